@@ -1,0 +1,24 @@
+#pragma once
+// The error of bad content: a file, the line where the reader can tell (0 when it cannot), and what was expected.
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class content_error : public std::runtime_error {
+public:
+    content_error(std::string file, int line, std::string message);
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+    const std::string& message() const { return message_; }
+
+private:
+    std::string file_;
+    int line_;
+    std::string message_;
+};
+
+// 1-based line of the byte at offset in text (offsets past the end count as the last line).
+int line_of_offset(std::string_view text, std::size_t offset);
+
+} // namespace engine

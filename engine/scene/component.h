@@ -1,0 +1,77 @@
+#pragma once
+// The base of every component. The scene calls its callbacks in this order over a component's life:
+// on_create (once, when its whole template tree exists and its object is first active), on_enable (each time it
+// becomes active and enabled), on_start (once, before its first physics step or frame), then every frame
+// on_fixed_update (per physics step), on_update, on_late_update; on_disable; on_destroy (once, when it or its
+// object is destroyed at the end of a frame). Trigger enter and exit arrive after the physics step that made
+// them. A component owns the routines it starts: disabling or destroying it stops them.
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/scene/describe.h"
+#include "engine/scene/object_ref.h"
+#include "engine/time/clock.h"
+#include "engine/time/scheduler.h"
+
+namespace engine {
+
+class circle_collider;
+class game_object;
+class scene;
+
+class component {
+public:
+    component() = default;
+    virtual ~component() = default;
+    component(const component&) = delete;
+    component& operator=(const component&) = delete;
+
+    static const class_desc& static_desc();
+    virtual const class_desc& desc() const { return static_desc(); }
+
+    game_object& object() const { return *object_; }
+    scene& world() const;
+    const game_clock& clock() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled, and its object active with all its parents.
+    bool is_active_and_enabled() const;
+
+    routine_id start_routine(routine r);
+    void stop_routine(routine_id id);
+    void stop_all_routines();
+
+    template <class T> T* get_component() const;
+
+    // Lifecycle callbacks.
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_start() {}
+    virtual void on_fixed_update() {}
+    virtual void on_update() {}
+    virtual void on_late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_trigger_enter(circle_collider& /*other*/) {}
+    virtual void on_trigger_exit(circle_collider& /*other*/) {}
+
+private:
+    friend class game_object;
+    void wake_create();  // on_create once
+    void wake_enable();  // on_enable when created, enabled and not yet live
+    void sleep();        // on_disable when live, and its routines stop
+    friend class scene;
+    friend std::uint64_t serial_of(const component*);
+    friend game_object* owner_of(const component*);
+
+    game_object* object_ = nullptr;
+    std::uint64_t serial_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;  // on_enable ran and on_disable has not yet
+    bool started_ = false;
+    bool removing_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The game's content, addressed by path without extension relative to the content folder ("unit/hero",
+// "data/equip_head"). JSON documents are parsed once and remember the line of every key, so errors can name
+// the file and the line.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct json_doc {
+    std::string file;  // as shown in messages: the path inside the content folder, with extension
+    nlohmann::json root;
+    std::unordered_map<std::string, int> lines;  // JSON pointer ("/components/0/hp") → line
+
+    // The line of the pointer, or of its nearest parent that has one (1 at worst).
+    int line_of(const std::string& pointer) const;
+};
+
+// Parses JSON text; a syntax error is a content_error with the file and line.
+json_doc parse_json_doc(std::string text, std::string file_for_messages);
+
+// The collision layers named in "settings/layers": name → layer number 0..31.
+class layer_table {
+public:
+    void set(std::string name, int layer);
+    // -1 for an unknown name.
+    int find(std::string_view name) const;
+    const std::string& name_of(int layer) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, int, std::less<>> by_name_;
+    std::string names_[32];
+};
+
+class content_library {
+public:
+    explicit content_library(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    // The file of a content path with the given extension (".json"); throws content_error for a path that
+    // leaves the content folder.
+    std::filesystem::path file_of(std::string_view path, std::string_view extension) const;
+    bool exists(std::string_view path, std::string_view extension) const;
+    // The text of a content file; a missing or unreadable file is a content_error.
+    std::string read_text(std::string_view path, std::string_view extension) const;
+    // A JSON document by content path, parsed once and kept.
+    const json_doc& json(std::string_view path) const;
+    const layer_table& layers() const;
+    // Every content path below a folder with that extension, sorted ("map" → "map/arena1", ...).
+    std::vector<std::string> list(std::string_view folder, std::string_view extension) const;
+
+private:
+    std::filesystem::path root_;
+    mutable std::unordered_map<std::string, std::unique_ptr<json_doc>> docs_;
+    mutable std::unique_ptr<layer_table> layers_;
+};
+
+// The content folder beside the program, unless one is given: the KOLVA_CONTENT environment variable, then
+// "content" next to the executable's folder, then the source tree's.
+std::filesystem::path default_content_root(const char* argv0, const char* compiled_in);
+
+} // namespace engine

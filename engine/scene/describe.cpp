@@ -1,0 +1,189 @@
+#include "engine/scene/describe.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+bool parse_number(std::string_view text, double& out) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    // from_chars does not read the C locale: "1.5" is one and a half on every machine.
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
+}
+
+void codec<bool>::from_json(const json& j, bool& v) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
+    else throw value_error("expected true or false");
+}
+void codec<bool>::from_text(std::string_view t, bool& v) {
+    if (t == "true" || t == "True" || t == "1") v = true;
+    else if (t == "false" || t == "False" || t == "0") v = false;
+    else throw value_error("expected true or false, got \"" + std::string(t) + "\"");
+}
+
+void codec<std::string>::from_json(const json& j, std::string& v) {
+    if (!j.is_string()) throw value_error("expected a string");
+    v = j.get<std::string>();
+}
+
+namespace {
+void floats_from_json(const json& j, float* out, std::size_t n, const char* what) {
+    if (!j.is_array() || j.size() != n) throw value_error(std::string("expected ") + what);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) throw value_error(std::string("expected ") + what);
+        out[i] = j[i].get<float>();
+    }
+}
+void floats_from_text(std::string_view t, float* out, std::size_t n, const char* what) {
+    std::vector<float> v;
+    codec<std::vector<float>>::from_text(t, v);
+    if (v.size() != n) throw value_error(std::string("expected ") + what);
+    std::copy(v.begin(), v.end(), out);
+}
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+void codec<vec2>::from_json(const json& j, vec2& v) { floats_from_json(j, &v.x, 2, "[x, y]"); }
+void codec<vec2>::from_text(std::string_view t, vec2& v) { floats_from_text(t, &v.x, 2, "x, y"); }
+void codec<vec3>::from_json(const json& j, vec3& v) {
+    if (j.is_array() && j.size() == 2) {
+        floats_from_json(j, &v.x, 2, "[x, y] or [x, y, z]");
+        v.z = 0;
+        return;
+    }
+    floats_from_json(j, &v.x, 3, "[x, y, z]");
+}
+void codec<vec3>::from_text(std::string_view t, vec3& v) { floats_from_text(t, &v.x, 3, "x, y, z"); }
+
+void codec<color>::from_json(const json& j, color& v) {
+    if (j.is_string()) return from_text(j.get<std::string>(), v);
+    if (j.is_array() && j.size() == 3) {
+        floats_from_json(j, &v.r, 3, "[r, g, b] or [r, g, b, a]");
+        v.a = 1;
+        return;
+    }
+    floats_from_json(j, &v.r, 4, "\"#RRGGBBAA\" or [r, g, b, a]");
+}
+void codec<color>::from_text(std::string_view t, color& v) {
+    if (t.size() != 7 && t.size() != 9) throw value_error("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (t[0] != '#') throw value_error("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i * 2 + 1 < t.size(); ++i) {
+        int hi = hex_digit(t[1 + i * 2]), lo = hex_digit(t[2 + i * 2]);
+        if (hi < 0 || lo < 0) throw value_error("expected hexadecimal digits in \"" + std::string(t) + "\"");
+        c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    v = {c[0], c[1], c[2], c[3]};
+}
+json codec<color>::to_json(color v) {
+    auto byte = [](float f) { return static_cast<int>(std::lround(clamp01(f) * 255.0f)); };
+    char buf[10];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(v.r), byte(v.g), byte(v.b), byte(v.a));
+    return std::string(buf);
+}
+
+namespace detail {
+template <> bool convert_arg<int>(const call_arg& in, int& out) {
+    if (auto* i = std::get_if<int>(&in)) return out = *i, true;
+    if (auto* f = std::get_if<float>(&in)) return out = static_cast<int>(*f), true;
+    if (auto* s = std::get_if<std::string>(&in)) {
+        double d;
+        if (parse_number(*s, d)) return out = static_cast<int>(d), true;
+    }
+    return false;
+}
+template <> bool convert_arg<float>(const call_arg& in, float& out) {
+    if (auto* f = std::get_if<float>(&in)) return out = *f, true;
+    if (auto* i = std::get_if<int>(&in)) return out = static_cast<float>(*i), true;
+    if (auto* s = std::get_if<std::string>(&in)) {
+        double d;
+        if (parse_number(*s, d)) return out = static_cast<float>(d), true;
+    }
+    return false;
+}
+template <> bool convert_arg<std::string>(const call_arg& in, std::string& out) {
+    if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;
+    if (auto* i = std::get_if<int>(&in)) return out = std::to_string(*i), true;
+    return false;
+}
+} // namespace detail
+
+// ---- class_desc ----
+
+bool class_desc::is_a(const class_desc& other) const {
+    for (const class_desc* d = this; d; d = d->base)
+        if (d == &other) return true;
+    return false;
+}
+
+const field_desc* class_desc::find_field(std::string_view field, void** self) const {
+    for (const auto& f : fields)
+        if (f.name == field) return &f;
+    if (!base) return nullptr;
+    if (self && *self) *self = to_base(*self);
+    return base->find_field(field, self);
+}
+
+const op_desc* class_desc::find_op(std::string_view op, void** self) const {
+    for (const auto& o : ops)
+        if (o.name == op) return &o;
+    if (!base) return nullptr;
+    if (self && *self) *self = to_base(*self);
+    return base->find_op(op, self);
+}
+
+std::vector<const field_desc*> class_desc::all_fields() const {
+    std::vector<const field_desc*> out = base ? base->all_fields() : std::vector<const field_desc*>{};
+    for (const auto& f : fields) out.push_back(&f);
+    return out;
+}
+
+bool class_desc::invoke(void* self, std::string_view op, const call_arg& arg) const {
+    const op_desc* o = find_op(op, &self);
+    if (!o) return false;
+    if (o->arg != arg_kind::none && std::holds_alternative<std::monostate>(arg)) {
+        log_warning(name + "." + std::string(op) + " needs an argument; the call is dropped");
+        return true;
+    }
+    o->call(self, arg);
+    return true;
+}
+
+// ---- registry ----
+
+namespace {
+std::map<std::string, const class_desc*, std::less<>>& registry() {
+    static std::map<std::string, const class_desc*, std::less<>> r;
+    return r;
+}
+} // namespace
+
+void class_registry::add(const class_desc& d) { registry()[d.name] = &d; }
+
+const class_desc* class_registry::find(std::string_view name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> class_registry::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, d] : registry()) out.push_back(name);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,363 @@
+#pragma once
+// Member descriptions: each component or record class describes itself once, beside its declaration — its
+// type name, its configurable fields (name, type, default) and its operations callable by name (none or one
+// argument). The one description serves templates, the data tables, calls by name, button bindings and bound
+// texts.
+//
+//   // unit.h
+//   class unit : public obj { KOLVA_COMPONENT(unit) ... };
+//   // unit.cpp
+//   const engine::class_desc& unit::static_desc() {
+//       static const auto d = engine::describe<unit>("unit").base<obj>()
+//           .field("hp", &unit::hp).op("use", &unit::use).done();
+//       return d;
+//   }
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+class component;
+class game_object;
+
+// A value that does not fit its field; the message says what was expected.
+class value_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- enumerations: names found by argument-dependent lookup of enum_names(E) ----
+
+template <class E> using enum_entries = std::vector<std::pair<std::string, E>>;
+
+// Inside a class, after a nested enumeration:  KOLVA_ENUM_NAMES(en_type, {"phy", en_type::phy}, ...)
+#define KOLVA_ENUM_NAMES(E, ...)                                                                             \
+    friend const ::engine::enum_entries<E>& enum_names(E) {                                                  \
+        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                         \
+        return entries;                                                                                      \
+    }
+// At namespace scope, beside an enumeration of that namespace.
+#define KOLVA_NAMESPACE_ENUM_NAMES(E, ...)                                                                   \
+    inline const ::engine::enum_entries<E>& enum_names(E) {                                                  \
+        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                         \
+        return entries;                                                                                      \
+    }
+
+template <class E>
+concept named_enum = std::is_enum_v<E> && requires(E e) { enum_names(e); };
+
+template <named_enum E> const enum_entries<E>& names_of() { return enum_names(E{}); }
+template <named_enum E> std::string enum_name(E value) {
+    for (const auto& [name, v] : names_of<E>())
+        if (v == value) return name;
+    return std::to_string(static_cast<long long>(value));
+}
+// "one of phy, fire, water, air"
+template <named_enum E> std::string enum_choices() {
+    std::string s = "one of ";
+    bool first = true;
+    for (const auto& [name, v] : names_of<E>()) {
+        (void)v;
+        s += (first ? "" : ", ") + name;
+        first = false;
+    }
+    return s;
+}
+template <named_enum E> bool parse_enum(std::string_view text, E& out) {
+    for (const auto& [name, v] : names_of<E>())
+        if (name == text) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+// ---- value codecs: how a field type reads from content and writes back ----
+
+// Parses a whole or decimal number independent of the machine's locale; false unless all of text is used.
+bool parse_number(std::string_view text, double& out);
+
+template <class V, class Enable = void> struct codec;
+
+template <> struct codec<bool> {
+    static std::string type_name() { return "bool"; }
+    static void from_json(const json& j, bool& v);
+    static void from_text(std::string_view t, bool& v);
+    static json to_json(bool v) { return v; }
+};
+template <> struct codec<std::string> {
+    static std::string type_name() { return "string"; }
+    static void from_json(const json& j, std::string& v);
+    static void from_text(std::string_view t, std::string& v) { v.assign(t); }
+    static json to_json(const std::string& v) { return v; }
+};
+template <class V> struct codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
+    static std::string type_name() { return std::is_integral_v<V> ? "whole number" : "number"; }
+    static void check(double d, V& v) {
+        if constexpr (std::is_integral_v<V>) {
+            if (d != std::floor(d) || d < static_cast<double>(std::numeric_limits<V>::min()) ||
+                d > static_cast<double>(std::numeric_limits<V>::max()))
+                throw value_error("expected a whole number");
+        }
+        v = static_cast<V>(d);
+    }
+    static void from_json(const json& j, V& v) {
+        if (!j.is_number()) throw value_error("expected a " + type_name());
+        check(j.get<double>(), v);
+    }
+    static void from_text(std::string_view t, V& v) {
+        double d;
+        if (!parse_number(t, d)) throw value_error("expected a " + type_name() + ", got \"" + std::string(t) + "\"");
+        check(d, v);
+    }
+    static json to_json(V v) { return v; }
+};
+template <named_enum E> struct codec<E> {
+    static std::string type_name() { return "enumeration (" + enum_choices<E>() + ")"; }
+    static void from_json(const json& j, E& v) {
+        if (j.is_string()) return from_text(j.get<std::string>(), v);
+        if (j.is_number_integer()) {
+            auto n = j.get<long long>();
+            for (const auto& [name, e] : names_of<E>())
+                if (static_cast<long long>(e) == n) {
+                    v = e;
+                    return;
+                }
+        }
+        throw value_error("expected " + enum_choices<E>());
+    }
+    static void from_text(std::string_view t, E& v) {
+        if (parse_enum(t, v)) return;
+        double d;
+        if (parse_number(t, d)) return from_json(json(static_cast<long long>(d)), v);
+        throw value_error("unknown value \"" + std::string(t) + "\", expected " + enum_choices<E>());
+    }
+    static json to_json(E v) { return enum_name(v); }
+};
+template <> struct codec<vec2> {
+    static std::string type_name() { return "[x, y]"; }
+    static void from_json(const json& j, vec2& v);
+    static void from_text(std::string_view t, vec2& v);
+    static json to_json(vec2 v) { return json::array({v.x, v.y}); }
+};
+template <> struct codec<vec3> {
+    static std::string type_name() { return "[x, y, z]"; }
+    static void from_json(const json& j, vec3& v);
+    static void from_text(std::string_view t, vec3& v);
+    static json to_json(vec3 v) { return json::array({v.x, v.y, v.z}); }
+};
+// A colour is "#RRGGBB" or "#RRGGBBAA" or [r, g, b(, a)] with components in [0, 1].
+template <> struct codec<color> {
+    static std::string type_name() { return "colour (\"#RRGGBBAA\")"; }
+    static void from_json(const json& j, color& v);
+    static void from_text(std::string_view t, color& v);
+    static json to_json(color v);
+};
+template <class V> struct codec<std::vector<V>> {
+    static std::string type_name() { return "list of " + codec<V>::type_name(); }
+    static void from_json(const json& j, std::vector<V>& v) {
+        if (!j.is_array()) throw value_error("expected a " + type_name());
+        std::vector<V> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                codec<V>::from_json(j[i], out[i]);
+            } catch (const value_error& e) {
+                throw value_error("element " + std::to_string(i) + ": " + e.what());
+            }
+        }
+        v = std::move(out);
+    }
+    // Text lists are comma separated.
+    static void from_text(std::string_view t, std::vector<V>& v) {
+        std::vector<V> out;
+        while (!t.empty()) {
+            auto comma = t.find(',');
+            auto part = t.substr(0, comma);
+            while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+            while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+            out.emplace_back();
+            codec<V>::from_text(part, out.back());
+            if (comma == std::string_view::npos) break;
+            t.remove_prefix(comma + 1);
+        }
+        v = std::move(out);
+    }
+    static json to_json(const std::vector<V>& v) {
+        json a = json::array();
+        for (const auto& e : v) a.push_back(codec<V>::to_json(e));
+        return a;
+    }
+};
+
+template <class V> concept has_codec = requires { codec<V>::type_name(); };
+
+// ---- calls by name ----
+
+using call_arg = std::variant<std::monostate, int, float, std::string>;
+enum class arg_kind { none, whole, number, text };
+
+// ---- the description ----
+
+struct field_desc {
+    std::string name;
+    std::string type_name;
+    json default_value;
+    std::function<void(void* self, const json& value)> set;         // throws value_error
+    std::function<void(void* self, std::string_view text)> set_text;  // throws value_error
+    std::function<json(const void* self)> get;
+    // Fields that name another object of the same template by its path from the template's root
+    // ("weapon/hitbox", "" for the root itself); set once the whole tree exists.
+    std::function<void(void* self, game_object* target)> set_reference;
+    bool is_reference() const { return static_cast<bool>(set_reference); }
+};
+
+struct op_desc {
+    std::string name;
+    arg_kind arg = arg_kind::none;
+    std::function<void(void* self, const call_arg& arg)> call;
+};
+
+class class_desc {
+public:
+    std::string name;
+    const class_desc* base = nullptr;
+    void* (*to_base)(void*) = nullptr;                     // a pointer to this class as a pointer to its base
+    void* (*from_component)(component*) = nullptr;         // components only
+    std::unique_ptr<component> (*make_component)() = nullptr;  // components that templates may create
+    std::vector<field_desc> fields;
+    std::vector<op_desc> ops;
+
+    bool is_a(const class_desc& other) const;
+    // The field by name, in this class or a base; `self` is moved to the class that declares it.
+    const field_desc* find_field(std::string_view field, void** self = nullptr) const;
+    const op_desc* find_op(std::string_view op, void** self = nullptr) const;
+    // Every field, base classes first, in declaration order.
+    std::vector<const field_desc*> all_fields() const;
+    // Calls the operation if this class has it; false when it does not. A mismatched argument is converted
+    // when it can be (a whole number for a number) and otherwise logged and dropped.
+    bool invoke(void* self, std::string_view op, const call_arg& arg) const;
+};
+
+// The registry of classes that content may name (templates' component types, the tables' record classes).
+class class_registry {
+public:
+    static void add(const class_desc& d);
+    static const class_desc* find(std::string_view name);
+    static std::vector<std::string> names();
+};
+
+namespace detail {
+template <class T> void* from_component_cast(component* c) { return static_cast<T*>(c); }
+template <class T> std::unique_ptr<component> make_component() { return std::make_unique<T>(); }
+template <class T, class B> void* upcast(void* p) { return static_cast<B*>(static_cast<T*>(p)); }
+template <class A> struct arg_traits;
+template <> struct arg_traits<int> { static constexpr arg_kind kind = arg_kind::whole; };
+template <> struct arg_traits<float> { static constexpr arg_kind kind = arg_kind::number; };
+template <> struct arg_traits<std::string> { static constexpr arg_kind kind = arg_kind::text; };
+// The argument converted to A, or nothing when it cannot be.
+template <class A> bool convert_arg(const call_arg& in, A& out);
+template <> bool convert_arg<int>(const call_arg& in, int& out);
+template <> bool convert_arg<float>(const call_arg& in, float& out);
+template <> bool convert_arg<std::string>(const call_arg& in, std::string& out);
+} // namespace detail
+
+template <class T> class describe {
+public:
+    explicit describe(std::string name) {
+        d_.name = std::move(name);
+        if constexpr (std::is_base_of_v<component, T>) {
+            d_.from_component = &detail::from_component_cast<T>;
+            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+                d_.make_component = &detail::make_component<T>;
+        }
+    }
+    template <class B> describe& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        d_.base = &B::static_desc();
+        d_.to_base = &detail::upcast<T, B>;
+        return *this;
+    }
+    template <has_codec V> describe& field(std::string name, V T::*member) {
+        field_desc f;
+        f.name = std::move(name);
+        f.type_name = codec<V>::type_name();
+        f.set = [member](void* self, const json& j) { codec<V>::from_json(j, static_cast<T*>(self)->*member); };
+        f.set_text = [member](void* self, std::string_view t) {
+            codec<V>::from_text(t, static_cast<T*>(self)->*member);
+        };
+        f.get = [member](const void* self) { return codec<V>::to_json(static_cast<const T*>(self)->*member); };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            const T proto{};
+            f.default_value = codec<V>::to_json(proto.*member);
+        }
+        d_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A field naming another object of the template by path: an object_ref, or a ref<C> to a component C
+    // on that object. The content holds the path as a string.
+    template <class R> describe& reference(std::string name, R T::*member) {
+        field_desc f;
+        f.name = std::move(name);
+        f.type_name = "path of an object in this template";
+        f.default_value = nullptr;
+        f.set = [](void*, const json& j) {
+            if (!j.is_string() && !j.is_null()) throw value_error("expected a path of an object in this template");
+        };
+        f.set_reference = [member](void* self, game_object* target) {
+            assign_reference(static_cast<T*>(self)->*member, target);
+        };
+        d_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A field described by hand (references to other objects, nested records, computed setters).
+    describe& field(field_desc f) {
+        d_.fields.push_back(std::move(f));
+        return *this;
+    }
+    describe& op(std::string name, void (T::*fn)()) {
+        d_.ops.push_back({std::move(name), arg_kind::none,
+                          [fn](void* self, const call_arg&) { (static_cast<T*>(self)->*fn)(); }});
+        return *this;
+    }
+    template <class A> describe& op(std::string name, void (T::*fn)(A)) {
+        using arg_t = std::remove_cvref_t<A>;
+        d_.ops.push_back({std::move(name), detail::arg_traits<arg_t>::kind, [fn](void* self, const call_arg& a) {
+                              arg_t v{};
+                              if (detail::convert_arg(a, v)) (static_cast<T*>(self)->*fn)(v);
+                          }});
+        return *this;
+    }
+    class_desc done() { return std::move(d_); }
+
+private:
+    class_desc d_;
+};
+
+// Inside a component class: declares its description.
+#define KOLVA_COMPONENT(T)                                                                                   \
+public:                                                                                                      \
+    static const ::engine::class_desc& static_desc();                                                        \
+    const ::engine::class_desc& desc() const override { return static_desc(); }                              \
+                                                                                                             \
+private:
+// Inside a plain record class (a table row, a stat block): declares its description.
+#define KOLVA_RECORD(T)                                                                                      \
+public:                                                                                                      \
+    static const ::engine::class_desc& static_desc();                                                        \
+                                                                                                             \
+private:
+
+} // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+// A scene object: a name, an active flag, a parent and ordered children, a transform, a tag, a layer and
+// components. The scene owns it; hold an object_ref, not a pointer, across frames.
+//
+// The transform is that of a top-down field: world positions go through the parents' positions, their
+// rotations about the viewing axis (z) and their scales. Rotations about x and y are carried for the look of
+// an object but do not move its children.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_ref.h"
+
+namespace engine {
+
+class scene;
+
+class game_object {
+public:
+    game_object(scene& owner, object_id id, std::string name);
+    ~game_object();
+    game_object(const game_object&) = delete;
+    game_object& operator=(const game_object&) = delete;
+
+    object_id id() const { return id_; }
+    scene& owner() const { return *scene_; }
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer; }
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    // Activating or deactivating runs the enable or disable callbacks of the subtree that it changes.
+    void set_active(bool active);
+
+    // A root object marked so stays when another scene is loaded.
+    bool survives_scene_load() const { return survives_; }
+    void set_survives_scene_load(bool on) { survives_ = on; }
+    // True from destroy() until the end of the frame, when the object goes.
+    bool is_destroy_pending() const { return destroy_pending_; }
+    // Destroys this object with its children at the end of the frame.
+    void destroy();
+
+    // ---- hierarchy ----
+    game_object* parent() const { return parent_; }
+    const std::vector<game_object*>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    game_object* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // Moves under a new parent (nullptr: a root), at the end of the parent's children; keeps the world
+    // position when asked, else the local one.
+    void set_parent(game_object* parent, bool keep_world_position = true);
+    std::size_t sibling_index() const;
+    void set_sibling_index(std::size_t index);
+    // The direct child of that name (the first one), or nullptr.
+    game_object* find_child(std::string_view name) const;
+    // A descendant by a path of names separated by '/' ("weapon/orb0"); "" is this object.
+    game_object* find(std::string_view path) const;
+    // The path of names from the root ("map/house0/visual").
+    std::string path() const;
+
+    // ---- transform ----
+    vec3 local_position;
+    vec3 local_euler;  // degrees
+    vec3 local_scale{1, 1, 1};
+
+    vec3 position() const;
+    void set_position(vec3 world);
+    // Rotation about the viewing axis in degrees, through the parents.
+    float world_angle() const;
+    void set_world_angle(float degrees);
+    vec3 lossy_scale() const;
+    // The local y axis in the world, the way the object faces on the field.
+    vec2 up() const;
+
+    // ---- components ----
+    template <class T, class... A> T& add_component(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    // Adds a component by its description (templates), or nullptr when the class cannot be made.
+    component* add_component(const class_desc& d);
+    // Removes it at the end of the frame; its routines stop then, its callbacks end with on_destroy.
+    void remove_component(component& c);
+    const std::vector<std::unique_ptr<component>>& components() const { return components_; }
+
+    template <class T> T* get_component() const {
+        for (const auto& c : components_)
+            if (!c->removing_ && c->desc().is_a(T::static_desc())) return static_cast<T*>(c.get());
+        return nullptr;
+    }
+    template <class T> std::vector<T*> get_components() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->removing_ && c->desc().is_a(T::static_desc())) out.push_back(static_cast<T*>(c.get()));
+        return out;
+    }
+    // This object's first, then depth-first through the children; inactive children only when asked.
+    template <class T> T* get_component_in_children(bool include_inactive = false) const {
+        if (T* c = get_component<T>()) return c;
+        for (game_object* ch : children_) {
+            if (!include_inactive && !ch->active_in_hierarchy()) continue;
+            if (T* c = ch->get_component_in_children<T>(include_inactive)) return c;
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+        std::vector<T*> out;
+        collect_in_children<T>(out, include_inactive);
+        return out;
+    }
+    template <class T> T* get_component_in_parent() const {
+        for (const game_object* o = this; o; o = o->parent_)
+            if (T* c = o->get_component<T>()) return c;
+        return nullptr;
+    }
+
+    // Calls the operation on each component that has it; components without it ignore the call.
+    void invoke(std::string_view op, const call_arg& arg = {});
+
+    // True while a template builds this object: its callbacks wait until the whole tree exists.
+    bool is_building() const { return building_; }
+    void set_building(bool on) { building_ = on; }
+
+private:
+    friend class scene;
+    friend class component;
+    static void create_pass(game_object& o);
+    static void enable_pass(game_object& o);
+    static void disable_pass(game_object& o);
+    template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+        for (T* c : get_components<T>()) out.push_back(c);
+        for (game_object* ch : children_)
+            if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
+    }
+    void attach(std::unique_ptr<component> c);
+    void wake();  // runs creation and enable callbacks of the subtree if it is active
+    void detach_from_parent();
+
+    scene* scene_;
+    object_id id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool survives_ = false;
+    bool destroy_pending_ = false;
+    bool building_ = false;  // inside a template being built: callbacks wait until the tree exists
+    game_object* parent_ = nullptr;
+    std::vector<game_object*> children_;
+    std::vector<std::unique_ptr<component>> components_;
+};
+
+template <class T> T* component::get_component() const { return object_->get_component<T>(); }
+
+template <class T> void assign_reference(ref<T>& r, game_object* target) {
+    r = target ? target->get_component<T>() : nullptr;
+}
+
+} // namespace engine

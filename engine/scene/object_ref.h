@@ -1,0 +1,81 @@
+#pragma once
+// Handles to scene objects and to their components. A handle reads as empty once its object is destroyed
+// (or its component removed), so game code never holds a pointer that can dangle.
+#include <cstdint>
+
+namespace engine {
+
+class scene;
+class game_object;
+class component;
+
+// Index of a scene slot plus the generation of the object in it; generation 0 is the null id.
+struct object_id {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    constexpr bool operator==(const object_id&) const = default;
+    constexpr explicit operator bool() const { return generation != 0; }
+    // One integer, as Box2D's user data holds it.
+    constexpr std::uint64_t packed() const { return (std::uint64_t{generation} << 32) | index; }
+    static constexpr object_id unpack(std::uint64_t v) {
+        return {static_cast<std::uint32_t>(v & 0xffffffffu), static_cast<std::uint32_t>(v >> 32)};
+    }
+};
+
+class object_ref {
+public:
+    object_ref() = default;
+    object_ref(game_object* o);  // NOLINT: a handle converts from the object it names
+    object_ref(const scene* s, object_id id) : scene_(s), id_(id) {}
+
+    game_object* get() const;
+    game_object* operator->() const { return get(); }
+    game_object& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    object_id id() const { return id_; }
+    void reset() { *this = {}; }
+    bool operator==(const object_ref& o) const { return scene_ == o.scene_ && id_ == o.id_; }
+    bool operator==(const game_object* o) const { return get() == o; }
+
+private:
+    const scene* scene_ = nullptr;
+    object_id id_;
+};
+
+// Finds the component with a serial among the object's components (not yet dereferencing anything).
+component* find_component_by_serial(game_object* o, std::uint64_t serial);
+std::uint64_t serial_of(const component* c);
+game_object* owner_of(const component* c);
+
+template <class T> class ref {
+public:
+    ref() = default;
+    ref(T* c) { *this = c; }  // NOLINT: a handle converts from the component it names
+    ref& operator=(T* c) {
+        if (c) {
+            object_ = owner_of(c);
+            serial_ = serial_of(c);
+        } else {
+            *this = ref{};
+        }
+        return *this;
+    }
+    T* get() const { return static_cast<T*>(find_component_by_serial(object_.get(), serial_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { *this = ref{}; }
+    const object_ref& object() const { return object_; }
+    bool operator==(const ref& o) const { return object_ == o.object_ && serial_ == o.serial_; }
+    bool operator==(const T* c) const { return get() == c; }
+
+private:
+    object_ref object_;
+    std::uint64_t serial_ = 0;
+};
+
+// Used by reference fields of member descriptions.
+void assign_reference(object_ref& r, game_object* target);
+template <class T> void assign_reference(ref<T>& r, game_object* target);
+
+} // namespace engine

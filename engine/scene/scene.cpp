@@ -1,0 +1,225 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/content_error.h"
+
+namespace engine {
+
+scene::scene(const content_library* content)
+    : content_(content), routines_(clock_), physics_(std::make_unique<physics_world>()) {}
+
+scene::~scene() {
+    // Every object goes with its callbacks, roots in order, before the physics world and the routines.
+    while (!roots_.empty()) destroy_now(*roots_.front());
+}
+
+// ---- objects ----
+
+game_object& scene::create(std::string name, game_object* parent) {
+    std::uint32_t index;
+    if (!free_slots_.empty()) {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slot& s = slots_[index];
+    ++s.generation;
+    s.object = std::make_unique<game_object>(*this, object_id{index, s.generation}, std::move(name));
+    game_object& o = *s.object;
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    if (parent && parent->building_) o.building_ = true;
+    ++live_objects_;
+    return o;
+}
+
+game_object* scene::resolve(object_id id) const {
+    if (!id || id.index >= slots_.size()) return nullptr;
+    const slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+game_object* scene::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const auto head = path.substr(0, slash);
+    for (game_object* r : roots_) {
+        if (r->name() != head) continue;
+        if (slash == std::string_view::npos) return r;
+        if (game_object* hit = r->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+void scene::register_component(component& c) {
+    c.serial_ = next_serial_++;
+    components_.push_back(&c);
+}
+
+void scene::on_became_live(component& c) {
+    if (!c.started_) pending_start_.emplace_back(&c);
+}
+
+void scene::request_destroy(game_object& o) {
+    if (o.destroy_pending_) return;
+    o.destroy_pending_ = true;
+    destroy_queue_.emplace_back(&o);
+}
+
+void scene::request_remove(component& c) {
+    c.removing_ = true;
+    remove_queue_.emplace_back(&c);
+}
+
+void scene::load_scene(std::string name) { pending_scene_ = std::move(name); }
+
+// ---- the frame ----
+
+void scene::run_pending_starts() {
+    // A start may enable more components; they start in the same pass.
+    for (int guard = 0; !pending_start_.empty() && guard < 64; ++guard) {
+        auto batch = std::move(pending_start_);
+        pending_start_.clear();
+        for (auto& r : batch) {
+            component* c = r.get();
+            if (!c || c->started_ || !c->live_ || !c->is_active_and_enabled()) continue;
+            c->started_ = true;
+            c->on_start();
+        }
+    }
+}
+
+template <class F> void scene::for_each_started(F&& f) {
+    // Components added during the pass wait for the next frame (their start has not run).
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        component* c = components_[i];
+        if (c->started_ && c->live_ && c->is_active_and_enabled()) f(*c);
+    }
+}
+
+void scene::advance(double real_seconds, frame_hooks* hooks) {
+    run_frame(driver_.advance(real_seconds, clock_.time_scale), hooks);
+}
+
+// The one order of a frame.
+void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
+    ++clock_.frame;
+    clock_.real_delta = plan.frame_dt;
+    clock_.real_time += plan.frame_dt;
+    clock_.delta = plan.frame_dt * std::max(0.0f, clock_.time_scale);
+    clock_.time += clock_.delta;
+
+    // 1. Input.
+    if (hooks) hooks->poll_input();
+    run_pending_starts();
+
+    // 2. Fixed steps on scaled time: physics-step callbacks, the world step, its trigger events, then the
+    //    routines waiting for a physics step.
+    for (int i = 0; i < plan.fixed_steps; ++i) {
+        ++clock_.fixed_steps;
+        clock_.fixed_time += clock_.fixed_delta;
+        for_each_started([](component& c) { c.on_fixed_update(); });
+        physics_bridge::before_step(*this);
+        physics_->step(static_cast<float>(clock_.fixed_delta));
+        physics_bridge::after_step(*this);
+        physics_bridge::dispatch_contacts(*this);
+        routines_.resume_fixed_step();
+    }
+    run_pending_starts();
+
+    // 3. Frame callbacks, then routines waiting for the frame, for seconds or for a condition.
+    for_each_started([](component& c) { c.on_update(); });
+    routines_.resume_frame();
+
+    // 4. Late callbacks (camera, billboards).
+    for_each_started([](component& c) { c.on_late_update(); });
+
+    // 5. Render the field, then the screens.
+    if (hooks) hooks->render(*this);
+
+    // 6. End of frame: its routines, then the queued removals and destroys, then a scene change.
+    routines_.resume_end_of_frame();
+    end_of_frame();
+}
+
+void scene::end_of_frame() {
+    for (int guard = 0; (!remove_queue_.empty() || !destroy_queue_.empty()) && guard < 64; ++guard) {
+        auto removals = std::move(remove_queue_);
+        remove_queue_.clear();
+        for (auto& r : removals) {
+            component* c = r.get();
+            if (!c) continue;
+            c->sleep();
+            c->stop_all_routines();
+            if (c->created_) c->on_destroy();
+            auto& list = c->object_->components_;
+            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        auto destroys = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& r : destroys)
+            if (game_object* o = r.get()) destroy_now(*o);
+    }
+    if (!pending_scene_.empty()) apply_scene_load();
+}
+
+namespace {
+void collect_preorder(game_object& o, std::vector<game_object*>& out) {
+    out.push_back(&o);
+    for (game_object* c : o.children()) collect_preorder(*c, out);
+}
+} // namespace
+
+void scene::destroy_now(game_object& root) {
+    std::vector<game_object*> tree;
+    collect_preorder(root, tree);
+    for (game_object* o : tree) o->destroy_pending_ = true;
+    // Disable what is live, then destroy what was created, parents before children.
+    for (game_object* o : tree)
+        for (auto& c : o->components_) c->sleep();
+    for (game_object* o : tree)
+        for (auto& c : o->components_) {
+            c->stop_all_routines();
+            if (c->created_) {
+                c->created_ = false;
+                c->on_destroy();
+            }
+        }
+    root.detach_from_parent();
+    std::unordered_set<const component*> gone;
+    for (game_object* o : tree)
+        for (auto& c : o->components_) gone.insert(c.get());
+    std::erase_if(components_, [&](component* c) { return gone.count(c) > 0; });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+}
+
+void scene::free_object(game_object& o) {
+    const object_id id = o.id();
+    slot& s = slots_[id.index];
+    s.object.reset();
+    ++s.generation;  // handles to it now read as empty
+    free_slots_.push_back(id.index);
+    --live_objects_;
+}
+
+void scene::apply_scene_load() {
+    std::string name = std::move(pending_scene_);
+    pending_scene_.clear();
+    for (game_object* r : std::vector<game_object*>(roots_))
+        if (!r->survives_scene_load() && resolve(r->id())) destroy_now(*r);
+    scene_name_ = name;
+    if (!content_) throw content_error("scene/" + name + ".json", 0, "there is no content to load scenes from");
+    const json_doc& doc = content_->json("scene/" + name);
+    if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
+        throw content_error(doc.file, 1, "a scene is {\"objects\": [ ... ]}");
+    for (std::size_t i = 0; i < doc.root["objects"].size(); ++i)
+        instantiate_node(doc, "/objects/" + std::to_string(i), nullptr);
+}
+
+} // namespace engine

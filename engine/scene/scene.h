@@ -1,0 +1,126 @@
+#pragma once
+// The scene: owns every object, the clocks, the routines and the physics world, and runs the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/content.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/clock.h"
+#include "engine/time/loop_driver.h"
+#include "engine/time/scheduler.h"
+
+namespace engine {
+
+// What the frame asks of the platform; the headless runner leaves both empty.
+class frame_hooks {
+public:
+    virtual ~frame_hooks() = default;
+    virtual void poll_input() {}
+    virtual void render(scene& /*s*/) {}
+};
+
+class scene {
+public:
+    // Without content, only objects made in code (tests).
+    explicit scene(const content_library* content = nullptr);
+    ~scene();
+    scene(const scene&) = delete;
+    scene& operator=(const scene&) = delete;
+
+    game_clock& clock() { return clock_; }
+    const game_clock& clock() const { return clock_; }
+    scheduler& routines() { return routines_; }
+    physics_world& physics() { return *physics_; }
+    const content_library* content() const { return content_; }
+
+    // ---- objects ----
+    // A new empty object, active, at the end of the parent's children (or of the roots).
+    game_object& create(std::string name, game_object* parent = nullptr);
+    // Builds the template at the content path, runs its creation callbacks, and returns its root; a missing
+    // or malformed template is a content_error naming the file and line.
+    game_object& instantiate(std::string_view template_path, vec3 position = {}, vec3 euler = {},
+                             game_object* parent = nullptr);
+    // Builds a template tree from a parsed node ({"name", "components", "children", ...}).
+    game_object& instantiate_node(const json_doc& doc, const std::string& pointer, game_object* parent);
+    game_object* resolve(object_id id) const;
+    const std::vector<game_object*>& roots() const { return roots_; }
+    // A root by name, or a descendant of one by path ("game/ui/basic").
+    game_object* find(std::string_view path) const;
+    // The first component of the type in the scene, roots in order and depth-first (active objects only).
+    template <class T> T* find_component() const {
+        for (game_object* r : roots_)
+            if (r->active_in_hierarchy())
+                if (T* c = r->get_component_in_children<T>()) return c;
+        return nullptr;
+    }
+    std::size_t object_count() const { return live_objects_; }
+
+    // ---- scenes by name ----
+    // At the end of the frame: destroys every root not marked to survive, then builds "scene/" + name.
+    void load_scene(std::string name);
+    const std::string& scene_name() const { return scene_name_; }
+
+    // ---- the frame ----
+    // Runs one frame in the one fixed order (see scene.cpp).
+    void run_frame(const frame_plan& plan, frame_hooks* hooks = nullptr);
+    // Advances time by the given real seconds through the loop driver and runs one frame (tests, sims).
+    void advance(double real_seconds, frame_hooks* hooks = nullptr);
+    loop_driver& driver() { return driver_; }
+
+    // ---- used by objects and components ----
+    void request_destroy(game_object& o);
+    void request_remove(component& c);
+    void on_became_live(component& c);  // enabled and active: queue its start
+    void register_component(component& c);
+    // The components alive in the scene, in the order they were added.
+    const std::vector<component*>& all_components() const { return components_; }
+
+private:
+    friend class game_object;
+    game_object& build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
+                            const vec3* position, const vec3* euler);
+    void run_pending_starts();
+    template <class F> void for_each_started(F&& f);
+    void end_of_frame();
+    void destroy_now(game_object& o);
+    void free_object(game_object& o);
+    void apply_scene_load();
+
+    const content_library* content_;
+    game_clock clock_;
+    scheduler routines_;
+    std::unique_ptr<physics_world> physics_;
+    loop_driver driver_;
+
+    struct slot {
+        std::unique_ptr<game_object> object;
+        std::uint32_t generation = 0;
+    };
+    std::vector<slot> slots_;
+    std::vector<std::uint32_t> free_slots_;
+    std::vector<game_object*> roots_;
+    std::size_t live_objects_ = 0;
+    std::vector<component*> components_;
+    std::vector<ref<component>> pending_start_;
+    std::vector<object_ref> destroy_queue_;
+    std::vector<ref<component>> remove_queue_;
+    std::string scene_name_;
+    std::string pending_scene_;
+    std::uint64_t next_serial_ = 1;
+};
+
+// The physics side of a frame, kept with the colliders (engine/scene/physics_bridge.cpp).
+namespace physics_bridge {
+// Moves bodies to transforms that game code changed, re-fits fixtures to changed sizes and offsets.
+void before_step(scene& s);
+// Moves dynamic bodies' objects to where the step put them.
+void after_step(scene& s);
+// Delivers the trigger enter and exit events of the step to both objects' components.
+void dispatch_contacts(scene& s);
+} // namespace physics_bridge
+
+} // namespace engine
