@@ -1,0 +1,515 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+b2Vec2 to_b2(vec2 v) { return {v.x, v.y}; }
+vec2 from_b2(b2Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType to_b2(body_kind k) {
+    switch (k) {
+    case body_kind::static_body:
+        return b2_staticBody;
+    case body_kind::kinematic:
+        return b2_kinematicBody;
+    case body_kind::dynamic:
+        break;
+    }
+    return b2_dynamicBody;
+}
+
+body_kind from_b2(b2BodyType t) {
+    switch (t) {
+    case b2_staticBody:
+        return body_kind::static_body;
+    case b2_kinematicBody:
+        return body_kind::kinematic;
+    case b2_dynamicBody:
+        break;
+    }
+    return body_kind::dynamic;
+}
+
+// Box2D rejects degenerate polygons; a box is never thinner than its collision slop.
+constexpr float min_half_extent = b2_linearSlop;
+
+} // namespace
+
+struct physics_world::impl final : b2ContactListener {
+    struct body_rec {
+        b2Body* body = nullptr; // null while its creation waits for the world to unlock
+        std::optional<body_def> pending;
+        std::uint64_t user = 0;
+        float target_mass = -1; // set_mass's value, kept across fixture changes; <0: from density
+        std::vector<fixture_id> fixtures;
+    };
+    struct fixture_rec {
+        b2Fixture* fixture = nullptr; // null while its creation is queued
+        body_id body = 0;
+        std::uint64_t user = 0;
+    };
+
+    b2World world{b2Vec2(0, 0)};
+    std::unordered_map<body_id, body_rec> bodies;
+    std::unordered_map<fixture_id, fixture_rec> fixtures;
+    body_id next_body = 1;
+    fixture_id next_fixture = 1;
+    std::vector<contact_event> events;
+    std::function<void(const contact_event&)> listener;
+    std::vector<std::function<void()>> queued;
+    int busy = 0; // inside a Box2D call that may report contacts (step, destroy, disable, retype)
+    bool flushing = false;
+
+    impl() {
+        world.SetContactListener(this);
+        // A resting body that sleeps stops updating its contacts, so a trigger placed on a sleeping unit would
+        // go unnoticed; the field's populations are small enough to keep every body awake.
+        world.SetAllowSleeping(false);
+    }
+
+    bool locked() const { return busy > 0 || world.IsLocked(); }
+
+    // Queues the change when the world cannot take it now; true when queued.
+    template <class F> bool defer(F&& change) {
+        if (!locked()) return false;
+        queued.emplace_back(std::forward<F>(change));
+        return true;
+    }
+
+    // Runs a Box2D call that may report contacts, then applies what its callbacks queued.
+    template <class F> void guarded(F&& call) {
+        ++busy;
+        call();
+        --busy;
+        flush();
+    }
+
+    void flush() {
+        if (locked() || flushing) return;
+        flushing = true;
+        // A queued change may queue more (the callbacks of the contacts it ends); those were asked for after
+        // the rest of the batch, so they run after it.
+        while (!queued.empty()) {
+            auto batch = std::exchange(queued, {});
+            for (auto& change : batch) change();
+        }
+        flushing = false;
+    }
+
+    body_rec* find_body(body_id id) {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+    const body_rec* find_body(body_id id) const {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+    b2Body* live_body(body_id id) const {
+        const body_rec* r = find_body(id);
+        return r ? r->body : nullptr;
+    }
+    b2Fixture* live_fixture(fixture_id id) const {
+        auto it = fixtures.find(id);
+        return it == fixtures.end() ? nullptr : it->second.fixture;
+    }
+
+    void realize_body(body_id id) {
+        body_rec* r = find_body(id);
+        if (!r || r->body || !r->pending) return;
+        const body_def& def = *r->pending;
+        b2BodyDef bd;
+        bd.type = to_b2(def.kind);
+        bd.position = to_b2(def.position);
+        bd.angle = def.angle_deg * deg_to_rad;
+        bd.linearDamping = def.linear_damping;
+        bd.fixedRotation = def.fixed_rotation;
+        bd.bullet = def.bullet;
+        bd.userData.pointer = id;
+        r->body = world.CreateBody(&bd);
+        r->pending.reset();
+    }
+
+    void realize_fixture(fixture_id id, const b2Shape& shape, const b2FixtureDef& proto) {
+        auto it = fixtures.find(id);
+        if (it == fixtures.end() || it->second.fixture) return;
+        body_rec* b = find_body(it->second.body);
+        if (!b || !b->body) return;
+        b2FixtureDef fd = proto;
+        fd.shape = &shape;
+        fd.userData.pointer = id;
+        it->second.fixture = b->body->CreateFixture(&fd);
+        refit_mass(*b);
+    }
+
+    // Density changes reset the mass; a body given a mass keeps it.
+    void refit_mass(body_rec& r) {
+        if (!r.body || r.target_mass < 0 || r.body->GetType() != b2_dynamicBody) return;
+        r.body->ResetMassData();
+        float current = r.body->GetMass();
+        bool has_density = false;
+        for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext())
+            if (f->GetDensity() > 0) has_density = true;
+        if (has_density && current > 0) {
+            float k = r.target_mass / current;
+            for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(f->GetDensity() * k);
+            r.body->ResetMassData();
+        } else {
+            b2MassData md;
+            md.mass = r.target_mass;
+            md.center = b2Vec2(0, 0);
+            md.I = 0;
+            r.body->SetMassData(&md);
+        }
+    }
+
+    void record(b2Contact* c, bool begin) {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        contact_event e;
+        e.begin = begin;
+        e.trigger = fa->IsSensor() || fb->IsSensor();
+        e.a = static_cast<fixture_id>(fa->GetUserData().pointer);
+        e.b = static_cast<fixture_id>(fb->GetUserData().pointer);
+        auto user_of = [&](fixture_id f, std::uint64_t& user, std::uint64_t& body_user) {
+            auto it = fixtures.find(f);
+            if (it == fixtures.end()) return;
+            user = it->second.user;
+            if (const body_rec* b = find_body(it->second.body)) body_user = b->user;
+        };
+        user_of(e.a, e.user_a, e.body_user_a);
+        user_of(e.b, e.user_b, e.body_user_b);
+        events.push_back(e);
+        if (listener) {
+            ++busy;
+            listener(events.back());
+            --busy;
+        }
+    }
+
+    void BeginContact(b2Contact* c) override { record(c, true); }
+    void EndContact(b2Contact* c) override { record(c, false); }
+
+    bool passes(const b2Fixture* f, std::uint16_t mask, bool include_sensors) const {
+        return (f->GetFilterData().categoryBits & mask) != 0 && (include_sensors || !f->IsSensor());
+    }
+
+    query_hit hit_of(b2Fixture* f) const {
+        query_hit h;
+        h.fixture = static_cast<fixture_id>(f->GetUserData().pointer);
+        auto it = fixtures.find(h.fixture);
+        if (it != fixtures.end()) {
+            h.user = it->second.user;
+            if (const body_rec* b = find_body(it->second.body)) h.body_user = b->user;
+        }
+        return h;
+    }
+
+    fixture_id add_fixture(body_id body, const b2Shape& shape, const b2FixtureDef& proto, std::uint64_t user);
+};
+
+physics_world::physics_world() : impl_(std::make_unique<impl>()) {}
+physics_world::~physics_world() {
+    // Tearing the world down reports no contacts to anyone.
+    impl_->world.SetContactListener(nullptr);
+}
+
+bool physics_world::locked() const { return impl_->locked(); }
+
+body_id physics_world::create_body(const body_def& def) {
+    body_id id = impl_->next_body++;
+    auto& r = impl_->bodies[id];
+    r.user = def.user;
+    r.pending = def;
+    if (!impl_->defer([this, id] { impl_->realize_body(id); })) impl_->realize_body(id);
+    return id;
+}
+
+void physics_world::destroy_body(body_id body) {
+    if (impl_->defer([this, body] { destroy_body(body); })) return;
+    impl::body_rec* r = impl_->find_body(body);
+    if (!r) return;
+    if (b2Body* b = r->body) impl_->guarded([&] { impl_->world.DestroyBody(b); });
+    // The records stay until Box2D has reported the contacts that ended with the body.
+    r = impl_->find_body(body);
+    if (!r) return;
+    for (fixture_id f : r->fixtures) impl_->fixtures.erase(f);
+    impl_->bodies.erase(body);
+}
+
+fixture_id physics_world::impl::add_fixture(body_id body, const b2Shape& shape, const b2FixtureDef& proto,
+                                            std::uint64_t user) {
+    body_rec* b = find_body(body);
+    if (!b) return 0;
+    fixture_id id = next_fixture++;
+    fixtures[id] = fixture_rec{nullptr, body, user};
+    b->fixtures.push_back(id);
+    if (locked()) {
+        // The shape is copied into the queued change; Box2D copies it again when the fixture is made.
+        if (shape.GetType() == b2Shape::e_circle) {
+            b2CircleShape copy = static_cast<const b2CircleShape&>(shape);
+            queued.emplace_back([this, id, copy, proto] { realize_fixture(id, copy, proto); });
+        } else {
+            b2PolygonShape copy = static_cast<const b2PolygonShape&>(shape);
+            queued.emplace_back([this, id, copy, proto] { realize_fixture(id, copy, proto); });
+        }
+    } else {
+        realize_fixture(id, shape, proto);
+    }
+    return id;
+}
+
+namespace {
+b2FixtureDef fixture_proto(float density, float friction, float restitution, bool sensor, std::uint16_t category,
+                           std::uint16_t mask) {
+    b2FixtureDef fd;
+    fd.density = std::max(0.0f, density);
+    fd.friction = friction;
+    fd.restitution = restitution;
+    fd.isSensor = sensor;
+    fd.filter.categoryBits = category;
+    fd.filter.maskBits = mask;
+    return fd;
+}
+} // namespace
+
+fixture_id physics_world::add_circle(body_id body, const circle_def& def) {
+    b2CircleShape shape;
+    shape.m_radius = std::max(0.0f, def.radius);
+    shape.m_p = to_b2(def.offset);
+    return impl_->add_fixture(
+        body, shape, fixture_proto(def.density, def.friction, def.restitution, def.sensor, def.category, def.mask),
+        def.user);
+}
+
+fixture_id physics_world::add_box(body_id body, const box_def& def) {
+    b2PolygonShape shape;
+    shape.SetAsBox(std::max(min_half_extent, def.half_extents.x), std::max(min_half_extent, def.half_extents.y),
+                   to_b2(def.offset), def.angle_deg * deg_to_rad);
+    return impl_->add_fixture(
+        body, shape, fixture_proto(def.density, def.friction, def.restitution, def.sensor, def.category, def.mask),
+        def.user);
+}
+
+void physics_world::remove_fixture(fixture_id fixture) {
+    if (impl_->defer([this, fixture] { remove_fixture(fixture); })) return;
+    auto it = impl_->fixtures.find(fixture);
+    if (it == impl_->fixtures.end()) return;
+    body_id body = it->second.body;
+    impl::body_rec* b = impl_->find_body(body);
+    if (b2Fixture* f = it->second.fixture; f && b && b->body) {
+        b2Body* bb = b->body;
+        impl_->guarded([&] { bb->DestroyFixture(f); });
+    }
+    impl_->fixtures.erase(fixture);
+    if ((b = impl_->find_body(body))) {
+        std::erase(b->fixtures, fixture);
+        impl_->refit_mass(*b);
+    }
+}
+
+void physics_world::set_circle(fixture_id fixture, float radius, vec2 offset) {
+    if (impl_->defer([this, fixture, radius, offset] { set_circle(fixture, radius, offset); })) return;
+    b2Fixture* f = impl_->live_fixture(fixture);
+    if (!f || f->GetType() != b2Shape::e_circle) return;
+    auto* shape = static_cast<b2CircleShape*>(f->GetShape());
+    shape->m_radius = std::max(0.0f, radius);
+    shape->m_p = to_b2(offset);
+    // Changing the shape in place keeps its contacts (a growing hero does not leave and re-enter triggers);
+    // setting the body's transform to itself moves the fixture's broad-phase box to the new shape.
+    b2Body* b = f->GetBody();
+    b->SetTransform(b->GetPosition(), b->GetAngle());
+    if (impl::body_rec* r = impl_->find_body(impl_->fixtures[fixture].body)) {
+        b->ResetMassData();
+        impl_->refit_mass(*r);
+    }
+}
+
+void physics_world::set_filter(fixture_id fixture, std::uint16_t category, std::uint16_t mask) {
+    if (impl_->defer([this, fixture, category, mask] { set_filter(fixture, category, mask); })) return;
+    b2Fixture* f = impl_->live_fixture(fixture);
+    if (!f) return;
+    b2Filter filter = f->GetFilterData();
+    filter.categoryBits = category;
+    filter.maskBits = mask;
+    // Contacts the new filter forbids end in the next step.
+    f->SetFilterData(filter);
+}
+
+void physics_world::set_body_enabled(body_id body, bool enabled) {
+    if (impl_->defer([this, body, enabled] { set_body_enabled(body, enabled); })) return;
+    if (b2Body* b = impl_->live_body(body); b && b->IsEnabled() != enabled)
+        impl_->guarded([&] { b->SetEnabled(enabled); });
+}
+
+vec2 physics_world::position(body_id body) const {
+    const impl::body_rec* r = impl_->find_body(body);
+    if (!r) return {};
+    if (r->body) return from_b2(r->body->GetPosition());
+    return r->pending ? r->pending->position : vec2{};
+}
+
+float physics_world::angle_deg(body_id body) const {
+    const impl::body_rec* r = impl_->find_body(body);
+    if (!r) return 0;
+    if (r->body) return r->body->GetAngle() * rad_to_deg;
+    return r->pending ? r->pending->angle_deg : 0;
+}
+
+void physics_world::set_transform(body_id body, vec2 position, float angle_deg) {
+    if (impl_->defer([this, body, position, angle_deg] { set_transform(body, position, angle_deg); })) return;
+    if (b2Body* b = impl_->live_body(body)) b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
+}
+
+vec2 physics_world::velocity(body_id body) const {
+    b2Body* b = impl_->live_body(body);
+    return b ? from_b2(b->GetLinearVelocity()) : vec2{};
+}
+
+void physics_world::set_velocity(body_id body, vec2 v) {
+    if (impl_->defer([this, body, v] { set_velocity(body, v); })) return;
+    if (b2Body* b = impl_->live_body(body)) b->SetLinearVelocity(to_b2(v));
+}
+
+float physics_world::mass(body_id body) const {
+    b2Body* b = impl_->live_body(body);
+    return b ? b->GetMass() : 0;
+}
+
+void physics_world::set_mass(body_id body, float m) {
+    if (impl_->defer([this, body, m] { set_mass(body, m); })) return;
+    impl::body_rec* r = impl_->find_body(body);
+    if (!r || !(m > 0)) return;
+    r->target_mass = m;
+    impl_->refit_mass(*r);
+}
+
+body_kind physics_world::kind(body_id body) const {
+    const impl::body_rec* r = impl_->find_body(body);
+    if (!r) return body_kind::static_body;
+    if (r->body) return from_b2(r->body->GetType());
+    return r->pending ? r->pending->kind : body_kind::static_body;
+}
+
+void physics_world::set_kind(body_id body, body_kind kind) {
+    if (impl_->defer([this, body, kind] { set_kind(body, kind); })) return;
+    impl::body_rec* r = impl_->find_body(body);
+    if (!r || !r->body || r->body->GetType() == to_b2(kind)) return;
+    b2Body* b = r->body;
+    impl_->guarded([&] { b->SetType(to_b2(kind)); });
+    if ((r = impl_->find_body(body))) impl_->refit_mass(*r);
+}
+
+void physics_world::step(float dt, int velocity_iterations, int position_iterations) {
+    if (impl_->locked()) return; // a step from inside a contact callback would re-enter Box2D
+    impl_->guarded([&] { impl_->world.Step(dt, velocity_iterations, position_iterations); });
+}
+
+std::vector<contact_event> physics_world::drain_events() { return std::exchange(impl_->events, {}); }
+
+void physics_world::set_contact_listener(std::function<void(const contact_event&)> listener) {
+    impl_->listener = std::move(listener);
+}
+
+std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask,
+                                                     bool include_sensors) const {
+    std::vector<query_hit> hits;
+    if (!(radius >= 0) || mask == 0) return hits;
+
+    struct callback final : b2QueryCallback {
+        const impl* self;
+        b2CircleShape circle;
+        b2Transform at;
+        std::uint16_t mask;
+        bool include_sensors;
+        std::vector<query_hit>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            // The broad phase reports every box that touches the query's box; the shapes decide.
+            if (self->passes(f, mask, include_sensors) &&
+                b2TestOverlap(f->GetShape(), 0, &circle, 0, f->GetBody()->GetTransform(), at))
+                out->push_back(self->hit_of(f));
+            return true;
+        }
+    } cb;
+    cb.self = impl_.get();
+    cb.circle.m_radius = radius;
+    cb.at.Set(to_b2(center), 0);
+    cb.mask = mask;
+    cb.include_sensors = include_sensors;
+    cb.out = &hits;
+
+    b2AABB box;
+    box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
+    box.upperBound = b2Vec2(center.x + radius, center.y + radius);
+    impl_->world.QueryAABB(&cb, box);
+    std::sort(hits.begin(), hits.end(),
+              [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
+    return hits;
+}
+
+std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t mask,
+                                               bool include_sensors) const {
+    std::vector<query_hit> hits;
+    // Box2D asserts on a segment of zero length.
+    if ((to - from).length_squared() <= b2_epsilon * b2_epsilon || mask == 0) return hits;
+
+    struct callback final : b2RayCastCallback {
+        const impl* self;
+        std::uint16_t mask;
+        bool include_sensors;
+        std::vector<query_hit>* out;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+            if (!self->passes(f, mask, include_sensors)) return -1; // as if it were not there
+            query_hit h = self->hit_of(f);
+            h.point = from_b2(point);
+            h.fraction = fraction;
+            out->push_back(h);
+            return 1; // keep the whole segment: every crossing is wanted
+        }
+    } cb;
+    cb.self = impl_.get();
+    cb.mask = mask;
+    cb.include_sensors = include_sensors;
+    cb.out = &hits;
+    impl_->world.RayCast(&cb, to_b2(from), to_b2(to));
+    std::sort(hits.begin(), hits.end(), [](const query_hit& a, const query_hit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.fixture < b.fixture;
+    });
+    return hits;
+}
+
+bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
+    if (mask == 0) return false;
+    struct callback final : b2QueryCallback {
+        b2Vec2 p;
+        std::uint16_t mask;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) {
+                found = true;
+                return false;
+            }
+            return true;
+        }
+    } cb;
+    cb.p = to_b2(point);
+    cb.mask = mask;
+    constexpr float e = 1e-4f;
+    b2AABB box;
+    box.lowerBound = b2Vec2(point.x - e, point.y - e);
+    box.upperBound = b2Vec2(point.x + e, point.y + e);
+    impl_->world.QueryAABB(&cb, box);
+    return cb.found;
+}
+
+std::size_t physics_world::body_count() const { return impl_->bodies.size(); }
+std::size_t physics_world::fixture_count() const { return impl_->fixtures.size(); }
+
+} // namespace engine

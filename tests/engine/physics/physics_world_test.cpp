@@ -1,0 +1,347 @@
+#include "engine/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr float dt = 0.02f;
+
+circle_def circle(float radius, std::uint16_t category, bool sensor = false, std::uint64_t user = 0) {
+    circle_def d;
+    d.radius = radius;
+    d.category = category;
+    d.sensor = sensor;
+    d.user = user;
+    return d;
+}
+
+box_def box(vec2 half_extents, float angle_deg, std::uint16_t category, bool sensor, std::uint64_t user = 0) {
+    box_def d;
+    d.half_extents = half_extents;
+    d.angle_deg = angle_deg;
+    d.category = category;
+    d.sensor = sensor;
+    d.user = user;
+    return d;
+}
+
+body_id add_static_circle(physics_world& w, vec2 at, float radius, std::uint16_t category, bool sensor,
+                          std::uint64_t user = 0) {
+    body_id b = w.create_body({.kind = body_kind::static_body, .position = at, .user = user});
+    w.add_circle(b, circle(radius, category, sensor, user));
+    return b;
+}
+
+body_id add_unit(physics_world& w, vec2 at, float radius = 0.5f, std::uint64_t user = 0) {
+    body_id b = w.create_body({.kind = body_kind::dynamic, .position = at, .user = user});
+    w.add_circle(b, circle(radius, 2, false, user));
+    return b;
+}
+
+TEST(physics_world, body_moves_by_velocity) {
+    physics_world w;
+    body_id b = add_unit(w, {1, 2});
+    w.set_velocity(b, {3, -4});
+    for (int i = 0; i < 50; ++i) w.step(dt);
+    // One second at (3, -4) per second, no gravity, no damping.
+    EXPECT_NEAR(w.position(b).x, 4, 1e-4);
+    EXPECT_NEAR(w.position(b).y, -2, 1e-4);
+    EXPECT_NEAR(w.velocity(b).x, 3, 1e-5);
+    EXPECT_NEAR(w.velocity(b).y, -4, 1e-5);
+}
+
+TEST(physics_world, set_mass_scales_density_and_survives_resizing) {
+    physics_world w;
+    body_id b = add_unit(w, {});
+    w.set_mass(b, 2.5f);
+    EXPECT_NEAR(w.mass(b), 2.5f, 1e-5);
+    circle_def weapon_def = circle(1, 1, true);
+    weapon_def.offset = {1, 0};
+    fixture_id weapon = w.add_circle(b, weapon_def);
+    EXPECT_NEAR(w.mass(b), 2.5f, 1e-5);
+    w.set_circle(weapon, 2, {1, 0});
+    EXPECT_NEAR(w.mass(b), 2.5f, 1e-5);
+    w.remove_fixture(weapon);
+    EXPECT_NEAR(w.mass(b), 2.5f, 1e-5);
+    body_id still = add_static_circle(w, {}, 1, 1, false);
+    EXPECT_EQ(w.mass(still), 0);
+}
+
+// A dynamic circle walks through a static sensor: one begin, later one end.
+TEST(physics_world, sensor_enter_then_exit) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 4, true, 77);
+    body_id u = add_unit(w, {-3.05f, 0}, 0.5f, 11);
+    w.set_velocity(u, {5, 0});
+    std::vector<contact_event> seen;
+    int begin_step = -1, end_step = -1;
+    for (int i = 0; i < 60; ++i) {
+        w.step(dt);
+        for (const contact_event& e : w.drain_events()) {
+            seen.push_back(e);
+            (e.begin ? begin_step : end_step) = i;
+        }
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].begin);
+    EXPECT_FALSE(seen[1].begin);
+    EXPECT_TRUE(seen[0].trigger);
+    for (const contact_event& e : seen) {
+        // Each side carries its own user values.
+        bool a_is_sensor = e.user_a == 77;
+        EXPECT_EQ(a_is_sensor ? e.user_b : e.user_a, 11u);
+        EXPECT_EQ(a_is_sensor ? e.body_user_b : e.body_user_a, 11u);
+    }
+    // A step reports the contacts of the positions it starts from: the gap of 1.55 closes during step 15 (x
+    // -1.45 after it), the unit clears the sensor during step 45 (x 1.55).
+    EXPECT_EQ(begin_step, 16);
+    EXPECT_EQ(end_step, 46);
+}
+
+TEST(physics_world, solid_contacts_are_flagged_as_not_triggers) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 1, false);
+    body_id u = add_unit(w, {-2, 0});
+    w.set_velocity(u, {5, 0});
+    for (int i = 0; i < 10; ++i) w.step(dt);
+    auto events = w.drain_events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events[0].begin);
+    EXPECT_FALSE(events[0].trigger);
+    // A solid wall stops the unit short of its centre.
+    EXPECT_LT(w.position(u).x, -1.4f);
+}
+
+TEST(physics_world, destroying_a_body_in_a_sensor_reports_the_end) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 4, true);
+    body_id u = add_unit(w, {0.5f, 0});
+    w.step(dt);
+    auto begun = w.drain_events();
+    ASSERT_EQ(begun.size(), 1u);
+    ASSERT_TRUE(begun[0].begin);
+
+    w.destroy_body(u);
+    auto ended = w.drain_events();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].begin);
+    EXPECT_EQ(ended[0].a + ended[0].b, begun[0].a + begun[0].b);
+    EXPECT_EQ(w.body_count(), 1u);
+    EXPECT_EQ(w.fixture_count(), 1u);
+    // The id is gone for good: using it is harmless.
+    w.set_velocity(u, {1, 0});
+    EXPECT_EQ(w.position(u), vec2{});
+}
+
+TEST(physics_world, removing_a_fixture_or_disabling_its_body_reports_the_end) {
+    for (bool disable : {false, true}) {
+        SCOPED_TRACE(disable ? "disable body" : "remove fixture");
+        physics_world w;
+        add_static_circle(w, {0, 0}, 1, 4, true);
+        body_id u = w.create_body({.position = {0.5f, 0}});
+        fixture_id f = w.add_circle(u, circle(0.5f, 2));
+        w.step(dt);
+        ASSERT_EQ(w.drain_events().size(), 1u);
+        if (disable)
+            w.set_body_enabled(u, false);
+        else
+            w.remove_fixture(f);
+        auto ended = w.drain_events();
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_FALSE(ended[0].begin);
+        w.step(dt);
+        EXPECT_TRUE(w.drain_events().empty());
+    }
+}
+
+// Changes asked for while Box2D steps are held back and applied once the step returns.
+TEST(physics_world, changes_from_a_contact_callback_wait_for_the_step) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 4, true);
+    body_id u = add_unit(w, {-2, 0}, 0.5f, 5);
+    w.set_velocity(u, {5, 0});
+    body_id spawned = 0;
+    bool was_locked = false;
+    std::size_t bodies_seen_inside = 0;
+    w.set_contact_listener([&](const contact_event& e) {
+        if (!e.begin) return;
+        was_locked = w.locked();
+        w.destroy_body(u);
+        spawned = w.create_body({.kind = body_kind::dynamic, .position = {0.2f, 0}});
+        w.add_circle(spawned, circle(0.25f, 2));
+        w.set_velocity(spawned, {0, 1});
+        bodies_seen_inside = w.body_count();
+        EXPECT_EQ(w.position(spawned), (vec2{0.2f, 0}));
+    });
+    int steps = 0;
+    while (spawned == 0 && steps < 40) {
+        w.step(dt);
+        ++steps;
+    }
+    ASSERT_NE(spawned, 0u);
+    EXPECT_TRUE(was_locked);
+    EXPECT_EQ(bodies_seen_inside, 3u); // the destroyed one is still there until the step ends
+    EXPECT_FALSE(w.locked());
+    EXPECT_EQ(w.body_count(), 2u);
+    EXPECT_EQ(w.velocity(spawned), (vec2{0, 1}));
+    auto events = w.drain_events();
+    // The unit's begin from the step, then its end when its destruction was applied.
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].begin);
+    EXPECT_FALSE(events[1].begin);
+    EXPECT_TRUE(events[1].body_user_a == 5 || events[1].body_user_b == 5);
+    // The spawned body starts inside the sensor: its begin comes with the next step.
+    w.set_contact_listener({});
+    w.step(dt);
+    auto next = w.drain_events();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(next[0].begin);
+}
+
+// Layout along the x axis, all of radius 0.4: a solid of category 1 at x=1, a sensor of category 2 at x=2, a
+// solid of category 4 at x=3, and a solid of category 1|4 at x=4.
+struct filter_case {
+    const char* name;
+    std::uint16_t mask;
+    bool include_sensors;
+    std::vector<std::uint64_t> overlap; // users the circle over everything finds, in id order
+    std::vector<std::uint64_t> ray;     // users the ray along the row finds, nearest first
+};
+
+class physics_filter : public testing::TestWithParam<filter_case> {};
+
+TEST_P(physics_filter, queries_filter_by_category_and_sensor) {
+    const filter_case& c = GetParam();
+    physics_world w;
+    // Made out of order so that id order and position order differ.
+    add_static_circle(w, {4, 0}, 0.4f, 1 | 4, false, 4);
+    add_static_circle(w, {1, 0}, 0.4f, 1, false, 1);
+    add_static_circle(w, {3, 0}, 0.4f, 4, false, 3);
+    add_static_circle(w, {2, 0}, 0.4f, 2, true, 2);
+
+    std::vector<std::uint64_t> found;
+    for (const query_hit& h : w.overlap_circle({2.5f, 0}, 2, c.mask, c.include_sensors)) found.push_back(h.user);
+    EXPECT_EQ(found, c.overlap);
+
+    found.clear();
+    for (const query_hit& h : w.ray_cast({0, 0}, {5, 0}, c.mask, c.include_sensors)) found.push_back(h.user);
+    EXPECT_EQ(found, c.ray);
+}
+
+INSTANTIATE_TEST_SUITE_P(physics_world, physics_filter,
+                         testing::Values(filter_case{"everything", 0xffff, true, {4, 1, 3, 2}, {1, 2, 3, 4}},
+                                         filter_case{"no_sensors", 0xffff, false, {4, 1, 3}, {1, 3, 4}},
+                                         filter_case{"layer_1", 1, true, {4, 1}, {1, 4}},
+                                         filter_case{"layer_4", 4, true, {4, 3}, {3, 4}},
+                                         filter_case{"sensor_layer", 2, true, {2}, {2}},
+                                         filter_case{"sensor_layer_without_sensors", 2, false, {}, {}},
+                                         filter_case{"unused_layer", 8, true, {}, {}},
+                                         filter_case{"nothing", 0, true, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(physics_world, overlap_is_exact_not_by_bounding_box) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 1, false, 1);
+    body_id diamond = w.create_body({.kind = body_kind::static_body, .position = {5, 0}, .user = 2});
+    w.add_box(diamond, box({1, 1}, 45, 1, false, 2));
+    // The query's corner region near each shape's bounding-box corner misses the shape itself.
+    EXPECT_TRUE(w.overlap_circle({1.6f, 1.6f}, 0.6f, 0xffff).empty());
+    EXPECT_EQ(w.overlap_circle({1, 1}, 0.6f, 0xffff).size(), 1u);
+    // The diamond's corner at (5, 1.41) reaches up, its side near (6, 1) does not.
+    EXPECT_TRUE(w.overlap_circle({6.1f, 1.1f}, 0.3f, 0xffff).empty());
+    auto top = w.overlap_circle({5, 1.6f}, 0.3f, 0xffff);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].user, 2u);
+}
+
+TEST(physics_world, ray_reports_points_and_fractions_nearest_first) {
+    physics_world w;
+    add_static_circle(w, {6, 0}, 1, 1, false, 6);
+    add_static_circle(w, {3, 0}, 1, 1, false, 3);
+    auto hits = w.ray_cast({0, 0}, {10, 0}, 0xffff);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].user, 3u);
+    EXPECT_NEAR(hits[0].point.x, 2, 1e-4);
+    EXPECT_NEAR(hits[0].fraction, 0.2f, 1e-5);
+    EXPECT_EQ(hits[1].user, 6u);
+    EXPECT_NEAR(hits[1].point.x, 5, 1e-4);
+    // A segment that stops short sees only the first.
+    EXPECT_EQ(w.ray_cast({0, 0}, {4, 0}, 0xffff).size(), 1u);
+    EXPECT_TRUE(w.ray_cast({0, 0}, {1.9f, 0}, 0xffff).empty());
+}
+
+TEST(physics_world, zero_length_ray_reports_nothing) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 1, false);
+    EXPECT_TRUE(w.ray_cast({0.5f, 0}, {0.5f, 0}, 0xffff, true).empty());
+    EXPECT_TRUE(w.ray_cast({5, 0}, {5, 0}, 0xffff, true).empty());
+}
+
+TEST(physics_world, point_on_floor) {
+    physics_world w;
+    body_id floor = w.create_body({.kind = body_kind::static_body, .position = {10, 0}});
+    w.add_box(floor, box({2, 1}, 0, 1, true));
+    add_static_circle(w, {0, 0}, 1, 1, true);
+    add_static_circle(w, {0, 5}, 1, 2, true); // not a floor
+    struct {
+        vec2 p;
+        std::uint16_t mask;
+        bool on;
+    } cases[] = {
+        {{10, 0}, 1, true}, {{11.9f, 0.9f}, 1, true}, {{12.1f, 0}, 1, false},     {{10, 1.1f}, 1, false},
+        {{0, 0}, 1, true},  {{0.7f, 0.7f}, 1, true},  {{0.75f, 0.75f}, 1, false}, {{0, 5}, 1, false},
+        {{0, 5}, 2, true},  {{10, 0}, 2, false},      {{5, 0}, 0xffff, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.p.x << ", " << c.p.y << ") mask " << c.mask);
+        EXPECT_EQ(w.point_on(c.p, c.mask), c.on);
+    }
+    // A moved floor is found where it went.
+    w.set_transform(floor, {20, 0}, 90);
+    EXPECT_FALSE(w.point_on({11.5f, 0}, 1));
+    EXPECT_TRUE(w.point_on({20, 1.9f}, 1));
+}
+
+TEST(physics_world, ids_are_never_reused) {
+    physics_world w;
+    body_id a = add_unit(w, {});
+    w.destroy_body(a);
+    body_id b = add_unit(w, {});
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, 0u);
+}
+
+// Two worlds given the same bodies and the same steps end with the same bits.
+TEST(physics_world, identical_worlds_step_identically) {
+    auto run = [] {
+        physics_world w;
+        std::vector<body_id> units;
+        for (int i = 0; i < 20; ++i) add_static_circle(w, {float(i % 5) * 2, float(i / 5) * 2}, 0.5f, 1, false);
+        for (int i = 0; i < 15; ++i) {
+            body_id u = add_unit(w, {float(i) * 0.7f - 5, -1.5f + float(i % 3)}, 0.4f);
+            w.set_velocity(u, {1.5f + 0.1f * float(i), 0.8f - 0.1f * float(i)});
+            units.push_back(u);
+        }
+        std::vector<float> out;
+        for (int s = 0; s < 200; ++s) {
+            w.step(dt);
+            if (s % 10 == 0)
+                for (body_id u : units) w.set_velocity(u, -w.velocity(u));
+        }
+        for (body_id u : units) {
+            out.push_back(w.position(u).x);
+            out.push_back(w.position(u).y);
+        }
+        return out;
+    };
+    auto first = run(), second = run();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+} // namespace
+} // namespace engine
