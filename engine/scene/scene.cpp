@@ -75,6 +75,10 @@ void scene::request_remove(component& c) {
 }
 
 void scene::load_scene(std::string name) { pending_scene_ = std::move(name); }
+void scene::load_scene_now(std::string name) {
+    pending_scene_ = std::move(name);
+    apply_scene_load();
+}
 
 // ---- the frame ----
 

@@ -62,6 +62,8 @@ public:
     // ---- scenes by name ----
     // At the end of the frame: destroys every root not marked to survive, then builds "scene/" + name.
     void load_scene(std::string name);
+    // The same at once, for start-up (never from inside a frame).
+    void load_scene_now(std::string name);
     const std::string& scene_name() const { return scene_name_; }
 
     // ---- the frame ----

@@ -1,0 +1,190 @@
+#include "app/commands.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/field_view.h"
+#include "app/game_run.h"
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/render/font_settings.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/window_renderer.h"
+#include "game/game_classes.h"
+
+namespace kolva::app {
+
+namespace {
+
+constexpr double sim_frame_dt = 1.0 / 60.0;  // the headless runner's exact frame time
+constexpr engine::vec2i view_size{540, 960};
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+engine::font_settings fonts_of(const game_run& run) {
+    try {
+        return engine::load_font_settings(run.content().root());
+    } catch (const engine::content_error& e) {
+        engine::log_warning(std::string(e.what()) + " (text uses the default fonts)");
+        return {};
+    }
+}
+
+// Frames for the given game seconds at 60 frames a second, rounded to the nearest frame.
+long frames_for(double seconds) { return std::lround(seconds / sim_frame_dt); }
+
+} // namespace
+
+int run_play(const options& o, const char* argv0) {
+    if (!engine::window_renderer::display_available()) {
+        std::cerr << "kolva: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use kolva sim)\n";
+        return 1;
+    }
+    game_run run(o, argv0, false);
+    engine::log_info("kolva: seed " + std::to_string(run.seed()));
+    engine::window_options wo;
+    wo.size = view_size;
+    wo.title = "Kolva";
+    wo.fonts = fonts_of(run);
+    engine::window_renderer window(wo);
+    field_view view(window);
+    engine::window_events events;
+
+    auto last = std::chrono::steady_clock::now();
+    while (true) {
+        window.poll_events(events);
+        if (events.close_requested) break;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        run.world().advance(elapsed, &view);
+        // Hold the frame-rate target: sleep off what is left of this frame's share.
+        const int target = std::max(1, run.world().clock().target_frame_rate);
+        const double budget = 1.0 / target - seconds_since(now);
+        if (budget > 0) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
+    }
+    return 0;
+}
+
+int run_sim(const options& o, const char* argv0) {
+    engine::set_log_threshold(engine::log_level::warning);
+    game_run run(o, argv0, true);
+    const auto t0 = std::chrono::steady_clock::now();
+    const long frames = frames_for(o.seconds);
+    for (long i = 0; i < frames; ++i) run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+    const double wall = seconds_since(t0);
+
+    const auto& clock = run.world().clock();
+    nlohmann::ordered_json summary;
+    summary["seed"] = run.seed();
+    summary["seconds"] = clock.time;
+    summary["frames"] = clock.frame;
+    summary["physics_steps"] = clock.fixed_steps;
+    summary["wall_seconds"] = wall;
+    summary["objects"] = run.world().object_count();
+    summary["state_hash"] = run.state_hash();
+    if (o.json) {
+        std::cout << summary.dump() << "\n";
+    } else {
+        std::printf("simulated %.2f s in %ld frames and %llu physics steps (%.3f s of wall time), seed %llu\n",
+                    clock.time, frames, static_cast<unsigned long long>(clock.fixed_steps), wall,
+                    static_cast<unsigned long long>(run.seed()));
+    }
+    return 0;
+}
+
+int run_shot(const options& o, const char* argv0) {
+    engine::set_log_threshold(engine::log_level::warning);
+    game_run run(o, argv0, true);
+    engine::offscreen_renderer surface(view_size, fonts_of(run));
+    field_view view(surface);
+    const long frames = std::max(1L, frames_for(o.seconds));
+    for (long i = 0; i < frames; ++i) {
+        const bool last = i + 1 == frames;
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
+                              last ? &view : nullptr);
+    }
+    if (!surface.save_png(o.out)) {
+        std::cerr << "kolva: cannot write " << o.out << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run_check_content(const options& o, const char* argv0) {
+    options quiet = o;
+    quiet.scene.clear();
+    std::vector<std::string> problems;
+    const std::filesystem::path root = o.content_dir.empty()
+                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
+                                           : std::filesystem::path(o.content_dir);
+    if (!std::filesystem::is_directory(root)) {
+        std::cerr << "kolva: no content folder at " << root.string() << "\n";
+        return 1;
+    }
+    register_game_classes();
+    engine::content_library content(root);
+    engine::scene scratch(&content);
+    // Trees are built under an inactive holder: every field is checked, no component wakes.
+    engine::game_object& holder = scratch.create("check");
+    holder.set_active(false);
+    auto check = [&](const std::string& what, auto&& f) {
+        try {
+            f();
+        } catch (const engine::content_error& e) {
+            problems.push_back(e.what());
+        } catch (const std::exception& e) {
+            problems.push_back(what + ": " + e.what());
+        }
+    };
+    check("settings/layers", [&] { content.layers(); });
+    check("settings/fonts", [&] { engine::load_font_settings(root); });
+    for (const auto& path : content.list("", ".json")) {
+        if (path.rfind("settings/", 0) == 0) continue;
+        check(path, [&] {
+            const engine::json_doc& doc = content.json(path);
+            if (path.rfind("scene/", 0) == 0) {
+                if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
+                    throw engine::content_error(doc.file, 1, "a scene is {\"objects\": [ ... ]}");
+                for (std::size_t i = 0; i < doc.root["objects"].size(); ++i)
+                    check(path, [&] { scratch.instantiate_node(doc, "/objects/" + std::to_string(i), &holder); });
+            } else {
+                scratch.instantiate_node(doc, "", &holder);
+            }
+        });
+    }
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) {
+        std::cerr << "kolva: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
+                  << root.filename().string() << "/\n";
+        return 1;
+    }
+    std::cout << "content is sound\n";
+    return 0;
+}
+
+int run_command(const options& o, const char* argv0) {
+    try {
+        switch (o.cmd) {
+        case command::play: return run_play(o, argv0);
+        case command::sim: return run_sim(o, argv0);
+        case command::shot: return run_shot(o, argv0);
+        case command::check_content: return run_check_content(o, argv0);
+        case command::help: std::cout << usage_text(); return 0;
+        }
+    } catch (const engine::content_error& e) {
+        std::cerr << e.what() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "kolva: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace kolva::app

@@ -1,0 +1,29 @@
+#pragma once
+// Draws the running scene onto a renderer: the field seen from above, then the frame's overlay.
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+
+namespace kolva::app {
+
+class field_view : public engine::frame_hooks {
+public:
+    explicit field_view(engine::renderer& r) : renderer_(r) {}
+
+    void render(engine::scene& s) override;
+
+    engine::vec2 camera_center;     // the field point at the middle of the view
+    float pixels_per_unit = 48;     // the zoom
+
+    // Where a field point lands in window pixels (y of the field points up the screen).
+    engine::vec2 to_screen(engine::vec2 field) const;
+
+private:
+    void draw_grid();
+    void draw_objects(engine::scene& s);
+    void draw_overlay(engine::scene& s);
+
+    engine::renderer& renderer_;
+};
+
+} // namespace kolva::app

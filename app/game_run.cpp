@@ -1,0 +1,90 @@
+#include "app/game_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/store/data_dir.h"
+#include "game/game_classes.h"
+
+namespace kolva::app {
+
+namespace {
+std::uint64_t clock_seed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
+}
+
+std::filesystem::path make_scratch_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data directory: " + std::string(std::strerror(errno)));
+    return pattern;
+}
+
+// FNV-1a over the bytes of the values that make up the state.
+struct digest {
+    std::uint64_t h = 1469598103934665603ULL;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+    void text(const std::string& s) { bytes(s.data(), s.size()); }
+};
+
+void hash_tree(digest& d, const engine::game_object& o) {
+    d.text(o.name());
+    d.value(o.active_self());
+    d.value(o.local_position);
+    d.value(o.local_euler);
+    d.value(o.local_scale);
+    d.value(o.components().size());
+    for (const auto* c : o.children()) hash_tree(d, *c);
+}
+} // namespace
+
+game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
+    register_game_classes();
+    seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
+    engine::shared_random().reseed(seed_);
+
+    const std::filesystem::path root = o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
+                                                             : std::filesystem::path(o.content_dir);
+    if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
+    content_ = std::make_unique<engine::content_library>(root);
+
+    std::filesystem::path data;
+    if (o.data_dir.empty() && scratch_data) {
+        scratch_dir_ = make_scratch_dir();
+        data = scratch_dir_;
+    } else {
+        data = engine::resolve_data_dir(o.data_dir);
+    }
+    stores_ = std::make_unique<engine::stores>(data);
+    for (const auto& kept : stores_->kept_aside())
+        engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+
+    scene_ = std::make_unique<engine::scene>(content_.get());
+    scene_->load_scene_now(o.scene);
+}
+
+game_run::~game_run() {
+    scene_.reset();
+    stores_.reset();
+    if (!scratch_dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_dir_, ec);
+    }
+}
+
+std::string game_run::state_hash() const {
+    digest d;
+    for (const auto* r : scene_->roots()) hash_tree(d, *r);
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(d.h));
+    return buf;
+}
+
+} // namespace kolva::app

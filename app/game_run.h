@@ -1,0 +1,39 @@
+#pragma once
+// One run of the game: the content, the stores in the data directory, the seeded random source and the scene
+// it starts in. The window, the headless sim and the shot all drive the same run.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "engine/store/stores.h"
+
+namespace kolva::app {
+
+class game_run {
+public:
+    // Sets everything up and loads the start scene; throws std::runtime_error (a one-line reason) or
+    // engine::content_error. A run without --data-dir and with `scratch_data` uses a temporary folder that is
+    // removed afterwards, so simulations never touch the player's progress.
+    game_run(const options& o, const char* argv0, bool scratch_data);
+    ~game_run();
+
+    engine::scene& world() { return *scene_; }
+    const engine::content_library& content() const { return *content_; }
+    engine::stores& stores() { return *stores_; }
+    std::uint64_t seed() const { return seed_; }
+    // A digest of every object's name, activity and transform, in scene order: the same seed and content
+    // give the same digest frame for frame.
+    std::string state_hash() const;
+
+private:
+    std::uint64_t seed_;
+    std::filesystem::path scratch_dir_;
+    std::unique_ptr<engine::content_library> content_;
+    std::unique_ptr<engine::stores> stores_;
+    std::unique_ptr<engine::scene> scene_;
+};
+
+} // namespace kolva::app

@@ -1,0 +1,35 @@
+#pragma once
+// The kolva command line: kolva [options] <command> [command options].
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kolva::app {
+
+enum class command { play, sim, shot, check_content, help };
+
+struct options {
+    command cmd = command::help;
+    std::string content_dir;             // --content DIR
+    std::string data_dir;                // --data-dir DIR
+    std::optional<std::uint64_t> seed;   // --seed N
+    double seconds = -1;                 // --seconds S (sim: 60; shot: 0.5)
+    bool json = false;                   // sim --json
+    std::string out;                     // shot --out FILE.png
+    std::string scene = "game";          // --scene NAME: the scene the run starts in
+};
+
+// A command line that does not parse; the message is one line for standard error.
+class usage_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name; throws usage_error.
+options parse_options(const std::vector<std::string>& args);
+// The --help text.
+const char* usage_text();
+
+} // namespace kolva::app
