@@ -1,0 +1,57 @@
+#pragma once
+// Rendered text labels kept as textures, least recently used dropped first: a CJK label costs about 0.1 ms to
+// rasterise, far too much to redo every frame for every text on screen.
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/render/script_runs.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+// Labels are white glyphs tinted when drawn, so the colour is not part of the key.
+struct label_key {
+    std::string text;
+    int pixel_size = 0;
+    font_face han_face = font_face::simplified_chinese;
+    bool operator==(const label_key&) const = default;
+};
+
+struct label {
+    SDL_Texture* texture = nullptr; // owned by the cache; nullptr for text that draws nothing
+    vec2i size;
+};
+
+class label_cache {
+public:
+    explicit label_cache(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+    ~label_cache() { clear(); }
+    label_cache(const label_cache&) = delete;
+    label_cache& operator=(const label_cache&) = delete;
+
+    // The cached label, now the most recently used; nullptr when absent.
+    const label* find(const label_key& key);
+    // Stores a label (taking its texture), dropping the least recently used beyond the capacity.
+    const label& insert(label_key key, label value);
+    // Destroys every texture.
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    struct key_hash {
+        std::size_t operator()(const label_key& k) const;
+    };
+    using entry = std::pair<label_key, label>;
+
+    std::size_t capacity_;
+    std::list<entry> entries_; // most recently used first
+    std::unordered_map<label_key, std::list<entry>::iterator, key_hash> index_;
+};
+
+} // namespace engine

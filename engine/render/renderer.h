@@ -1,0 +1,79 @@
+#pragma once
+// What the field and the screens draw with: shapes, sprites and text in window pixels (origin top left, y
+// down), all alpha blended. Back-ends: a window, an offscreen surface (shots and tests) and a null one.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/script_runs.h"
+
+namespace engine {
+
+// A texture made by a renderer; 0 is no texture.
+using texture_id = std::uint32_t;
+
+// Which point of the text's box lies at the given position.
+enum class text_align { top_left, top, top_right, left, center, right, bottom_left, bottom, bottom_right };
+
+struct sprite_options {
+    color tint{};        // multiplies the texture's colour and alpha
+    float rotation = 0;  // degrees clockwise on screen, about the destination's centre
+    rect source{};       // part of the texture in texels; an empty rect means all of it
+    bool flip_x = false; // mirrored left to right
+};
+
+class renderer {
+public:
+    virtual ~renderer() = default;
+
+    // Size of the drawing area in pixels.
+    virtual vec2i size() const = 0;
+    // Starts a frame: removes the clip and fills everything with the colour.
+    virtual void begin_frame(color clear) = 0;
+    // Shows the frame (the window presents; the offscreen surface keeps it for reading).
+    virtual void end_frame() = 0;
+
+    virtual void fill_rect(rect r, color c) = 0;
+    // An outline of the given width lying inside r.
+    virtual void draw_rect(rect r, color c, float width = 1) = 0;
+    virtual void fill_circle(vec2 centre, float radius, color c) = 0;
+    // A ring whose outer edge is at radius and inner edge at radius - width.
+    virtual void draw_ring(vec2 centre, float radius, float width, color c) = 0;
+    // A segment from a to b, width pixels across, with square-cut ends.
+    virtual void draw_line(vec2 a, vec2 b, float width, color c) = 0;
+    // A filled convex polygon, in either winding; fewer than three points draw nothing.
+    virtual void fill_polygon(std::span<const vec2> points, color c) = 0;
+
+    // A texture from straight-alpha RGBA bytes, rows top to bottom (size.x * size.y * 4 bytes); 0 on failure.
+    virtual texture_id create_texture(vec2i size, std::span<const std::uint8_t> rgba) = 0;
+    // A texture from a PNG file; 0 with a warning when it cannot be read.
+    virtual texture_id load_texture(const std::filesystem::path& png) = 0;
+    // Texture size in texels; {0, 0} for an unknown id.
+    virtual vec2i texture_size(texture_id id) const = 0;
+    // Frees the texture; unknown ids are ignored.
+    virtual void destroy_texture(texture_id id) = 0;
+    // Draws the texture stretched into dst; unknown ids draw nothing.
+    virtual void draw_texture(texture_id id, rect dst, const sprite_options& options = {}) = 0;
+
+    // One line of UTF-8 text, pixel_size the em height, its box placed by align at pos.
+    virtual void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
+                           text_align align = text_align::top_left) = 0;
+    // Width and height of the box draw_text would fill.
+    virtual vec2 measure_text(std::string_view utf8, float pixel_size) = 0;
+    // The glyph forms Han ideographs take outside Japanese and Korean runs (follows the language).
+    virtual void set_han_face(font_face face) = 0;
+
+    // Limits drawing to the rectangle; nullopt draws everywhere again.
+    virtual void set_clip(std::optional<rect> clip) = 0;
+};
+
+// The offset from a text box's top-left corner to its anchor point.
+constexpr vec2 text_anchor_offset(text_align align, vec2 box) {
+    const int i = static_cast<int>(align);
+    return {box.x * static_cast<float>(i % 3) * 0.5f, box.y * static_cast<float>(i / 3) * 0.5f};
+}
+
+} // namespace engine

@@ -1,0 +1,283 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+SDL_Color to_sdl(color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+// Enough sides that the polygon strays less than a quarter pixel from the circle; a multiple of four keeps
+// the shape symmetric about both axes.
+int circle_sides(float radius) {
+    const int n =
+        static_cast<int>(std::ceil(std::numbers::pi_v<float> * std::sqrt(2.0f * std::max(radius, 0.0f))));
+    return (std::clamp(n, 12, 256) + 3) / 4 * 4;
+}
+
+vec2 on_circle(vec2 centre, float radius, int i, int sides) {
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
+    return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+} // namespace
+
+sdl_renderer::sdl_renderer(SDL_Renderer* r, const font_settings& fonts, std::size_t label_capacity)
+    : renderer_(r), fonts_(std::make_unique<font_set>(fonts)), labels_(label_capacity) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    whole_pixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+vec2 sdl_renderer::place(vec2 p) const { return whole_pixels_ ? vec2{std::round(p.x), std::round(p.y)} : p; }
+
+SDL_FRect sdl_renderer::place(rect r) const {
+    if (!whole_pixels_) return {r.x, r.y, r.w, r.h};
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+sdl_renderer::~sdl_renderer() { release(); }
+
+void sdl_renderer::release() {
+    labels_.clear();
+    for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+vec2i sdl_renderer::size() const {
+    vec2i s;
+    SDL_GetRendererOutputSize(renderer_, &s.x, &s.y);
+    return s;
+}
+
+void sdl_renderer::begin_frame(color clear) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    set_draw_color(clear);
+    SDL_RenderClear(renderer_);
+}
+
+void sdl_renderer::end_frame() { SDL_RenderPresent(renderer_); }
+
+void sdl_renderer::set_draw_color(color c) {
+    const SDL_Color s = to_sdl(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+}
+
+void sdl_renderer::fill_rect(rect r, color c) {
+    if (r.w <= 0 || r.h <= 0) return;
+    set_draw_color(c);
+    const SDL_FRect f = place(r);
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+void sdl_renderer::draw_rect(rect r, color c, float width) {
+    if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+    const float t = std::min({width, r.w / 2, r.h / 2});
+    // Four bands that do not overlap, so a translucent outline blends once everywhere.
+    const SDL_FRect bands[] = {place(rect{r.x, r.y, r.w, t}), place(rect{r.x, r.y + r.h - t, r.w, t}),
+                               place(rect{r.x, r.y + t, t, r.h - 2 * t}),
+                               place(rect{r.x + r.w - t, r.y + t, t, r.h - 2 * t})};
+    set_draw_color(c);
+    SDL_RenderFillRectsF(renderer_, bands, r.h - 2 * t > 0 ? 4 : 2);
+}
+
+void sdl_renderer::push_vertex(vec2 p, color c) {
+    SDL_Vertex v{};
+    const vec2 at = place(p);
+    v.position = {at.x, at.y};
+    v.color = to_sdl(c);
+    vertices_.push_back(v);
+}
+
+void sdl_renderer::draw_triangles() {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void sdl_renderer::fill_circle(vec2 centre, float radius, color c) {
+    if (radius <= 0) return;
+    const int sides = circle_sides(radius);
+    push_vertex(centre, c);
+    for (int i = 0; i < sides; ++i) {
+        push_vertex(on_circle(centre, radius, i, sides), c);
+        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % sides});
+    }
+    draw_triangles();
+}
+
+void sdl_renderer::draw_ring(vec2 centre, float radius, float width, color c) {
+    if (radius <= 0 || width <= 0) return;
+    const float inner = radius - width;
+    if (inner <= 0) return fill_circle(centre, radius, c);
+    const int sides = circle_sides(radius);
+    for (int i = 0; i < sides; ++i) {
+        push_vertex(on_circle(centre, radius, i, sides), c);
+        push_vertex(on_circle(centre, inner, i, sides), c);
+        const int o0 = 2 * i, i0 = o0 + 1, o1 = 2 * ((i + 1) % sides), i1 = o1 + 1;
+        indices_.insert(indices_.end(), {o0, i0, o1, i0, i1, o1});
+    }
+    draw_triangles();
+}
+
+void sdl_renderer::draw_line(vec2 a, vec2 b, float width, color c) {
+    const vec2 along = (b - a).normalized();
+    if (width <= 0 || along == vec2{}) return;
+    const vec2 side = vec2{-along.y, along.x} * (width / 2);
+    for (vec2 p : {a + side, b + side, b - side, a - side}) push_vertex(p, c);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    draw_triangles();
+}
+
+void sdl_renderer::fill_polygon(std::span<const vec2> points, color c) {
+    if (points.size() < 3) return;
+    for (vec2 p : points) push_vertex(p, c);
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    draw_triangles();
+}
+
+texture_id sdl_renderer::create_texture(vec2i size, std::span<const std::uint8_t> rgba) {
+    const std::size_t needed = static_cast<std::size_t>(std::max(size.x, 0)) * std::max(size.y, 0) * 4;
+    if (size.x <= 0 || size.y <= 0 || rgba.size() < needed) {
+        log_warning("cannot make a texture of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                    " from " + std::to_string(rgba.size()) + " bytes");
+        return 0;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    if (!t) {
+        log_warning(std::string("cannot make a texture: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(t, nullptr, rgba.data(), size.x * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_.emplace(next_texture_, t);
+    return next_texture_++;
+}
+
+texture_id sdl_renderer::load_texture(const std::filesystem::path& png) {
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    if (!s) {
+        log_warning("cannot read the image " + png.string() + ": " + IMG_GetError());
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        log_warning("cannot make a texture from " + png.string() + ": " + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_.emplace(next_texture_, t);
+    return next_texture_++;
+}
+
+vec2i sdl_renderer::texture_size(texture_id id) const {
+    vec2i s;
+    if (auto it = textures_.find(id); it != textures_.end())
+        SDL_QueryTexture(it->second, nullptr, nullptr, &s.x, &s.y);
+    return s;
+}
+
+void sdl_renderer::destroy_texture(texture_id id) {
+    if (auto it = textures_.find(id); it != textures_.end()) {
+        SDL_DestroyTexture(it->second);
+        textures_.erase(it);
+    }
+}
+
+void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& options) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* t = it->second;
+    const SDL_Color tint = to_sdl(options.tint);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const SDL_Rect src{
+        static_cast<int>(std::lround(options.source.x)), static_cast<int>(std::lround(options.source.y)),
+        static_cast<int>(std::lround(options.source.w)), static_cast<int>(std::lround(options.source.h))};
+    const bool whole = src.w <= 0 || src.h <= 0;
+    const SDL_FRect d = place(dst);
+    SDL_RenderCopyExF(renderer_, t, whole ? nullptr : &src, &d, options.rotation, nullptr,
+                      options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {
+    if (utf8.empty()) return;
+    if (!fonts_->has_any_font()) {
+        if (!warned_no_font_) log_warning("no font file found: text is not drawn");
+        warned_no_font_ = true;
+        return;
+    }
+    label_key key{std::string(utf8), std::max(1, static_cast<int>(std::lround(pixel_size))), fonts_->han_face()};
+    const label* l = labels_.find(key);
+    if (!l) {
+        label made;
+        if (SDL_Surface* s = fonts_->render(utf8, key.pixel_size)) {
+            made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            made.size = {s->w, s->h};
+            SDL_FreeSurface(s);
+            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        }
+        ++label_renders_;
+        l = &labels_.insert(std::move(key), made);
+    }
+    if (!l->texture) return;
+    const vec2 box{static_cast<float>(l->size.x), static_cast<float>(l->size.y)};
+    const vec2 corner = pos - text_anchor_offset(align, box);
+    const SDL_Color tint = to_sdl(c);
+    SDL_SetTextureColorMod(l->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(l->texture, tint.a);
+    // Whole pixels keep glyph edges as the font rasterised them.
+    const SDL_Rect d{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), l->size.x,
+                     l->size.y};
+    SDL_RenderCopy(renderer_, l->texture, nullptr, &d);
+}
+
+vec2 sdl_renderer::measure_text(std::string_view utf8, float pixel_size) {
+    const int px = std::max(1, static_cast<int>(std::lround(pixel_size)));
+    vec2i s;
+    if (const label* l = labels_.find({std::string(utf8), px, fonts_->han_face()}))
+        s = l->size;
+    else
+        s = fonts_->measure(utf8, px);
+    return {static_cast<float>(s.x), static_cast<float>(s.y)};
+}
+
+void sdl_renderer::set_han_face(font_face face) { fonts_->set_han_face(face); }
+
+void sdl_renderer::set_clip(std::optional<rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
+    const int x1 = static_cast<int>(std::lround(clip->x + clip->w)),
+              y1 = static_cast<int>(std::lround(clip->y + clip->h));
+    // SDL reads an empty clip rectangle as no clip at all; a clip of nothing must still hide everything.
+    const SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    if (r.w == 0 || r.h == 0) {
+        const SDL_Rect outside{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &outside);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The drawing shared by the window and offscreen back-ends, over an SDL_Renderer. Circles, rings, thick lines
+// and polygons are triangles through SDL_RenderGeometry; text comes from the font set through a label cache.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/font_set.h"
+#include "engine/render/label_cache.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_FRect;
+
+namespace engine {
+
+class sdl_renderer : public renderer {
+public:
+    ~sdl_renderer() override;
+    sdl_renderer(const sdl_renderer&) = delete;
+    sdl_renderer& operator=(const sdl_renderer&) = delete;
+
+    vec2i size() const override;
+    void begin_frame(color clear) override;
+    void end_frame() override;
+    void fill_rect(rect r, color c) override;
+    void draw_rect(rect r, color c, float width = 1) override;
+    void fill_circle(vec2 centre, float radius, color c) override;
+    void draw_ring(vec2 centre, float radius, float width, color c) override;
+    void draw_line(vec2 a, vec2 b, float width, color c) override;
+    void fill_polygon(std::span<const vec2> points, color c) override;
+    texture_id create_texture(vec2i size, std::span<const std::uint8_t> rgba) override;
+    texture_id load_texture(const std::filesystem::path& png) override;
+    vec2i texture_size(texture_id id) const override;
+    void destroy_texture(texture_id id) override;
+    void draw_texture(texture_id id, rect dst, const sprite_options& options = {}) override;
+    void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
+                   text_align align = text_align::top_left) override;
+    vec2 measure_text(std::string_view utf8, float pixel_size) override;
+    void set_han_face(font_face face) override;
+    void set_clip(std::optional<rect> clip) override;
+
+    // Labels rasterised so far; drawing a cached label rasterises nothing.
+    int label_renders() const { return label_renders_; }
+    std::size_t cached_labels() const { return labels_.size(); }
+
+protected:
+    static constexpr std::size_t default_label_capacity = 256;
+
+    // Takes ownership of r (which must not be null).
+    sdl_renderer(SDL_Renderer* r, const font_settings& fonts, std::size_t label_capacity);
+    // Frees textures, labels and the SDL_Renderer; a back-end calls it before freeing what the renderer draws on.
+    void release();
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    void set_draw_color(color c);
+    // Draws the scratch triangles (indices_ into vertices_) in one colour, then empties the scratch.
+    void draw_triangles();
+    void push_vertex(vec2 p, color c);
+    // Where a point or rect lands: the software renderer truncates coordinates to whole pixels, which would
+    // shift every shape up and left, so they are rounded here first.
+    vec2 place(vec2 p) const;
+    SDL_FRect place(rect r) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<font_set> fonts_;
+    label_cache labels_;
+    std::unordered_map<texture_id, SDL_Texture*> textures_;
+    texture_id next_texture_ = 1;
+    std::vector<SDL_Vertex> vertices_; // scratch for geometry
+    std::vector<int> indices_;
+    bool whole_pixels_ = false; // the software renderer is drawing
+    int label_renders_ = 0;
+    bool warned_no_font_ = false;
+};
+
+} // namespace engine
