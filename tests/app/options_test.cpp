@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "app/game_run.h"
+#include "app/options.h"
+#include "engine/core/random.h"
+
+using namespace kolva::app;
+using args = std::vector<std::string>;
+
+TEST(options, good_command_lines) {
+    auto o = parse_options({"sim", "--seconds", "5", "--json", "--seed", "42"});
+    EXPECT_EQ(o.cmd, command::sim);
+    EXPECT_DOUBLE_EQ(o.seconds, 5);
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.seed, 42u);
+
+    o = parse_options({"--content", "c", "--data-dir", "d", "shot", "--out", "x.png"});
+    EXPECT_EQ(o.cmd, command::shot);
+    EXPECT_EQ(o.content_dir, "c");
+    EXPECT_EQ(o.data_dir, "d");
+    EXPECT_EQ(o.out, "x.png");
+    EXPECT_DOUBLE_EQ(o.seconds, 0.5);
+    EXPECT_FALSE(o.seed);
+
+    EXPECT_DOUBLE_EQ(parse_options({"sim"}).seconds, 60);
+    EXPECT_EQ(parse_options({"play", "--help"}).cmd, command::help);
+    EXPECT_EQ(parse_options({"check-content"}).cmd, command::check_content);
+}
+
+TEST(options, bad_command_lines_are_usage_errors) {
+    const args bad[] = {
+        {},                                   // no command
+        {"fly"},                              // unknown command
+        {"sim", "--speed", "2"},              // unknown option
+        {"play", "--json"},                   // an option of another command
+        {"sim", "--seconds"},                 // missing value
+        {"sim", "--seconds", "-1"},           // negative time
+        {"sim", "--seconds", "soon"},         // not a number
+        {"sim", "--seed", "12x"},             // not a whole number
+        {"shot"},                             // shot needs --out
+        {"sim", "extra"},                     // stray argument
+    };
+    for (const auto& a : bad) {
+        std::string line;
+        for (const auto& s : a) line += s + " ";
+        SCOPED_TRACE(line);
+        EXPECT_THROW(parse_options(a), usage_error);
+    }
+}
+
+namespace {
+std::string run_and_hash(std::uint64_t seed, int frames) {
+    options o = parse_options({"sim", "--seed", std::to_string(seed)});
+    o.content_dir = KOLVA_CONTENT;
+    game_run run(o, nullptr, true);
+    for (int i = 0; i < frames; ++i) run.world().advance(1.0 / 60.0);
+    return run.state_hash() + ":" + std::to_string(engine::shared_random().next_u64());
+}
+} // namespace
+
+TEST(game_run, the_same_seed_gives_the_same_run_frame_for_frame) {
+    EXPECT_EQ(run_and_hash(3, 120), run_and_hash(3, 120));
+    EXPECT_NE(run_and_hash(3, 120), run_and_hash(4, 120));
+}
