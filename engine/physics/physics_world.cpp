@@ -212,6 +212,16 @@ struct physics_world::impl final : b2ContactListener {
         return h;
     }
 
+    // After a shape changed in place. Changing it in place keeps its contacts (a growing hero does not leave
+    // and re-enter triggers); setting the body's transform to itself moves the fixture's broad-phase box.
+    void reshaped(fixture_id id) {
+        fixture_rec& r = fixtures[id];
+        b2Body* b = r.fixture->GetBody();
+        b->SetTransform(b->GetPosition(), b->GetAngle());
+        b->ResetMassData();
+        if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
+    }
+
     fixture_id add_fixture(body_id body, const b2Shape& shape, const b2FixtureDef& proto, std::uint64_t user);
 };
 
@@ -322,14 +332,20 @@ void physics_world::set_circle(fixture_id fixture, float radius, vec2 offset) {
     auto* shape = static_cast<b2CircleShape*>(f->GetShape());
     shape->m_radius = std::max(0.0f, radius);
     shape->m_p = to_b2(offset);
-    // Changing the shape in place keeps its contacts (a growing hero does not leave and re-enter triggers);
-    // setting the body's transform to itself moves the fixture's broad-phase box to the new shape.
-    b2Body* b = f->GetBody();
-    b->SetTransform(b->GetPosition(), b->GetAngle());
-    if (impl::body_rec* r = impl_->find_body(impl_->fixtures[fixture].body)) {
-        b->ResetMassData();
-        impl_->refit_mass(*r);
-    }
+    impl_->reshaped(fixture);
+}
+
+void physics_world::set_box(fixture_id fixture, vec2 half_extents, vec2 offset, float angle_deg) {
+    if (impl_->defer([this, fixture, half_extents, offset, angle_deg] {
+            set_box(fixture, half_extents, offset, angle_deg);
+        }))
+        return;
+    b2Fixture* f = impl_->live_fixture(fixture);
+    if (!f || f->GetType() != b2Shape::e_polygon) return;
+    static_cast<b2PolygonShape*>(f->GetShape())
+        ->SetAsBox(std::max(min_half_extent, half_extents.x), std::max(min_half_extent, half_extents.y),
+                   to_b2(offset), angle_deg * deg_to_rad);
+    impl_->reshaped(fixture);
 }
 
 void physics_world::set_filter(fixture_id fixture, std::uint16_t category, std::uint16_t mask) {

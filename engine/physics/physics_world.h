@@ -38,7 +38,7 @@ struct circle_def {
     bool sensor = false;
     std::uint16_t category = 1;  // the layer's bit
     std::uint16_t mask = 0xffff;  // the layers it touches
-    std::uint64_t user = 0;      // the owning collider's serial
+    std::uint64_t user = 0;      // the owning collider's serial (the body's user names its object)
 };
 
 // A rectangle (floors, walls): half extents, centre offset and angle from the body.
@@ -85,6 +85,8 @@ public:
     void remove_fixture(fixture_id fixture);
     // Replaces a circle's shape (radius, offset) keeping its other settings.
     void set_circle(fixture_id fixture, float radius, vec2 offset);
+    // Replaces a box's shape (half extents, centre offset, angle) keeping its other settings.
+    void set_box(fixture_id fixture, vec2 half_extents, vec2 offset, float angle_deg);
     void set_filter(fixture_id fixture, std::uint16_t category, std::uint16_t mask);
     void set_body_enabled(body_id body, bool enabled);
 

@@ -202,6 +202,33 @@ TEST(physics_world, changes_from_a_contact_callback_wait_for_the_step) {
     EXPECT_TRUE(next[0].begin);
 }
 
+// Reshaping in place keeps the contact: growing inside a sensor reports nothing, shrinking out of it an end.
+TEST(physics_world, reshaping_keeps_contacts_until_the_shapes_part) {
+    physics_world w;
+    add_static_circle(w, {0, 0}, 1, 4, true);
+    body_id u = w.create_body({.position = {1.2f, 0}});
+    fixture_id f = w.add_circle(u, circle(0.5f, 2));
+    w.step(dt);
+    ASSERT_EQ(w.drain_events().size(), 1u);
+    w.set_circle(f, 0.8f, {});
+    w.step(dt);
+    EXPECT_TRUE(w.drain_events().empty());
+    w.set_circle(f, 0.1f, {});
+    w.step(dt);
+    auto ended = w.drain_events();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].begin);
+
+    body_id ground = w.create_body({.kind = body_kind::static_body, .position = {10, 0}});
+    fixture_id floor = w.add_box(ground, box({1, 1}, 0, 8, true));
+    EXPECT_FALSE(w.point_on({12.5f, 0}, 8));
+    w.set_box(floor, {3, 1}, {}, 0);
+    EXPECT_TRUE(w.point_on({12.5f, 0}, 8));
+    w.set_box(floor, {3, 1}, {0, 5}, 90);
+    EXPECT_FALSE(w.point_on({12.5f, 0}, 8));
+    EXPECT_TRUE(w.point_on({10.5f, 7.5f}, 8));
+}
+
 // Layout along the x axis, all of radius 0.4: a solid of category 1 at x=1, a sensor of category 2 at x=2, a
 // solid of category 4 at x=3, and a solid of category 1|4 at x=4.
 struct filter_case {
