@@ -1,0 +1,31 @@
+#include "game/local/localStr.h"
+
+#include <stdexcept>
+
+namespace kolva {
+
+std::vector<localStr::row> localStr::ar_str;
+int localStr::languageNum = 0;
+
+std::string localStr::getStr(std::string_view code) {
+    if (ar_str.empty()) return "#none";
+    if (languageNum < 0 || static_cast<std::size_t>(languageNum) >= ar_str.size())
+        throw std::out_of_range("localStr: no language " + std::to_string(languageNum));
+    const row& r = ar_str[static_cast<std::size_t>(languageNum)];
+    const auto it = r.find(std::string(code));
+    if (it == r.end()) return "#none";
+    std::string text = it->second;
+    for (std::size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+std::string localStr::getStr(const char* code) { return code ? getStr(std::string_view(code)) : "#none"; }
+
+void localStr::setTable(row table) {
+    ar_str.clear();
+    ar_str.push_back(std::move(table));
+    languageNum = 0;
+}
+
+} // namespace kolva
