@@ -138,8 +138,16 @@ void sdl_renderer::draw_line(vec2 a, vec2 b, float width, color c) {
     const vec2 along = (b - a).normalized();
     if (width <= 0 || along == vec2{}) return;
     const vec2 side = vec2{-along.y, along.x} * (width / 2);
-    for (vec2 p : {a + side, b + side, b - side, a - side}) push_vertex(p, c);
-    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    // The software rasteriser visits every pixel of a triangle's bounding box, which for a long diagonal line
+    // is most of the screen: short pieces keep the boxes small.
+    const int pieces = whole_pixels_ ? std::max(1, static_cast<int>(std::ceil(distance(a, b) / 32.0f))) : 1;
+    for (int k = 0; k <= pieces; ++k) {
+        const vec2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(pieces));
+        push_vertex(p + side, c);
+        push_vertex(p - side, c);
+        if (k < pieces)
+            indices_.insert(indices_.end(), {2 * k, 2 * k + 2, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 1});
+    }
     draw_triangles();
 }
 
