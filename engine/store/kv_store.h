@@ -1,0 +1,94 @@
+#pragma once
+// A key-value store in one SQLite database file: typed values under string keys.
+//
+// Every write is its own transaction, committed (into the write-ahead log) before it returns, so it survives
+// the process being killed. The automatic checkpoint is off because it stalls the writer for milliseconds:
+// call checkpoint() at safe points (map changes, pauses); the log grows until then. Closing checkpoints too.
+//
+// A file that is not a usable store (not a database, damaged, another schema, cannot be opened) is renamed
+// to "<name>.corrupt-YYYYMMDD-HHMMSS" (with "-N" added when that name is taken), a warning names both files
+// and an empty store starts in its place; kept_aside() tells where the old file went. The old file is never
+// overwritten.
+//
+// Reading a key stored with another type than asked returns the default and logs a warning naming the key.
+// A write that fails (disk full, file gone read-only) logs an error and returns false; the store keeps
+// its last committed state.
+//
+// The open store holds the file's lock until it closes: another process (a second copy of the game) cannot
+// open it meanwhile and gets a store_error. One thread at a time; a moved-from store must not be used.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The type a key was last written with. The numbers are stored in the file: never renumber them.
+enum class value_type { whole = 1, real = 2, boolean = 3, text = 4, text_list = 5, record = 6 };
+
+// One property of a record: a whole number, a float, a bool or a string.
+using record_value = std::variant<std::int64_t, double, bool, std::string>;
+// A record of selected properties, by property name.
+using record = std::map<std::string, record_value, std::less<>>;
+
+class kv_store {
+public:
+    // Version of the file layout, kept in the file's user_version.
+    static constexpr int schema_version = 1;
+
+    // Opens the store at path, creating the file when missing (the folder must exist). A bad file is kept
+    // aside and a fresh store started (see above). Throws store_error when no store can be opened at path.
+    static kv_store open(const std::filesystem::path& path);
+
+    kv_store(kv_store&&) noexcept;
+    kv_store& operator=(kv_store&&) noexcept;
+    kv_store(const kv_store&) = delete;
+    kv_store& operator=(const kv_store&) = delete;
+    // Checkpoints and closes.
+    ~kv_store();
+
+    const std::filesystem::path& path() const;
+    // Where the unusable file found at open was moved, if one was.
+    const std::optional<std::filesystem::path>& kept_aside() const;
+
+    // Writes replace whatever the key held, of any type. Each returns false (and logs) when the write failed.
+    bool set_int(std::string_view key, std::int64_t value);
+    bool set_float(std::string_view key, double value);
+    bool set_bool(std::string_view key, bool value);
+    bool set_string(std::string_view key, std::string_view value);
+    bool set_string_list(std::string_view key, const std::vector<std::string>& value);
+    bool set_record(std::string_view key, const record& value);
+
+    // Reads return fallback when the key is missing or holds another type (the latter logs a warning).
+    std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
+    double get_float(std::string_view key, double fallback = 0.0) const;
+    bool get_bool(std::string_view key, bool fallback = false) const;
+    std::string get_string(std::string_view key, std::string_view fallback = {}) const;
+    std::vector<std::string> get_string_list(std::string_view key,
+                                             const std::vector<std::string>& fallback = {}) const;
+    record get_record(std::string_view key, const record& fallback = {}) const;
+
+    bool has_key(std::string_view key) const;
+    // The type the key holds, or none when it is missing.
+    std::optional<value_type> type_of(std::string_view key) const;
+    // Every key, in byte order.
+    std::vector<std::string> keys() const;
+    // Removing a missing key is not an error. Both return false (and log) when the write failed.
+    bool delete_key(std::string_view key);
+    bool delete_all();
+
+    // Copies the write-ahead log into the database file and empties the log. Returns false (and logs) on failure.
+    bool checkpoint();
+
+private:
+    struct impl;
+    explicit kv_store(std::unique_ptr<impl> state);
+    std::unique_ptr<impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,551 @@
+#include "engine/store/kv_store.h"
+
+#include "engine/core/log.h"
+#include "engine/store/store_error.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class temp_dir {
+public:
+    temp_dir() {
+        std::string pattern = (fs::temp_directory_path() / "kolva-store-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~temp_dir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+struct captured_log {
+    std::vector<std::pair<log_level, std::string>> lines;
+    log_sink previous;
+    captured_log() {
+        previous =
+            set_log_sink([this](log_level level, std::string_view line) { lines.emplace_back(level, line); });
+    }
+    ~captured_log() { set_log_sink(std::move(previous)); }
+    std::vector<std::string> at(log_level level) const {
+        std::vector<std::string> result;
+        for (const auto& [l, text] : lines)
+            if (l == level) result.push_back(text);
+        return result;
+    }
+};
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void write_bytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+std::vector<fs::path> files_starting(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> result;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) result.push_back(entry.path());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// Runs sql on the file with a plain connection, for building files the store did not write.
+void run_sql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+std::string query_text(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+const std::string nul_inside("nul\0inside", 10);
+
+TEST(kv_store, every_type_round_trips_across_close_and_reopen) {
+    temp_dir dir;
+    const record equip{{"reinforceLv", std::int64_t{7}},
+                       {"count", std::int64_t{-3}},
+                       {"rate", 0.25},
+                       {"new", true},
+                       {"note", std::string("it's \"fine\"")}};
+    const std::vector<std::string> names{"equip_hammer_01_01", "", "", nul_inside, "", "тест"};
+    {
+        kv_store store = kv_store::open(dir / "s.sqlite");
+        EXPECT_FALSE(store.kept_aside());
+        EXPECT_TRUE(store.set_int("max", std::numeric_limits<std::int64_t>::max()));
+        EXPECT_TRUE(store.set_int("min", std::numeric_limits<std::int64_t>::min()));
+        EXPECT_TRUE(store.set_float("tenth", 0.1));
+        EXPECT_TRUE(store.set_float("huge", -1e300));
+        EXPECT_TRUE(store.set_float("inf", std::numeric_limits<double>::infinity()));
+        EXPECT_TRUE(store.set_float("nan", std::numeric_limits<double>::quiet_NaN()));
+        EXPECT_TRUE(store.set_bool("yes", true));
+        EXPECT_TRUE(store.set_bool("no", false));
+        EXPECT_TRUE(store.set_string("empty", ""));
+        EXPECT_TRUE(store.set_string("odd", nul_inside + "ü"));
+        EXPECT_TRUE(store.set_string_list("names", names));
+        EXPECT_TRUE(store.set_string_list("none", {}));
+        EXPECT_TRUE(store.set_record("equip", equip));
+        EXPECT_TRUE(store.set_record("blank", {}));
+        // A key written again takes the new value and type, and loses the old elements.
+        EXPECT_TRUE(store.set_string_list("shrunk", {"a", "b", "c"}));
+        EXPECT_TRUE(store.set_int("shrunk", 1));
+        EXPECT_TRUE(store.set_string_list("shrunk", {"z"}));
+        EXPECT_TRUE(store.set_record("props", {{"a", std::int64_t{1}}, {"b", std::int64_t{2}}}));
+        EXPECT_TRUE(store.set_record("props", {{"b", 2.5}}));
+    }
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    EXPECT_EQ(store.get_int("max", 1), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(store.get_int("min", 1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(store.get_float("tenth", 1), 0.1);
+    EXPECT_EQ(store.get_float("huge", 1), -1e300);
+    EXPECT_EQ(store.get_float("inf", 1), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(store.get_float("nan", 1)));
+    EXPECT_TRUE(store.get_bool("yes", false));
+    EXPECT_FALSE(store.get_bool("no", true));
+    EXPECT_EQ(store.get_string("empty", "x"), "");
+    EXPECT_EQ(store.get_string("odd"), nul_inside + "ü");
+    EXPECT_EQ(store.get_string_list("names", {"x"}), names);
+    EXPECT_EQ(store.get_string_list("none", {"x"}), std::vector<std::string>{});
+    EXPECT_EQ(store.get_record("equip"), equip);
+    EXPECT_EQ(store.get_record("blank", {{"x", true}}), record{});
+    EXPECT_EQ(store.get_string_list("shrunk"), std::vector<std::string>{"z"});
+    EXPECT_EQ(store.get_record("props"), (record{{"b", 2.5}}));
+
+    const std::pair<const char*, value_type> types[] = {
+        {"max", value_type::whole},      {"tenth", value_type::real},   {"nan", value_type::real},
+        {"yes", value_type::boolean},    {"empty", value_type::text},   {"names", value_type::text_list},
+        {"none", value_type::text_list}, {"equip", value_type::record}, {"blank", value_type::record},
+    };
+    for (const auto& [key, type] : types) EXPECT_EQ(store.type_of(key), type) << key;
+    EXPECT_EQ(store.type_of("missing"), std::nullopt);
+}
+
+TEST(kv_store, missing_keys_read_their_defaults_quietly) {
+    temp_dir dir;
+    captured_log log;
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    EXPECT_EQ(store.get_int("gold"), 0);
+    EXPECT_EQ(store.get_int("arenaStep", 1), 1);
+    EXPECT_EQ(store.get_float("f", 2.5), 2.5);
+    EXPECT_TRUE(store.get_bool("b", true));
+    EXPECT_EQ(store.get_string("playerName", "player007"), "player007");
+    EXPECT_EQ(store.get_string_list("l", {"food_apple_01", ""}), (std::vector<std::string>{"food_apple_01", ""}));
+    EXPECT_EQ(store.get_record("r", {{"count", std::int64_t{4}}}), (record{{"count", std::int64_t{4}}}));
+    EXPECT_FALSE(store.has_key("gold"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(kv_store, reading_another_type_gives_the_default_and_warns_naming_the_key) {
+    temp_dir dir;
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    store.set_int("k_whole", 5);
+    store.set_float("k_real", 5.5);
+    store.set_bool("k_boolean", true);
+    store.set_string("k_text", "5");
+    store.set_string_list("k_list", {"5"});
+    store.set_record("k_record", {{"count", std::int64_t{5}}});
+
+    // Each getter with a default that differs from anything stored; it must give the default back.
+    using getter = std::function<bool(const std::string&)>;
+    const std::vector<std::pair<std::string, getter>> getters = {
+        {"k_whole", [&](const std::string& k) { return store.get_int(k, -1) == -1; }},
+        {"k_real", [&](const std::string& k) { return store.get_float(k, -1.0) == -1.0; }},
+        {"k_boolean", [&](const std::string& k) { return store.get_bool(k, false) == false; }},
+        {"k_text", [&](const std::string& k) { return store.get_string(k, "d") == "d"; }},
+        {"k_list",
+         [&](const std::string& k) { return store.get_string_list(k, {"d"}) == std::vector<std::string>{"d"}; }},
+        {"k_record",
+         [&](const std::string& k) {
+             return store.get_record(k, {{"d", true}}) == record{{"d", true}};
+         }},
+    };
+    for (const auto& [own_key, own_getter] : getters) {
+        for (const auto& [key, unused] : getters) {
+            if (key == own_key) continue;
+            captured_log log;
+            EXPECT_TRUE(own_getter(key)) << "reading " << key << " as the type of " << own_key;
+            const auto warnings = log.at(log_level::warning);
+            ASSERT_EQ(warnings.size(), 1u) << key << " as the type of " << own_key;
+            EXPECT_NE(warnings[0].find("\"" + key + "\""), std::string::npos) << warnings[0];
+        }
+    }
+    // The value read with the wrong type stays stored as it was.
+    EXPECT_TRUE(store.get_bool("k_boolean"));
+    EXPECT_EQ(store.get_record("k_record"), (record{{"count", std::int64_t{5}}}));
+}
+
+TEST(kv_store, delete_key_delete_all_and_has_key) {
+    temp_dir dir;
+    {
+        kv_store store = kv_store::open(dir / "s.sqlite");
+        store.set_int("gold", 10);
+        store.set_string_list("ar_useEquipDefName", {"a", "b"});
+        store.set_record("equip_head_01", {{"count", std::int64_t{2}}});
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"ar_useEquipDefName", "equip_head_01", "gold"}));
+
+        EXPECT_TRUE(store.delete_key("ar_useEquipDefName"));
+        EXPECT_TRUE(store.delete_key("never-written"));
+        EXPECT_FALSE(store.has_key("ar_useEquipDefName"));
+        EXPECT_TRUE(store.has_key("gold"));
+        EXPECT_EQ(store.get_string_list("ar_useEquipDefName", {"x"}), std::vector<std::string>{"x"});
+        // The deleted list left no elements behind to reappear under the same key.
+        store.set_string_list("ar_useEquipDefName", {});
+        EXPECT_EQ(store.get_string_list("ar_useEquipDefName", {"x"}), std::vector<std::string>{});
+    }
+    {
+        kv_store store = kv_store::open(dir / "s.sqlite");
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"ar_useEquipDefName", "equip_head_01", "gold"}));
+        EXPECT_TRUE(store.delete_all());
+        EXPECT_TRUE(store.keys().empty());
+        EXPECT_FALSE(store.has_key("gold"));
+        EXPECT_EQ(store.get_record("equip_head_01", {{"count", std::int64_t{1}}}),
+                  (record{{"count", std::int64_t{1}}}));
+    }
+    EXPECT_TRUE(kv_store::open(dir / "s.sqlite").keys().empty());
+}
+
+TEST(kv_store, keys_with_quotes_and_odd_characters_are_only_data) {
+    temp_dir dir;
+    const std::vector<std::string> keys = {
+        "plain",
+        "'",
+        "\"",
+        "a'b\"c",
+        "'; DROP TABLE entries; --",
+        "\" OR 1=1 --",
+        "%",
+        "_",
+        "a%",
+        "?1",
+        ":key",
+        "",
+        " ",
+        "with\nnewline",
+        "ключ",
+        "键",
+        nul_inside,
+        "nul",
+        std::string(1000, 'x'),
+    };
+    {
+        kv_store store = kv_store::open(dir / "s.sqlite");
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ASSERT_TRUE(store.set_int(keys[i], static_cast<std::int64_t>(i)));
+        ASSERT_TRUE(store.delete_key("a%")); // must not touch "a'b\"c" or anything else
+    }
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "a%") {
+            EXPECT_FALSE(store.has_key(keys[i]));
+            continue;
+        }
+        EXPECT_EQ(store.get_int(keys[i], -1), static_cast<std::int64_t>(i)) << "key " << i;
+    }
+    EXPECT_EQ(store.keys().size(), keys.size() - 1);
+}
+
+TEST(kv_store, a_committed_write_survives_the_process_being_killed) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    int acks[2];
+    ASSERT_EQ(::pipe(acks), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child writes without ever closing the store and reports each write once it has returned.
+        ::close(acks[0]);
+        kv_store store = kv_store::open(file);
+        if (!store.set_string_list("names", {"equip_hammer_01_01", "", "x"})) ::_exit(2);
+        for (std::int64_t n = 1; n < 1'000'000; ++n) {
+            if (!store.set_int("n", n)) ::_exit(2);
+            if (::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(acks[1]);
+    std::int64_t last = 0;
+    std::int64_t n = 0;
+    while (last < 300 && ::read(acks[0], &n, sizeof n) == sizeof n) last = n;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with status " << status;
+    while (::read(acks[0], &n, sizeof n) == sizeof n) last = n;
+    ::close(acks[0]);
+    ASSERT_GE(last, 300);
+
+    kv_store store = kv_store::open(file);
+    EXPECT_FALSE(store.kept_aside());
+    const std::int64_t survived = store.get_int("n");
+    // Every acknowledged write is there; the one in flight when the kill came may be too.
+    EXPECT_GE(survived, last);
+    EXPECT_LE(survived, last + 1);
+    EXPECT_EQ(store.get_string_list("names"), (std::vector<std::string>{"equip_hammer_01_01", "", "x"}));
+}
+
+TEST(kv_store, automatic_checkpoint_is_off_and_checkpoint_empties_the_log) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    const fs::path wal = dir / "s.sqlite-wal";
+    {
+        kv_store store = kv_store::open(file);
+        // SQLite's automatic checkpoint would restart the log after 1000 pages; 1200 one-page commits must all
+        // still be in it.
+        for (int i = 0; i < 1200; ++i) ASSERT_TRUE(store.set_int("gold", i));
+        EXPECT_GT(fs::file_size(wal), 1200u * 4096u);
+        EXPECT_TRUE(store.checkpoint());
+        EXPECT_EQ(fs::file_size(wal), 0u);
+        EXPECT_EQ(store.get_int("gold"), 1199);
+    }
+    EXPECT_FALSE(fs::exists(wal)); // closing checkpointed and removed the log
+    EXPECT_EQ(query_text(file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(query_text(file, "PRAGMA user_version"), std::to_string(kv_store::schema_version));
+    EXPECT_EQ(query_text(file, "SELECT value FROM entries WHERE key = 'gold'"), "1199");
+}
+
+TEST(kv_store, a_store_open_in_another_process_is_refused_with_a_reason) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        {
+            kv_store store = kv_store::open(file);
+            store.set_int("gold", 7);
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+            char ignored;
+            while (::read(release[0], &ignored, 1) > 0) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    captured_log log;
+    std::string reason;
+    try {
+        kv_store::open(file);
+    } catch (const store_error& error) {
+        reason = error.what();
+    }
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    EXPECT_NE(reason.find("another program is using it"), std::string::npos) << reason;
+    EXPECT_TRUE(files_starting(dir.path(), "s.sqlite.corrupt-").empty());
+    // Once the other process has closed it, the store opens with its writes.
+    EXPECT_EQ(kv_store::open(file).get_int("gold"), 7);
+}
+
+// Bad files: each is kept aside byte for byte, a warning names both files, and a fresh store starts.
+struct bad_file_case {
+    const char* name;
+    std::function<std::string(const temp_dir&)> bytes;
+    bool kept_aside;
+};
+
+std::string real_store_bytes(const temp_dir& dir) {
+    const fs::path file = dir / "real.sqlite";
+    {
+        kv_store store = kv_store::open(file);
+        for (int i = 0; i < 300; ++i)
+            store.set_record("equip_" + std::to_string(i),
+                             {{"reinforceLv", std::int64_t{i}}, {"count", std::int64_t{1}}});
+    }
+    return read_bytes(file);
+}
+std::string sqlite_file_bytes(const temp_dir& dir, const char* sql) {
+    const fs::path file = dir / "other.sqlite";
+    run_sql(file, sql);
+    return read_bytes(file);
+}
+
+const bad_file_case bad_files[] = {
+    {"text", [](const temp_dir&) { return std::string("gold=100\ndia=5\n"); }, true},
+    {"binary garbage",
+     [](const temp_dir&) {
+         std::string bytes(8192, '\0');
+         unsigned state = 12345;
+         for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+         return bytes;
+     },
+     true},
+    {"header cut short", [](const temp_dir& d) { return real_store_bytes(d).substr(0, 60); }, true},
+    {"first page only", [](const temp_dir& d) { return real_store_bytes(d).substr(0, 4096); }, true},
+    {"half the pages",
+     [](const temp_dir& d) {
+         const std::string bytes = real_store_bytes(d);
+         return bytes.substr(0, bytes.size() / 4096 / 2 * 4096);
+     },
+     true},
+    {"cut inside a page",
+     [](const temp_dir& d) {
+         const std::string b = real_store_bytes(d);
+         return b.substr(0, b.size() - 1000);
+     },
+     true},
+    {"another program's tables",
+     [](const temp_dir& d) { return sqlite_file_bytes(d, "CREATE TABLE scores(name TEXT, points INTEGER);"); },
+     true},
+    {"newer layout",
+     [](const temp_dir& d) {
+         return sqlite_file_bytes(d, "CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER, value);"
+                                     "PRAGMA user_version = 99;");
+     },
+     true},
+    {"our version with other columns",
+     [](const temp_dir& d) {
+         return sqlite_file_bytes(d,
+                                  "CREATE TABLE entries(key TEXT PRIMARY KEY, value);"
+                                  "CREATE TABLE items(key TEXT, position INTEGER, name TEXT, type INTEGER, value);"
+                                  "PRAGMA user_version = 1;");
+     },
+     true},
+    // SQLite reads an empty file as an empty database: there is nothing to keep, so it becomes the store.
+    {"empty file", [](const temp_dir&) { return std::string(); }, false},
+};
+
+TEST(kv_store, a_bad_file_is_kept_aside_and_a_fresh_store_starts) {
+    for (const bad_file_case& bad : bad_files) {
+        SCOPED_TRACE(bad.name);
+        temp_dir dir;
+        const fs::path file = dir / "kolva_data.sqlite";
+        const std::string original = bad.bytes(dir);
+        write_bytes(file, original);
+
+        captured_log log;
+        std::optional<kv_store> store;
+        ASSERT_NO_THROW(store.emplace(kv_store::open(file)));
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_TRUE(store->set_int("gold", 42));
+        EXPECT_EQ(store->get_int("gold"), 42);
+
+        const auto asides = files_starting(dir.path(), "kolva_data.sqlite.corrupt-");
+        if (!bad.kept_aside) {
+            EXPECT_FALSE(store->kept_aside());
+            EXPECT_TRUE(asides.empty());
+            EXPECT_TRUE(log.at(log_level::warning).empty());
+            continue;
+        }
+        ASSERT_TRUE(store->kept_aside());
+        ASSERT_EQ(asides, std::vector<fs::path>{*store->kept_aside()});
+        EXPECT_EQ(read_bytes(asides[0]), original);
+        const auto warnings = log.at(log_level::warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file.string() + "\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(asides[0].string()), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+
+        // The fresh store is a real one: it reopens without complaint.
+        store.reset();
+        captured_log reopen_log;
+        EXPECT_EQ(kv_store::open(file).get_int("gold"), 42);
+        EXPECT_TRUE(reopen_log.lines.empty());
+    }
+}
+
+TEST(kv_store, keeping_aside_never_overwrites_an_earlier_copy) {
+    temp_dir dir;
+    const fs::path file = dir / "kolva_data.sqlite";
+    // Decoys under the names the next few seconds would give, so the store has to count on.
+    const std::time_t now = std::time(nullptr);
+    for (int ahead = 0; ahead < 3; ++ahead) {
+        const std::time_t at = now + ahead;
+        std::tm local{};
+        localtime_r(&at, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        write_bytes(dir / ("kolva_data.sqlite.corrupt-" + std::string(stamp)), "decoy");
+    }
+    captured_log log;
+    for (const char* bad : {"first bad file", "second bad file"}) {
+        write_bytes(file, bad);
+        const kv_store store = kv_store::open(file);
+        ASSERT_TRUE(store.kept_aside());
+        EXPECT_EQ(read_bytes(*store.kept_aside()), bad);
+        const std::string name = store.kept_aside()->filename().string();
+        EXPECT_TRUE(name.ends_with("-2") || name.ends_with("-3")) << name;
+    }
+    const auto asides = files_starting(dir.path(), "kolva_data.sqlite.corrupt-");
+    ASSERT_EQ(asides.size(), 5u);
+    int decoys = 0;
+    for (const fs::path& aside : asides) decoys += read_bytes(aside) == "decoy";
+    EXPECT_EQ(decoys, 3);
+}
+
+TEST(kv_store, a_log_left_beside_a_bad_file_goes_aside_with_it) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    write_bytes(file, "not a database");
+    write_bytes(dir / "s.sqlite-wal", "an old log");
+    captured_log log;
+    kv_store store = kv_store::open(file);
+    ASSERT_TRUE(store.kept_aside());
+    EXPECT_EQ(read_bytes(store.kept_aside()->string() + "-wal"), "an old log");
+    EXPECT_TRUE(store.set_int("gold", 1));
+    EXPECT_EQ(store.get_int("gold"), 1);
+}
+
+TEST(kv_store, a_place_where_no_file_can_be_made_is_reported_with_a_reason) {
+    temp_dir dir;
+    write_bytes(dir / "plain-file", "x");
+    for (const fs::path& path : {dir / "plain-file" / "s.sqlite", dir / "missing-folder" / "s.sqlite"}) {
+        captured_log log;
+        try {
+            kv_store::open(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const store_error& error) {
+            const std::string reason = error.what();
+            EXPECT_NE(reason.find(path.string()), std::string::npos) << reason;
+            EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        }
+    }
+}
+
+} // namespace
+} // namespace engine
