@@ -75,23 +75,35 @@ decimal from_int(std::int64_t v) {
     return from_unsigned(magnitude, negative);
 }
 
-// The finite value v with `precision` significant digits, rounded half away from zero on its exact value.
-decimal from_floating(double v, int precision) {
+// The digits of |v| correctly rounded to `count` significant digits.
+decimal scientific_digits(double v, int count) {
     decimal d;
-    d.negative = std::signbit(v);
-    if (v == 0) return d;
-    // 24 digits more than needed: the exact value of a double is never that close to a tie without being one.
     char buf[64];
-    auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision + 24);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, count - 1);
     const std::string_view text(buf, static_cast<std::size_t>(end - buf));
     const std::size_t e = text.find('e');
-    d.digits.reserve(precision + 26);
+    d.digits.reserve(static_cast<std::size_t>(count) + 1);
     for (std::size_t i = 0; i < e; ++i)
         if (text[i] != '.') d.digits.push_back(text[i]);
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
     d.scale = exponent + 1;
+    return d;
+}
+
+// The finite value v with `precision` significant digits, rounded half away from zero on its exact value.
+decimal from_floating(double v, int precision) {
+    if (v == 0) {
+        decimal zero;
+        zero.negative = std::signbit(v);
+        return zero;
+    }
+    // Three more digits decide the rounding unless they read 500, which may be a tie or close to one: then 24
+    // more digits, since the exact value of a double is never that close to a tie without being one.
+    decimal d = scientific_digits(v, precision + 3);
+    if (d.digits.compare(static_cast<std::size_t>(precision), 3, "500") == 0)
+        d = scientific_digits(v, precision + 24);
+    d.negative = std::signbit(v);
     d.round_to_length(precision);
     return d;
 }
@@ -614,10 +626,9 @@ std::string format_span_standard(const span_parts& p, char style) {
     append_padded(out, static_cast<std::uint64_t>(p.minutes), 2);
     out.push_back(':');
     append_padded(out, static_cast<std::uint64_t>(p.seconds), 2);
-    if (style == 'G') {
-        out += "." + fraction_digits(p.fraction, 7, false);
-    } else if (p.fraction > 0) {
-        out += "." + fraction_digits(p.fraction, 7, style == 'g');
+    if (style == 'G' || p.fraction > 0) {
+        out.push_back('.');
+        out += fraction_digits(p.fraction, 7, style == 'g');
     }
     return out;
 }

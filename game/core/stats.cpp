@@ -120,10 +120,14 @@ std::string stats::desc() const {
         if (!(v > 0)) continue;
         if (!text.empty()) text += "\n";
         text += localStr::getStr(line.code);
-        if (line.kind == line_kind::flat)
-            text += " +" + engine::to_text(v, "0.#");
-        else
-            text += " " + engine::to_text(v * 100, "+0.#;-0.#") + "%";
+        if (line.kind == line_kind::flat) {
+            text += " +";
+            text += engine::to_text(v, "0.#");
+        } else {
+            text += " ";
+            text += engine::to_text(v * 100, "+0.#;-0.#");
+            text += "%";
+        }
     }
     return text;
 }
@@ -131,7 +135,12 @@ std::string stats::desc() const {
 std::string stats::descForCompatibility() const {
     std::string text = localStr::getStr("attackType") + " : " + typeList({dmg_phy, dmg_fire, dmg_water, dmg_air});
     const std::string immune = typeList({resist_phy, resist_fire, resist_water, resist_air});
-    if (!immune.empty()) text += "\n" + localStr::getStr("immune") + " : " + immune;
+    if (!immune.empty()) {
+        text += "\n";
+        text += localStr::getStr("immune");
+        text += " : ";
+        text += immune;
+    }
     return text;
 }
 

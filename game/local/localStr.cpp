@@ -14,9 +14,17 @@ std::string localStr::getStr(std::string_view code) {
     const row& r = ar_str[static_cast<std::size_t>(languageNum)];
     const auto it = r.find(std::string(code));
     if (it == r.end()) return "#none";
-    std::string text = it->second;
-    for (std::size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at + 1))
-        text.replace(at, 2, "\n");
+    const std::string& cell = it->second;
+    std::string text;
+    text.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '/' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+            text.push_back('\n');
+            ++i;
+        } else {
+            text.push_back(cell[i]);
+        }
+    }
     return text;
 }
 

@@ -63,18 +63,18 @@ std::string verse::toStringPercent(float per, bool usePlus, std::string_view rul
 }
 
 std::string verse::toStringPercentAuto(float per, bool usePlus, int fixedDecimalCount, bool usePerCentMark) {
-    std::string rule = "0";
+    int decimals = 0;
     if (per < 0.01f || fixedDecimalCount > 0) {
-        rule = "0.";
         const int needed = std::max(fixedDecimalCount, 1);
         float t = 0.01f;
-        for (int zeros = 1;; ++zeros) {
-            rule += '0';
+        // A share that is not positive would never meet the threshold: it stops at the fixed count.
+        do {
+            ++decimals;
             t /= 10;
-            // A share that is not positive would never meet the threshold: it stops at the fixed count.
-            if (zeros >= needed && (t <= per || !(per > 0))) break;
-        }
+        } while (decimals < needed || !(t <= per || !(per > 0)));
     }
+    std::string rule(decimals > 0 ? static_cast<std::size_t>(decimals) + 2 : 1, '0');
+    if (decimals > 0) rule[1] = '.';
     return toStringPercent(per, usePlus, rule, usePerCentMark);
 }
 
