@@ -9,7 +9,7 @@
 //                            D (whole number, minimum digits), X / x (hexadecimal, upper / lower case,
 //                            minimum digits), F (fixed decimals, default 2), N (as F with thousands
 //                            separators), P (times 100, then " %"), E / e (scientific, default 6 decimals),
-//                            G / g (general, default all significant digits), R (shortest round trip).
+//                            G / g (general; by default as the plain text), R (shortest round trip).
 //                            D and X on a float or double first round it to a whole number.
 //   - anything else          a custom pattern: "0" a digit always written, "#" a digit written only when
 //                            significant, "." the decimal point, "," thousands separators between digit
@@ -50,7 +50,8 @@ namespace engine {
 // A time span in ticks of 100 nanoseconds.
 using time_ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
-// One argument of a format: a whole number, a float, a double, a text, a bool or a time span.
+// One argument of a format: a whole number (held as a signed 64-bit value), a float, a double, a text, a bool
+// or a time span (formatted by format_time_span, so "{0:hh\\:mm\\:ss}" works in compose).
 class format_arg {
 public:
     using value_type = std::variant<std::int64_t, float, double, std::string, bool, time_ticks>;
