@@ -38,7 +38,7 @@ struct circle_def {
     bool sensor = false;
     std::uint16_t category = 1;  // the layer's bit
     std::uint16_t mask = 0xffff;  // the layers it touches
-    std::uint64_t user = 0;      // the owning collider's serial (the body's user names its object)
+    std::uint64_t user = 0;      // the owning collider's serial
 };
 
 // A rectangle (floors, walls): half extents, centre offset and angle from the body.

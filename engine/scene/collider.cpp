@@ -1,0 +1,180 @@
+#include "engine/scene/collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/physics_queries.h"
+#include "engine/scene/rigidbody.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+// Live colliders per scene. A collider leaves its list when it is disabled, which every component is before
+// it goes, so a scene's list is empty (and dropped) before the scene is.
+std::unordered_map<const scene*, std::vector<collider*>>& registry() {
+    static std::unordered_map<const scene*, std::vector<collider*>> r;
+    return r;
+}
+
+const layer_table* layers_of(const collider& c) {
+    const content_library* content = c.world().content();
+    return content ? &content->layers() : nullptr;
+}
+
+field_desc mask_field() {
+    field_desc f;
+    f.name = "mask";
+    f.type_name = "layer mask (a number, a layer name or a list of layer names)";
+    f.default_value = 0xffff;
+    f.set = [](void* self, const json& j) {
+        auto* c = static_cast<collider*>(self);
+        c->mask = parse_layer_mask(j, layers_of(*c));
+    };
+    f.set_text = [](void* self, std::string_view t) {
+        auto* c = static_cast<collider*>(self);
+        double n;
+        if (parse_number(t, n)) {
+            c->mask = parse_layer_mask(json(n), layers_of(*c));
+            return;
+        }
+        std::vector<std::string> names;
+        codec<std::vector<std::string>>::from_text(t, names);
+        c->mask = parse_layer_mask(json(names), layers_of(*c));
+    };
+    f.get = [](const void* self) { return json(static_cast<const collider*>(self)->mask); };
+    return f;
+}
+
+// The nearest rigidbody with a body, on the object or up its parents.
+rigidbody* nearest_body(const game_object& o) {
+    for (const game_object* at = &o; at; at = at->parent())
+        if (rigidbody* rb = at->get_component<rigidbody>(); rb && rb->body() != 0) return rb;
+    return nullptr;
+}
+
+} // namespace
+
+const class_desc& collider::static_desc() {
+    static const class_desc d = describe<collider>("collider")
+                                    .base<component>()
+                                    .field("offset", &collider::offset)
+                                    .field("is_trigger", &collider::is_trigger)
+                                    .field(mask_field())
+                                    .done();
+    return d;
+}
+
+const std::vector<collider*>& collider::live_in(const scene& s) {
+    static const std::vector<collider*> none;
+    auto it = registry().find(&s);
+    return it == registry().end() ? none : it->second;
+}
+
+rigidbody* collider::attached_rigidbody() const {
+    if (!attached_ || own_body_ || body_ == 0) return nullptr;
+    rigidbody* rb = nearest_body(object());
+    return rb && rb->body() == body_ ? rb : nullptr;
+}
+
+std::uint16_t collider::category() const { return layer_bit(object().layer()); }
+
+void collider::on_enable() {
+    if (attached_) return;
+    attached_ = true;
+    registry()[&world()].push_back(this);
+    refit();
+}
+
+void collider::on_disable() { detach(); }
+void collider::on_destroy() { detach(); }
+
+void collider::detach() {
+    if (!attached_) return;
+    attached_ = false;
+    physics_world& w = world().physics();
+    drop_fixture(w);
+    auto it = registry().find(&world());
+    if (it != registry().end()) {
+        std::erase(it->second, this);
+        if (it->second.empty()) registry().erase(it);
+    }
+}
+
+void collider::drop_fixture(physics_world& w) {
+    if (own_body_) {
+        w.destroy_body(body_); // its fixture goes with it
+    } else if (fixture_) {
+        w.remove_fixture(fixture_);
+    }
+    own_body_ = false;
+    body_ = 0;
+    fixture_ = 0;
+}
+
+void collider::refit() {
+    if (!attached_) return;
+    physics_world& w = world().physics();
+    game_object& self = object();
+    const vec3 position = self.position();
+    const float angle = self.world_angle();
+
+    // Which body: the nearest rigidbody's, else a static one of its own.
+    rigidbody* rb = nearest_body(self);
+    if (rb ? (own_body_ || body_ != rb->body()) : !own_body_) drop_fixture(w);
+    if (rb) {
+        body_ = rb->body();
+    } else if (!own_body_) {
+        body_def def;
+        def.kind = body_kind::static_body;
+        def.position = position.xy();
+        def.angle_deg = angle;
+        def.user = self.id().packed();
+        body_ = w.create_body(def);
+        own_body_ = true;
+        own_position_ = def.position;
+        own_angle_ = angle;
+    } else if (own_position_ != position.xy() || own_angle_ != angle) {
+        w.set_transform(body_, position.xy(), angle);
+        own_position_ = position.xy();
+        own_angle_ = angle;
+    }
+
+    // Where the shape sits in the body's frame.
+    const vec3 lossy = self.lossy_scale();
+    const vec2 scale{std::abs(lossy.x), std::abs(lossy.y)};
+    vec2 origin;
+    float turn = 0;
+    if (rb && &rb->object() != &self) {
+        const game_object& holder = rb->object();
+        const float holder_angle = holder.world_angle();
+        origin = rotate_deg(position.xy() - holder.position().xy(), -holder_angle);
+        turn = angle - holder_angle;
+    }
+    const shape_fit shape = fit(origin + rotate_deg({offset.x * scale.x, offset.y * scale.y}, turn), turn, scale);
+
+    const std::uint16_t cat = category();
+    if (cat == 0 && !warned_layer_) {
+        warned_layer_ = true;
+        log_warning("collider on \"" + self.path() + "\": layer " + std::to_string(self.layer()) +
+                    " is beyond the physics layers 0 to 15; it touches nothing");
+    }
+    if (fixture_ == 0 || fitted_sensor_ != is_trigger) {
+        if (fixture_) w.remove_fixture(fixture_);
+        fixture_ = create_fixture(w, body_, shape, is_trigger, cat, mask);
+    } else {
+        if (!(shape == fitted_)) reshape(w, fixture_, shape);
+        if (cat != fitted_category_ || mask != fitted_mask_) w.set_filter(fixture_, cat, mask);
+    }
+    fitted_ = shape;
+    fitted_sensor_ = is_trigger;
+    fitted_category_ = cat;
+    fitted_mask_ = mask;
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/scene/rigidbody.h"
+
+#include <unordered_map>
+
+#include "engine/scene/collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+// Live rigidbodies per scene, emptied as they are disabled (see collider.cpp).
+std::unordered_map<const scene*, std::vector<rigidbody*>>& registry() {
+    static std::unordered_map<const scene*, std::vector<rigidbody*>> r;
+    return r;
+}
+
+} // namespace
+
+const class_desc& rigidbody::static_desc() {
+    static const class_desc d = describe<rigidbody>("rigidbody")
+                                    .base<component>()
+                                    .field("kind", &rigidbody::kind)
+                                    .field("mass", &rigidbody::mass)
+                                    .field("linear_damping", &rigidbody::linear_damping)
+                                    .field("fixed_rotation", &rigidbody::fixed_rotation)
+                                    .op("set_mass", &rigidbody::set_mass)
+                                    .op("stop", &rigidbody::stop)
+                                    .done();
+    return d;
+}
+
+const std::vector<rigidbody*>& rigidbody::live_in(const scene& s) {
+    static const std::vector<rigidbody*> none;
+    auto it = registry().find(&s);
+    return it == registry().end() ? none : it->second;
+}
+
+vec2 rigidbody::velocity() const { return body_ ? world().physics().velocity(body_) : velocity_; }
+
+void rigidbody::set_velocity(vec2 v) {
+    velocity_ = v;
+    if (body_) world().physics().set_velocity(body_, v);
+}
+
+void rigidbody::set_mass(float m) {
+    mass = m;
+    if (body_ && kind == body_kind::dynamic) world().physics().set_mass(body_, m);
+}
+
+void rigidbody::set_kind(body_kind k) {
+    kind = k;
+    if (!body_) return;
+    physics_world& w = world().physics();
+    w.set_kind(body_, k);
+    if (k == body_kind::dynamic) w.set_mass(body_, mass);
+}
+
+void rigidbody::on_enable() {
+    if (body_) return;
+    physics_world& w = world().physics();
+    game_object& o = object();
+    body_def def;
+    def.kind = kind;
+    def.position = o.position().xy();
+    def.angle_deg = o.world_angle();
+    def.linear_damping = linear_damping;
+    def.fixed_rotation = fixed_rotation;
+    def.user = o.id().packed();
+    body_ = w.create_body(def);
+    synced_position_ = def.position;
+    synced_angle_ = def.angle_deg;
+    if (kind == body_kind::dynamic) w.set_mass(body_, mass);
+    w.set_velocity(body_, velocity_);
+    registry()[&world()].push_back(this);
+    // Colliders below that sat on a body further up, or on their own, move onto this one.
+    for (collider* c : o.get_components_in_children<collider>()) c->refit();
+}
+
+void rigidbody::on_disable() {
+    if (!body_) return;
+    physics_world& w = world().physics();
+    velocity_ = w.velocity(body_);
+    const body_id gone = std::exchange(body_, 0);
+    // Colliders still live move to the next body up, or to bodies of their own, before this one goes.
+    for (collider* c : object().get_components_in_children<collider>())
+        if (c->body() == gone) c->refit();
+    w.destroy_body(gone);
+    auto it = registry().find(&world());
+    if (it != registry().end()) {
+        std::erase(it->second, this);
+        if (it->second.empty()) registry().erase(it);
+    }
+}
+
+void rigidbody::push_transform() {
+    if (!body_) return;
+    const game_object& o = object();
+    const vec2 p = o.position().xy();
+    const float a = o.world_angle();
+    if (p == synced_position_ && a == synced_angle_) return;
+    world().physics().set_transform(body_, p, a);
+    synced_position_ = p;
+    synced_angle_ = a;
+}
+
+void rigidbody::pull_transform() {
+    if (!body_ || kind == body_kind::static_body) return;
+    physics_world& w = world().physics();
+    game_object& o = object();
+    const vec2 p = w.position(body_);
+    o.set_position({p.x, p.y, o.position().z});
+    if (!fixed_rotation) o.set_world_angle(w.angle_deg(body_));
+    // Read back: a parent's scale may round the stored local position, and that must not count as a move.
+    synced_position_ = o.position().xy();
+    synced_angle_ = o.world_angle();
+}
+
+} // namespace engine
