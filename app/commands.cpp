@@ -84,7 +84,7 @@ int run_sim(const options& o, const char* argv0) {
     const auto& clock = run.world().clock();
     nlohmann::ordered_json summary;
     summary["seed"] = run.seed();
-    summary["seconds"] = clock.time;
+    summary["seconds"] = std::round(clock.time * 1e6) / 1e6;  // frame sums carry binary dust
     summary["frames"] = clock.frame;
     summary["physics_steps"] = clock.fixed_steps;
     summary["wall_seconds"] = wall;
