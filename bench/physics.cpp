@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/scene/box_collider.h"
+#include "engine/scene/circle_collider.h"
+#include "engine/scene/rigidbody.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -108,5 +112,60 @@ void farm_ray_and_floor_1000(benchmark::State& state) {
     }
 }
 BENCHMARK(farm_ray_and_floor_1000);
+
+// The same population as scene objects: one frame with one physics step, so the bridge's work around the step
+// (bodies following moved objects, colliders re-fitted, objects following bodies, triggers delivered) counts.
+// Each unit carries a weapon trigger on a child, as heroes do.
+void farm_scene_frame(benchmark::State& state) {
+    scene s;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+    };
+    game_object& ground = s.create("floor");
+    ground.set_layer(0);
+    auto& floor = ground.add_component<box_collider>();
+    floor.size = {50, 50};
+    floor.is_trigger = true;
+    floor.mask = 0;
+    auto add_static = [&](vec2 at, float radius, int layer, bool trigger) {
+        game_object& o = s.create("thing");
+        o.local_position = {at.x, at.y, 0};
+        o.set_layer(layer);
+        auto& c = o.add_component<circle_collider>();
+        c.radius = radius;
+        c.is_trigger = trigger;
+        c.refit();
+    };
+    for (int i = 0; i < 100; ++i) add_static({next() * 48 - 24, next() * 48 - 24}, 0.4f + next() * 0.6f, 3, false);
+    for (int i = 0; i < 20; ++i) add_static({next() * 40 - 20, next() * 40 - 20}, 0.3f, 2, true);
+    std::vector<rigidbody*> units;
+    std::vector<vec2> headings;
+    for (int i = 0; i < 30; ++i) {
+        game_object& u = s.create("unit");
+        u.local_position = {next() * 40 - 20, next() * 40 - 20, 0};
+        u.set_layer(1);
+        units.push_back(&u.add_component<rigidbody>());
+        u.add_component<circle_collider>().mask = layer_unit | layer_item | layer_obstacle;
+        game_object& weapon = s.create("weapon", &u);
+        weapon.local_position = {0, 1, 0};
+        auto& blade = weapon.add_component<circle_collider>();
+        blade.radius = 0.4f;
+        blade.is_trigger = true;
+        float a = next() * 6.2831853f;
+        headings.push_back(vec2{std::cos(a), std::sin(a)} * 5.0f);
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            vec2 p = units[i]->object().position().xy();
+            if (std::abs(p.x) > 22) headings[i].x = -std::abs(headings[i].x) * (p.x > 0 ? 1.0f : -1.0f);
+            if (std::abs(p.y) > 22) headings[i].y = -std::abs(headings[i].y) * (p.y > 0 ? 1.0f : -1.0f);
+            units[i]->set_velocity(headings[i]);
+        }
+        s.run_frame({0.02, 1});
+    }
+}
+BENCHMARK(farm_scene_frame);
 
 } // namespace
