@@ -209,6 +209,36 @@ TEST(kv_store, reading_another_type_gives_the_default_and_warns_naming_the_key) 
     EXPECT_EQ(store.get_record("k_record"), (record{{"count", std::int64_t{5}}}));
 }
 
+TEST(kv_store, a_damaged_entry_reads_as_the_default_with_a_warning) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    {
+        kv_store store = kv_store::open(file);
+        store.set_int("gold", 1);
+        store.set_int("dia", 2);
+        store.set_string_list("names", {"a", "b"});
+        store.set_int("kept", 3);
+    }
+    // A whole number stored as text, a type this game does not know, a list element that is not a string.
+    run_sql(file, "UPDATE entries SET value = 'lots' WHERE key = 'gold';"
+                  "UPDATE entries SET type = 42 WHERE key = 'dia';"
+                  "UPDATE items SET value = 5 WHERE key = 'names' AND position = 1;");
+    kv_store store = kv_store::open(file);
+    captured_log log;
+    EXPECT_EQ(store.get_int("gold", -1), -1);
+    EXPECT_EQ(store.get_int("dia", -1), -1);
+    EXPECT_EQ(store.get_string_list("names", {"x"}), std::vector<std::string>{"x"});
+    EXPECT_EQ(store.get_int("kept"), 3);
+    const auto warnings = log.at(log_level::warning);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("\"gold\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"dia\""), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("\"names\""), std::string::npos) << warnings[2];
+    // A write puts the key right again.
+    EXPECT_TRUE(store.set_int("gold", 9));
+    EXPECT_EQ(store.get_int("gold"), 9);
+}
+
 TEST(kv_store, delete_key_delete_all_and_has_key) {
     temp_dir dir;
     {
