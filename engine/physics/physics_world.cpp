@@ -189,7 +189,7 @@ struct physics_world::impl final : b2ContactListener {
         events.push_back(e);
         if (listener) {
             ++busy;
-            listener(events.back());
+            listener(e);  // a copy: the listener may drain the list
             --busy;
         }
     }
