@@ -15,13 +15,6 @@ namespace engine {
 
 namespace {
 
-// Live colliders per scene. A collider leaves its list when it is disabled, which every component is before
-// it goes, so a scene's list is empty (and dropped) before the scene is.
-std::unordered_map<const scene*, std::vector<collider*>>& registry() {
-    static std::unordered_map<const scene*, std::vector<collider*>> r;
-    return r;
-}
-
 const layer_table* layers_of(const collider& c) {
     const content_library* content = c.world().content();
     return content ? &content->layers() : nullptr;
@@ -70,11 +63,7 @@ const class_desc& collider::static_desc() {
     return d;
 }
 
-const std::vector<collider*>& collider::live_in(const scene& s) {
-    static const std::vector<collider*> none;
-    auto it = registry().find(&s);
-    return it == registry().end() ? none : it->second;
-}
+const std::vector<collider*>& collider::live_in(scene& s) { return s.live_colliders(); }
 
 rigidbody* collider::attached_rigidbody() const {
     if (!attached_ || own_body_ || body_ == 0) return nullptr;
@@ -87,7 +76,7 @@ std::uint16_t collider::category() const { return layer_bit(object().layer()); }
 void collider::on_enable() {
     if (attached_) return;
     attached_ = true;
-    registry()[&world()].push_back(this);
+    world().live_colliders().push_back(this);
     refit();
 }
 
@@ -99,11 +88,7 @@ void collider::detach() {
     attached_ = false;
     physics_world& w = world().physics();
     drop_fixture(w);
-    auto it = registry().find(&world());
-    if (it != registry().end()) {
-        std::erase(it->second, this);
-        if (it->second.empty()) registry().erase(it);
-    }
+    std::erase(world().live_colliders(), this);
 }
 
 void collider::drop_fixture(physics_world& w) {

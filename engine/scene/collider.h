@@ -35,7 +35,7 @@ public:
     void refit();
 
     // The live colliders of a scene, in the order they went live.
-    static const std::vector<collider*>& live_in(const scene& s);
+    static const std::vector<collider*>& live_in(scene& s);
 
     void on_enable() override;
     void on_disable() override;

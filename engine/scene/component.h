@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class circle_collider;
+class collider;
 class game_object;
 class scene;
 
@@ -53,8 +53,8 @@ public:
     virtual void on_late_update() {}
     virtual void on_disable() {}
     virtual void on_destroy() {}
-    virtual void on_trigger_enter(circle_collider& /*other*/) {}
-    virtual void on_trigger_exit(circle_collider& /*other*/) {}
+    virtual void on_trigger_enter(collider& /*other*/) {}
+    virtual void on_trigger_exit(collider& /*other*/) {}
 
 private:
     friend class game_object;

@@ -25,9 +25,6 @@ namespace {
 
 // Calls the trigger callback on every live component of the collider's object, with the other collider.
 void deliver(collider& receiver, collider& other, bool enter) {
-    // Triggers reach components as circle colliders; a box partner is not passed on (see component.h).
-    if (!other.desc().is_a(circle_collider::static_desc())) return;
-    auto& circle = static_cast<circle_collider&>(other);
     std::vector<ref<component>> targets;
     for (const auto& c : receiver.object().components()) targets.emplace_back(c.get());
     const ref<component> other_ref(&other);
@@ -36,9 +33,9 @@ void deliver(collider& receiver, collider& other, bool enter) {
         // A callback may disable or remove the other collider's components, or this one's.
         if (!c || !c->is_active_and_enabled() || !other_ref) continue;
         if (enter)
-            c->on_trigger_enter(circle);
+            c->on_trigger_enter(other);
         else
-            c->on_trigger_exit(circle);
+            c->on_trigger_exit(other);
     }
 }
 

@@ -10,11 +10,6 @@ namespace engine {
 
 namespace {
 
-// Live rigidbodies per scene, emptied as they are disabled (see collider.cpp).
-std::unordered_map<const scene*, std::vector<rigidbody*>>& registry() {
-    static std::unordered_map<const scene*, std::vector<rigidbody*>> r;
-    return r;
-}
 
 } // namespace
 
@@ -31,11 +26,7 @@ const class_desc& rigidbody::static_desc() {
     return d;
 }
 
-const std::vector<rigidbody*>& rigidbody::live_in(const scene& s) {
-    static const std::vector<rigidbody*> none;
-    auto it = registry().find(&s);
-    return it == registry().end() ? none : it->second;
-}
+const std::vector<rigidbody*>& rigidbody::live_in(scene& s) { return s.live_rigidbodies(); }
 
 vec2 rigidbody::velocity() const { return body_ ? world().physics().velocity(body_) : velocity_; }
 
@@ -73,7 +64,7 @@ void rigidbody::on_enable() {
     synced_angle_ = def.angle_deg;
     if (kind == body_kind::dynamic) w.set_mass(body_, mass);
     w.set_velocity(body_, velocity_);
-    registry()[&world()].push_back(this);
+    world().live_rigidbodies().push_back(this);
     // Colliders below that sat on a body further up, or on their own, move onto this one.
     for (collider* c : o.get_components_in_children<collider>()) c->refit();
 }
@@ -87,11 +78,7 @@ void rigidbody::on_disable() {
     for (collider* c : object().get_components_in_children<collider>())
         if (c->body() == gone) c->refit();
     w.destroy_body(gone);
-    auto it = registry().find(&world());
-    if (it != registry().end()) {
-        std::erase(it->second, this);
-        if (it->second.empty()) registry().erase(it);
-    }
+    std::erase(world().live_rigidbodies(), this);
 }
 
 void rigidbody::push_transform() {

@@ -39,7 +39,7 @@ public:
     void pull_transform();
 
     // The live rigidbodies of a scene, in the order they went live.
-    static const std::vector<rigidbody*>& live_in(const scene& s);
+    static const std::vector<rigidbody*>& live_in(scene& s);
 
     void on_enable() override;
     void on_disable() override;

@@ -16,6 +16,9 @@
 namespace engine {
 
 // What the frame asks of the platform; the headless runner leaves both empty.
+class collider;
+class rigidbody;
+
 class frame_hooks {
 public:
     virtual ~frame_hooks() = default;
@@ -80,6 +83,9 @@ public:
     void register_component(component& c);
     // The components alive in the scene, in the order they were added.
     const std::vector<component*>& all_components() const { return components_; }
+    // The live colliders and bodies, in the order they went live (kept by the physics components).
+    std::vector<collider*>& live_colliders() { return live_colliders_; }
+    std::vector<rigidbody*>& live_rigidbodies() { return live_rigidbodies_; }
 
 private:
     friend class game_object;
@@ -107,6 +113,8 @@ private:
     std::vector<game_object*> roots_;
     std::size_t live_objects_ = 0;
     std::vector<component*> components_;
+    std::vector<collider*> live_colliders_;
+    std::vector<rigidbody*> live_rigidbodies_;
     std::vector<ref<component>> pending_start_;
     std::vector<object_ref> destroy_queue_;
     std::vector<ref<component>> remove_queue_;

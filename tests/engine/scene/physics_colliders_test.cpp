@@ -22,11 +22,11 @@ public:
     std::vector<std::string> seen;
     std::vector<float> own_x; // the object's x when the callback came
 
-    void on_trigger_enter(circle_collider& other) override { note("enter", other); }
-    void on_trigger_exit(circle_collider& other) override { note("exit", other); }
+    void on_trigger_enter(collider& other) override { note("enter", other); }
+    void on_trigger_exit(collider& other) override { note("exit", other); }
 
 private:
-    void note(const char* what, circle_collider& other) {
+    void note(const char* what, collider& other) {
         seen.push_back(std::string(what) + ":" + other.object().name() + "@" +
                        std::to_string(clock().fixed_steps));
         own_x.push_back(object().position().x);
