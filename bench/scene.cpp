@@ -55,7 +55,9 @@ static void populated_scene_frame(benchmark::State& state) {
     scene s;
     static long count = 0;
     for (int i = 0; i < 300; ++i) {
-        auto& o = s.create("o" + std::to_string(i));
+        std::string name = "unit";  // built in place: g++ 12 warns falsely on "literal" + std::string at -O2
+        name += std::to_string(i);
+        auto& o = s.create(std::move(name));
         o.add_component<ticker>().start_routine(spin_frames(count));
     }
     for (auto _ : state) s.run_frame({1.0 / 60.0, 1});
