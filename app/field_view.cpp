@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/box_collider.h"
+#include "engine/scene/circle_collider.h"
 #include "engine/scene/game_object.h"
 
 namespace kolva::app {
@@ -51,12 +53,25 @@ void field_view::draw_grid() {
 }
 
 void field_view::draw_objects(engine::scene& s) {
-    // Until objects carry their own drawing, each active root shows as a small marker with its name.
-    for (const engine::game_object* o : s.roots()) {
-        if (!o->active_in_hierarchy()) continue;
-        const vec2 p = to_screen(o->position().xy());
-        renderer_.draw_ring(p, 6, 2, marker);
-        renderer_.draw_text(o->name(), {p.x, p.y - 10}, 14, marker, engine::text_align::bottom);
+    // Until objects carry their own look, the field shows its colliders: solid ones filled, triggers as rings.
+    for (engine::collider* c : s.live_colliders()) {
+        const engine::game_object& o = c->object();
+        const engine::vec3 scale = o.lossy_scale();
+        const engine::vec2 at = o.position().xy() + engine::rotate_deg({c->offset.x * scale.x, c->offset.y * scale.y},
+                                                                       o.world_angle());
+        const color tint = c->is_trigger ? color{0.55f, 0.8f, 0.95f, 0.8f} : marker;
+        if (c->desc().is_a(engine::circle_collider::static_desc())) {
+            const auto* circle = static_cast<const engine::circle_collider*>(c);
+            const float r = circle->world_radius() * pixels_per_unit;
+            renderer_.draw_ring(to_screen(at), r, c->is_trigger ? 1.5f : r, tint);
+        } else if (c->desc().is_a(engine::box_collider::static_desc())) {
+            const auto* box = static_cast<const engine::box_collider*>(c);
+            const engine::vec2 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f};
+            const engine::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+            engine::vec2 screen[4];
+            for (int i = 0; i < 4; ++i) screen[i] = to_screen(at + engine::rotate_deg(corners[i], o.world_angle() + box->angle));
+            for (int i = 0; i < 4; ++i) renderer_.draw_line(screen[i], screen[(i + 1) % 4], 2, tint);
+        }
     }
 }
 

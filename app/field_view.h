@@ -20,7 +20,7 @@ public:
 
 private:
     void draw_grid();
-    void draw_objects(engine::scene& s);
+    void draw_objects(engine::scene& s);  // a debug look: colliders as shapes
     void draw_overlay(engine::scene& s);
 
     engine::renderer& renderer_;
