@@ -19,6 +19,8 @@ Usage:
   strings.py export FILE.tsv      one line per code: code and its thirteen texts, tab-separated
   strings.py import FILE.tsv      rebuild the table from such a file (lines starting with # are skipped)
   strings.py check                report problems in the table; exit status 1 when there is any
+
+  --table FILE (before the command) works on another copy of the table.
 """
 
 import re
@@ -80,8 +82,9 @@ def reads_as_number(text):
     return bool(re.search(r"\d", text))
 
 
-def load_raw(path=TABLE):
+def load_raw(path=None):
     """(header pieces, list of row pieces) of the table, split as the reader splits it."""
+    path = path or TABLE
     data = path.read_bytes()
     if data.startswith(b"\xef\xbb\xbf"):
         raise SystemExit(f"{path}: starts with a byte-order mark, which would become part of the first code")
@@ -91,7 +94,7 @@ def load_raw(path=TABLE):
     return header, rows
 
 
-def load(path=TABLE):
+def load(path=None):
     """{code: [text per language]} in header order, texts as the reader stores them."""
     header, rows = load_raw(path)
     table = {}
@@ -226,6 +229,10 @@ def cmd_check():
 
 
 def main(argv):
+    global TABLE
+    if len(argv) >= 3 and argv[1] == "--table":
+        TABLE = Path(argv[2])
+        argv = argv[:1] + argv[3:]
     if len(argv) == 2 and argv[1] == "check":
         return cmd_check()
     if len(argv) == 3 and argv[1] in ("show", "export", "import"):
