@@ -11,6 +11,7 @@
 #include "app/field_view.h"
 #include "app/game_run.h"
 #include "engine/core/content_error.h"
+#include "engine/anim/anim_controller.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
@@ -149,6 +150,10 @@ int run_check_content(const options& o, const char* argv0) {
     for (const auto& path : content.list("", ".json")) {
         if (path.rfind("settings/", 0) == 0) continue;
         check(path, [&] {
+            if (path.rfind("anim/", 0) == 0) {
+                engine::anim_controller::load(content, path);
+                return;
+            }
             const engine::json_doc& doc = content.json(path);
             if (path.rfind("scene/", 0) == 0) {
                 if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
