@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "game/data/storage.h"
 #include "game/game_classes.h"
 
 namespace kolva::app {
@@ -65,13 +66,23 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     stores_ = std::make_unique<engine::stores>(data);
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    // The game reads and writes its saved values through these stores from the scene's first object on.
+    storage::attach(stores_.get());
 
-    scene_ = std::make_unique<engine::scene>(content_.get());
-    scene_->load_scene_now(o.scene);
+    try {
+        scene_ = std::make_unique<engine::scene>(content_.get());
+        scene_->load_scene_now(o.scene);
+    } catch (...) {
+        // The destructor does not run for a run that never started: let go of the stores here.
+        scene_.reset();
+        storage::detach();
+        throw;
+    }
 }
 
 game_run::~game_run() {
     scene_.reset();
+    storage::detach();
     stores_.reset();
     if (!scratch_dir_.empty()) {
         std::error_code ec;

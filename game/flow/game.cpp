@@ -8,6 +8,7 @@
 namespace kolva {
 
 game* game::instance = nullptr;
+engine::object_ref game::playerHero;
 
 const engine::class_desc& game::static_desc() {
     static const engine::class_desc d = engine::describe<game>("game").base<engine::component>().done();
@@ -15,7 +16,9 @@ const engine::class_desc& game::static_desc() {
 }
 
 game::~game() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    playerHero.reset();
 }
 
 void game::on_create() {
@@ -25,7 +28,9 @@ void game::on_create() {
 }
 
 void game::on_destroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    playerHero.reset();
 }
 
 void game::buildLvTables() {

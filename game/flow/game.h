@@ -16,7 +16,8 @@ public:
     std::vector<float> local_LvStatData;               // 30 entries: 2^i, the monster-level stat multiplier
     std::vector<float> local_LvGoldData;               // 30 entries: 1.26^i, the gold growth
 
-    static game* instance; // the live controller, cleared when it goes
+    static game* instance;              // the live controller, cleared when it goes
+    static engine::object_ref playerHero; // the player's hero's object; empty until the hero is created
 
     ~game() override;
     // Frame-rate target 60, instance = this, then the level tables.

@@ -2,10 +2,88 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
+#include "engine/device/system_language.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/text_element.h"
+#include "game/data/CSVReader.h"
+#include "game/data/storage.h"
+
 namespace kolva {
 
+localStr* localStr::instance = nullptr;
 std::vector<localStr::row> localStr::ar_str;
+std::string localStr::systemLanguage;
 int localStr::languageNum = 0;
+std::string localStr::localFont{default_font_global};
+
+const std::array<std::string_view, localStr::languageCount> localStr::ar_langName{
+    "한국어",  "English", "Español",          "Français",  "Deutsch", "日本語",    "中文(简体)",
+    "中文(台灣)", "Русский", "Bahasa Indonesia", "Português", "ภาษาไทย", "Tiếng Việt"};
+
+namespace {
+
+std::vector<localStr::row> rowsOf(const std::vector<CSVReader::row>& table) {
+    std::vector<localStr::row> rows;
+    rows.reserve(table.size());
+    for (const auto& r : table) {
+        localStr::row texts;
+        texts.reserve(r.size());
+        for (const auto& [code, value] : r) texts.emplace(code, CSVReader::toText(value));
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+} // namespace
+
+const engine::class_desc& localStr::static_desc() {
+    static const engine::class_desc d = engine::describe<localStr>("localStr")
+                                            .base<engine::component>()
+                                            .field("font_eng", &localStr::font_eng)
+                                            .field("font_global", &localStr::font_global)
+                                            .field("filePath", &localStr::filePath)
+                                            .done();
+    return d;
+}
+
+localStr::~localStr() {
+    if (instance == this) instance = nullptr;
+}
+
+void localStr::on_create() {
+    if (instance && instance != this) {
+        object().destroy();
+        return;
+    }
+    instance = this;
+    if (object().parent()) engine::log_warning("localStr on " + object().path() + " is not a root: it goes with the scene");
+    object().set_survives_scene_load(true);
+
+    if (!world().content()) throw std::logic_error("the localisation table needs the game's content");
+    ar_str = rowsOf(CSVReader::Read(*world().content(), filePath));
+
+    engine::kv_store& prefs = storage::prefs();
+    int chosen = -1;
+    if (prefs.type_of("lang") == engine::value_type::whole) {
+        const std::int64_t saved = prefs.get_int("lang");
+        if (saved >= 0 && saved < static_cast<std::int64_t>(ar_str.size())) chosen = static_cast<int>(saved);
+        else engine::log_warning("the saved language " + std::to_string(saved) + " has no row in " + filePath +
+                                 "; the device language is used");
+    } else if (prefs.has_key("lang")) {
+        (void)prefs.get_int("lang"); // logs the mismatch
+    }
+    if (chosen < 0) {
+        systemLanguage = engine::system_language();
+        chosen = languageOfDevice(systemLanguage);
+    }
+    languageNum = chosen;
+    localFont = fontOf(languageNum);
+}
+
+void localStr::on_destroy() {
+    if (instance == this) instance = nullptr;
+}
 
 std::string localStr::getStr(std::string_view code) {
     if (ar_str.empty()) return "#none";
@@ -30,9 +108,37 @@ std::string localStr::getStr(std::string_view code) {
 
 std::string localStr::getStr(const char* code) { return code ? getStr(std::string_view(code)) : "#none"; }
 
+int localStr::languageOfDevice(std::string_view tag) {
+    static constexpr std::pair<std::string_view, int> numbers[] = {
+        {"ko", 0}, {"en", 1},       {"es", 2},       {"fr", 3}, {"de", 4},  {"ja", 5},  {"zh-Hans", 6},
+        {"zh-Hant", 7}, {"id", 9}, {"in", 9}, {"pt", 10}, {"th", 11}, {"vi", 12},
+    };
+    // Russian has a row but is only played when chosen by hand.
+    for (const auto& [t, n] : numbers)
+        if (t == tag) return n;
+    return 1;
+}
+
+std::string localStr::fontOf(int langNum) {
+    if (langNum == 1) return instance ? instance->font_eng : std::string(default_font_eng);
+    return instance ? instance->font_global : std::string(default_font_global);
+}
+
+bool localStr::usesGlobalFont() { return localFont == fontOf(0); }
+
+void localStr::translateLabel(engine::text_element& text, std::string_view code) {
+    if (usesGlobalFont()) text.line_spacing *= lineSpacing_global;
+    text.text = getStr(code);
+}
+
 void localStr::setTable(row table) {
     ar_str.clear();
     ar_str.push_back(std::move(table));
+    languageNum = 0;
+}
+
+void localStr::setTableText(std::string_view csv) {
+    ar_str = rowsOf(CSVReader::ReadText(csv));
     languageNum = 0;
 }
 

@@ -1,0 +1,142 @@
+#include "game/data/CSVReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/scene/content.h"
+
+namespace kolva {
+
+namespace {
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view trim_white(std::string_view t) {
+    while (!t.empty() && is_white(t.front())) t.remove_prefix(1);
+    while (!t.empty() && is_white(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+// The text without blanks around and without a leading plus (which std::from_chars does not take); empty for
+// a second sign after the plus.
+std::string_view unsigned_part(std::string_view t) {
+    t = trim_white(t);
+    if (t.empty() || t.front() != '+') return t;
+    t.remove_prefix(1);
+    return !t.empty() && (t.front() == '+' || t.front() == '-') ? std::string_view{} : t;
+}
+
+std::string_view skip_bom(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    return text;
+}
+
+// Header names, then one row per further line; cell(cleaned piece) makes the stored value.
+template <class Row, class Cell> std::vector<Row> read_rows(std::string_view text, Cell&& cell) {
+    const std::vector<std::string_view> lines = CSVReader::splitLines(skip_bom(text));
+    std::vector<Row> rows;
+    if (lines.size() < 2) return rows;
+    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    std::vector<std::string> names(header.begin(), header.end());
+    rows.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> pieces = CSVReader::splitCells(lines[i]);
+        Row r;
+        r.reserve(std::min(names.size(), pieces.size()));
+        for (std::size_t j = 0; j < names.size() && j < pieces.size(); ++j)
+            r.insert_or_assign(names[j], cell(CSVReader::clean(pieces[j])));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace
+
+std::vector<std::string_view> CSVReader::splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        // A CR LF or LF CR pair is one break; CR CR or LF LF are two.
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string_view> CSVReader::splitCells(std::string_view line) {
+    // A comma splits when the quotes after it are even in number: count them from the end.
+    std::size_t quotes_after = static_cast<std::size_t>(std::count(line.begin(), line.end(), TRIM_CHARS));
+    std::vector<std::string_view> cells;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == TRIM_CHARS) {
+            --quotes_after;
+        } else if (line[i] == ',' && quotes_after % 2 == 0) {
+            cells.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+std::string CSVReader::clean(std::string_view piece) {
+    while (!piece.empty() && piece.front() == TRIM_CHARS) piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == TRIM_CHARS) piece.remove_suffix(1);
+    std::string out;
+    out.reserve(piece.size());
+    for (char c : piece)
+        if (c != '\\') out.push_back(c);
+    return out;
+}
+
+CSVReader::value CSVReader::parse(std::string cleaned) {
+    const std::string_view t = unsigned_part(cleaned);
+    if (!t.empty()) {
+        std::int32_t whole = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+        if (ec == std::errc{} && end == t.data() + t.size()) return whole;
+    }
+    if (auto d = decimal::parse(cleaned)) return std::move(*d);
+    return cleaned;
+}
+
+float CSVReader::parseFloat(std::string_view cleaned) {
+    const std::string_view t = unsigned_part(cleaned);
+    if (t.empty()) return 0;
+    float v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return 0;
+    return v;
+}
+
+std::string CSVReader::toText(const value& v) {
+    if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    if (const auto* d = std::get_if<decimal>(&v)) return d->text();
+    return std::get<std::string>(v);
+}
+
+std::vector<CSVReader::row> CSVReader::ReadText(std::string_view text) {
+    return read_rows<row>(text, [](std::string cleaned) { return parse(std::move(cleaned)); });
+}
+
+std::vector<CSVReader::floatRow> CSVReader::ReadFloatText(std::string_view text) {
+    return read_rows<floatRow>(text, [](const std::string& cleaned) { return parseFloat(cleaned); });
+}
+
+std::vector<CSVReader::row> CSVReader::Read(const engine::content_library& content, std::string_view file) {
+    return ReadText(content.read_text(file, ".csv"));
+}
+
+std::vector<CSVReader::floatRow> CSVReader::ReadFloat(const engine::content_library& content,
+                                                      std::string_view file) {
+    return ReadFloatText(content.read_text(file, ".csv"));
+}
+
+} // namespace kolva

@@ -1,0 +1,148 @@
+#include "game/data/xmlUtil.h"
+
+#include <pugixml.hpp>
+
+#include "engine/core/content_error.h"
+#include "engine/scene/content.h"
+#include "game/data/recordCodec.h"
+
+namespace kolva {
+
+namespace {
+
+// Nested records go three deep in practice (root, record, stat block); anything far deeper is not a table.
+constexpr int max_depth = 32;
+
+struct reader {
+    std::string_view text;
+    const std::string& file;
+
+    int line(const pugi::xml_node& n) const {
+        const std::ptrdiff_t offset = n.offset_debug();
+        return offset < 0 ? 0 : engine::line_of_offset(text, static_cast<std::size_t>(offset));
+    }
+    [[noreturn]] void fail(const pugi::xml_node& n, const std::string& message) const {
+        throw engine::content_error(file, line(n), message);
+    }
+};
+
+// The text of every text and character-data node below n, in document order.
+void inner_text(const pugi::xml_node& n, std::string& out) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+        else if (c.type() == pugi::node_element) inner_text(c, out);
+    }
+}
+
+std::string field_names(const engine::class_desc& d) {
+    std::string names;
+    for (const engine::field_desc* f : d.all_fields()) names += (names.empty() ? "" : ", ") + f->name;
+    return names;
+}
+
+std::string_view trim(std::string_view t) {
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!t.empty() && white(t.front())) t.remove_prefix(1);
+    while (!t.empty() && white(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+} // namespace
+
+std::map<std::string, xmlUtil::entry, std::less<>>& xmlUtil::classes() {
+    static std::map<std::string, entry, std::less<>> c;
+    return c;
+}
+
+bool xmlUtil::hasClass(std::string_view name) { return classes().find(name) != classes().end(); }
+
+namespace {
+
+struct owner_ref {
+    const engine::class_desc* desc;
+    void* object;
+};
+
+template <class Classes>
+std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node& node, const owner_ref* owner,
+                                           int depth, const Classes& classes);
+
+// Reads the children of node: record elements become objects (set into the owner's field of their name when
+// there is an owner), value elements set the owner's fields; returns the objects of this level.
+template <class Classes>
+std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node& node, const owner_ref* owner,
+                                           int depth, const Classes& classes) {
+    std::vector<xmlUtil::record> made;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node first = child.first_child();
+        if (!first) continue; // an empty element, a text or a comment: nothing to read
+        const std::string name = child.name();
+        if (first.type() == pugi::node_element) {
+            if (depth >= max_depth) r.fail(child, "records nested too deep");
+            const auto cls = classes.find(name);
+            if (cls == classes.end()) {
+                std::string known;
+                for (const auto& [n, e] : classes) known += (known.empty() ? "" : ", ") + n;
+                r.fail(child, "unknown record class <" + name + "> (the tables know " + known + ")");
+            }
+            const engine::field_desc* field = nullptr;
+            void* field_owner = nullptr;
+            if (owner) {
+                field_owner = owner->object;
+                field = owner->desc->find_field(name, &field_owner);
+                if (!field)
+                    r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
+                                      field_names(*owner->desc) + ")");
+            }
+            xmlUtil::record rec{cls->second.desc, cls->second.make(), r.line(child)};
+            const owner_ref self{rec.type, rec.object.get()};
+            read_children(r, child, &self, depth + 1, classes);
+            if (field) {
+                try {
+                    field->set(field_owner, recordCodec::toJson(*rec.type, rec.object.get()));
+                } catch (const engine::value_error& e) {
+                    r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
+                }
+            }
+            made.push_back(std::move(rec));
+        } else if (first.type() == pugi::node_pcdata) {
+            if (!owner) continue; // a value with no record to hold it
+            void* self = owner->object;
+            const engine::field_desc* field = owner->desc->find_field(name, &self);
+            if (!field)
+                r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
+                                  field_names(*owner->desc) + ")");
+            std::string value;
+            inner_text(child, value);
+            try {
+                field->set_text(self, field->type_name == "string" ? std::string_view(value) : trim(value));
+            } catch (const engine::value_error& e) {
+                r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
+            }
+        }
+        // Any other first child (a comment, a character-data section) leaves the element unread.
+    }
+    return made;
+}
+
+} // namespace
+
+std::vector<xmlUtil::record> xmlUtil::LoadXMLText(std::string_view text, const std::string& file) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
+    if (!result)
+        throw engine::content_error(file, engine::line_of_offset(text, static_cast<std::size_t>(result.offset)),
+                                    std::string("not well-formed XML: ") + result.description());
+    const pugi::xml_node root = doc.child("root");
+    if (!root) throw engine::content_error(file, 1, "expected a top element <root> holding the records");
+    const reader r{text, file};
+    return read_children(r, root, nullptr, 0, classes());
+}
+
+std::vector<xmlUtil::record> xmlUtil::LoadXML(const engine::content_library& content, std::string_view _fileName) {
+    const std::string path = "data/" + std::string(_fileName);
+    return LoadXMLText(content.read_text(path, ".xml"), path + ".xml");
+}
+
+} // namespace kolva

@@ -1,0 +1,19 @@
+#pragma once
+// A rich-text label placed in the world, translated once when it starts: the text element on its object gets the text of
+// code (and, in the global font, its line spacing × localStr::lineSpacing_global). Its font stays as set.
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace kolva {
+
+class local_3d_tx : public engine::component {
+    KOLVA_COMPONENT(local_3d_tx)
+
+public:
+    std::string code; // the text code
+
+    void on_start() override;
+};
+
+} // namespace kolva
