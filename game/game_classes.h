@@ -4,4 +4,11 @@ namespace kolva {
 // Adds every component and record class of the game to the class registry (with the engine's), so content
 // can name them. Safe to call more than once.
 void register_game_classes();
+
+// Each area of the game lists its own classes; register_game_classes calls them all.
+void register_data_classes();   // definition records, the database, the inventory
+void register_local_classes();  // localisation and the label components
+void register_unit_classes();   // world objects, units, the hero and its weapon
+void register_field_classes();  // obstacles, pickups, effects, the dungeon
+void register_skin_classes();   // unit and hero looks, animation event listeners
 } // namespace kolva

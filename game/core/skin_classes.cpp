@@ -1,0 +1,8 @@
+#include "engine/scene/describe.h"
+#include "game/game_classes.h"
+
+namespace kolva {
+
+void register_skin_classes() {}
+
+} // namespace kolva
