@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 
 namespace kolva {
@@ -31,6 +32,22 @@ void game::on_destroy() {
     if (instance != this) return;
     instance = nullptr;
     playerHero.reset();
+}
+
+void game::on_update() {
+    // The controller owns the time scale: any other value is overwritten here.
+    engine::game_clock& clock = world().clock();
+    if (leftFreezeTick > 0) {
+        leftFreezeTick -= 1;
+        clock.time_scale = 0;
+    } else {
+        clock.time_scale = 1;
+    }
+}
+
+void game::gameOver() {
+    // The game-over screen opens through the screen manager, which names it "basic/gameOver".
+    engine::log_info("game over");
 }
 
 void game::buildLvTables() {

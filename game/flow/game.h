@@ -18,11 +18,19 @@ public:
 
     static game* instance;              // the live controller, cleared when it goes
     static engine::object_ref playerHero; // the player's hero's object; empty until the hero is created
+    static inline int leftFreezeTick = 0;  // frames of hit-stop still to run
+    static inline int killCount = 0;       // units the player's hero killed since the lobby was last entered
+    static inline int reviveCount = 0;     // revives since the current non-lobby map was entered
+    static constexpr int freezeTickOnHit = 4; // hit-stop frames when the player's hero lands a blow
 
     ~game() override;
     // Frame-rate target 60, instance = this, then the level tables.
     void on_create() override;
     void on_destroy() override;
+    // Hit-stop: while leftFreezeTick > 0 it counts down one a frame at time scale 0; otherwise time scale 1.
+    void on_update() override;
+    // The player's hero died 1.5 s ago: the game-over screen.
+    void gameOver();
 
     // The tables of the live controller; std::logic_error while there is none.
     static const std::vector<kolva::scaleLvData>& scaleLvData();
