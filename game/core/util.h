@@ -1,7 +1,13 @@
 #pragma once
-// The field toolbox: one scene component holding the configured colours of the game, reachable as
-// util::instance, and the static operations every combat rule uses.
+// The field toolbox: one scene component holding the configured colours and collision layers of the game,
+// reachable as util::instance, and the static operations every combat rule uses — creating heroes, monsters
+// and effects, the bouncing drop of pickups, the equipment and food drop rules, floating texts, spawn points
+// and map entrances. The operations that create objects build them in the live toolbox's scene.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -9,6 +15,9 @@
 #include "game/core/dmg.h"
 
 namespace kolva {
+
+class food;
+class unit;
 
 class util : public engine::component {
     KOLVA_COMPONENT(util)
@@ -24,6 +33,11 @@ public:
     std::vector<engine::color> ar_dmgTypeColor = defaultDmgTypeColors();
     // Rich-text opening tag of each damage-type colour ("<color=#RRGGBBAA>"), built when created.
     std::vector<std::string> ar_dmgTypeColor_code;
+    // Collision layers (one bit per layer; content gives a number, a layer name or a list of names).
+    std::uint16_t layer_floor = 0;    // floor colliders: the grounded test
+    std::uint16_t layer_unit = 0;     // unit colliders, searched by the AI
+    std::uint16_t layer_item = 0;     // pickup colliders
+    std::uint16_t layer_obstacle = 0; // obstacle colliders
 
     ~util() override;
     // instance = this; appends one tag per damage-type colour, then one per grade colour, in list order.
@@ -42,6 +56,75 @@ public:
     // The tag of a grade (1-based) from the live toolbox, or of the default colour while no toolbox exists;
     // std::out_of_range for a grade without a colour.
     static std::string gradeColorCode(int grade);
+
+    // ---- creation (std::logic_error while no toolbox exists) ----
+    // A copy of "unit/hero" at (pos.x, pos.y, 0); lv is not used (the caller sets the hero up).
+    static engine::game_object& makeHero(engine::vec2 pos, int lv);
+    // A copy of the template at its content path ("unit/slime") at (pos.x, pos.y, 0); lv is not used.
+    static engine::game_object& makeUnitFromTemplate(std::string_view templatePath, engine::vec2 pos, int lv);
+    // makeUnitFromTemplate with "unit/" + code.
+    static engine::game_object& makeUnit(std::string_view code, engine::vec2 pos, int lv);
+    // A copy of "ef/" + name at (pos.x, pos.y, −pos.z).
+    static engine::game_object& makeFx(std::string_view name, engine::vec3 pos);
+    // A copy of "ef/" + name as a child of tr at local (x, y, −z); its local scale is the template's
+    // ÷ (1 + (tr's local x scale − 1) × 0.75), so effects on big units grow much less than the unit.
+    static engine::game_object& attachFx(engine::game_object& tr, std::string_view name, engine::vec3 localPos = {});
+
+    // ---- the drop animation ----
+    // Collider off; a jump of a random point in the unit sphere × h × 0.5 (h = −z, the height it was made at);
+    // then x and y tween to there + a random point in the unit circle × h × 2 in 0.6 s (ease-out-sine) and
+    // z to −0.5 in 0.6 s (ease-out-bounce), the collider back on at every step of the fall.
+    static void attachAni_itemDrop(engine::game_object& tr);
+
+    // ---- field queries ----
+    // Whether the point lies on a floor collider (layer_floor of the live toolbox; false without one).
+    static bool calGrounded(engine::vec3 pos);
+    // A uniform point of the square from −r to r on both axes.
+    static engine::vec2 getGenPos(float r);
+    // The x-y position of the last entrance below map numbered num; a random entrance (logged) when none
+    // has that number; getGenPos with the map's regenRadius when it has no entrance.
+    static engine::vec2 findEntrance(const engine::game_object& map, int num);
+
+    // ---- drops: pickups "equip" made by the current dungeon at the unit's x-y and z = −its scale ----
+    // A grade drawn by the weights (index + 1) and a part among weapon, head, body and hand; nothing when the
+    // database has no such equipment.
+    static void dropEquip(const unit& u, const std::vector<float>& ar_weight);
+    // A grade drawn by the peaked curve around the unit's combat power factor, diamond food one time in
+    // four; nothing when the database has no such food.
+    static void dropFood(const unit& u);
+    // The food f (nothing when null) as a pickup at (pos.x, pos.y, −height), with the drop animation.
+    static void dropFood(const std::shared_ptr<food>& f, engine::vec3 pos, float height);
+    // The same rules from a position and a height, for any dropper.
+    static void dropEquipAt(engine::vec3 pos, float height, const std::vector<float>& ar_weight);
+    static void dropFoodAt(engine::vec3 pos, float height, float combatPowerFactor);
+    // The food grade weights (grades 1 to 4) for a combat power factor from 0 to 1.
+    static std::vector<float> foodGradeWeights(float combatPowerFactor);
+
+    // ---- floating texts ----
+    // A copy of "ui/tx_dmg" near pos (x ± 0.5, y − 0.5, −2 ± 0.5). It is set up by name: "setType" with the
+    // damage type's name, then "setup" with the amount.
+    static engine::game_object& tx_dmg(engine::vec2 pos, float amount, dmg::en_type type);
+    // A copy of "ui/tx_indicator" at (pos.x, pos.y − 1, −2). It is set up by name: "setColor" with the
+    // colour as "#RRGGBBAA", "setScale" with the scale, then "setup" with the text.
+    static engine::game_object& tx(engine::vec2 pos, const std::string& str, engine::color color, float scale);
+    static engine::game_object& tx(engine::vec2 pos, const std::string& str);
+
+    // ---- one-shot sounds by name ("coin2", "loot"); silent while nothing is connected ----
+    using sound_sink = std::function<void(const std::string&)>;
+    static inline sound_sink soundOutput;
+    static void playSound(const std::string& name);
+
+    // ---- debug operations (a test panel calls them by name) ----
+    void dungeon_reset();      // reset of the current dungeon
+    void test_eternal();       // toggles eternal on the player's hero
+    void test_lvUp();          // one scale level up for the player's hero
+    void test_cash();          // 10000 gold and 10000 diamonds more
+    void test_getEquip();      // 100 more of every equipment and food, each saved
+    void test_resetSaveData(); // forgets every saved value and preference, then reloads the scene "game"
+
+private:
+    static constexpr float itemDropSpreadFactor = 0.1f; // the spread of the food grade curve
+    static util& live();
 };
 
 } // namespace kolva
