@@ -1,8 +1,16 @@
 #include "engine/scene/describe.h"
+#include "game/core/animationEventListener_smith.h"
+#include "game/core/ef.h"
+#include "game/core/skinSpeaker.h"
 #include "game/game_classes.h"
 
 namespace kolva {
 
-void register_skin_classes() {}
+void register_skin_classes() {
+    using engine::class_registry;
+    class_registry::add(ef::static_desc());
+    class_registry::add(skinSpeaker::static_desc());
+    class_registry::add(animationEventListener_smith::static_desc());
+}
 
 } // namespace kolva
