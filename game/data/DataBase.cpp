@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -12,6 +13,7 @@
 #include "engine/text/format.h"
 #include "game/data/storage.h"
 #include "game/data/xmlUtil.h"
+#include "game/local/localStr.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -40,10 +42,30 @@ std::vector<std::string> defaultFoodNames() { return {"food_apple_01", "", "", "
 constexpr const char* equipTables[DataBase::partCount] = {"equip_hammer", "equip_head", "equip_body",
                                                           "equip_hand",   "equip_foot", "equip_acc"};
 
-template <class T> std::vector<std::shared_ptr<T>> recordsOf(const std::vector<xmlUtil::record>& all) {
+// Ranges the rules index by: a grade picks a colour, a food slot a cool-down timer.
+template <class T> void checkRanges(const T& rec, const std::string& file, int line) {
+    if (rec.grade < 1 || rec.grade > DataBase::gradeCount)
+        throw engine::content_error(file, line,
+                                    "grade " + std::to_string(rec.grade) + " of " + rec.defName + " is outside 1 to " +
+                                        std::to_string(DataBase::gradeCount));
+    if constexpr (std::is_same_v<T, food>) {
+        if (rec.slot < 0 || rec.slot >= DataBase::foodSlotCount)
+            throw engine::content_error(file, line,
+                                        "slot " + std::to_string(rec.slot) + " of " + rec.defName +
+                                            " is outside 0 to " + std::to_string(DataBase::foodSlotCount - 1));
+    }
+}
+
+// The records of kind T in the table, sorted by grade with table order kept among equal grades.
+template <class T> std::vector<std::shared_ptr<T>> recordsOf(const engine::content_library& content,
+                                                             const std::string& table) {
     std::vector<std::shared_ptr<T>> kept;
-    for (const auto& r : all)
-        if (auto t = r.as<T>()) kept.push_back(std::move(t));
+    for (const auto& r : xmlUtil::LoadXML(content, table)) {
+        if (auto t = r.as<T>()) {
+            checkRanges(*t, "data/" + table + ".xml", r.line);
+            kept.push_back(std::move(t));
+        }
+    }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a->grade < b->grade; });
     return kept;
 }
@@ -89,12 +111,12 @@ void DataBase::on_destroy() {
 }
 
 void DataBase::defSetup(const engine::content_library& content) {
-    std::vector<std::shared_ptr<saveableDef>> common = recordsOf<saveableDef>(xmlUtil::LoadXML(content, "common"));
+    std::vector<std::shared_ptr<saveableDef>> common = recordsOf<saveableDef>(content, "common");
     if (common.size() < 2)
         throw engine::content_error("data/common.xml", 0, "needs at least two records: gold first, then diamonds");
     std::vector<std::vector<std::shared_ptr<equip>>> parts(partCount);
-    for (int p = 0; p < partCount; ++p) parts[p] = recordsOf<equip>(xmlUtil::LoadXML(content, equipTables[p]));
-    std::vector<std::shared_ptr<food>> foods = recordsOf<food>(xmlUtil::LoadXML(content, "food"));
+    for (int p = 0; p < partCount; ++p) parts[p] = recordsOf<equip>(content, equipTables[p]);
+    std::vector<std::shared_ptr<food>> foods = recordsOf<food>(content, "food");
 
     // Replaced only once every table has been read, so a bad table leaves the old lists whole.
     ar_common = std::move(common);
@@ -110,9 +132,10 @@ void DataBase::load() {
         for (const auto& e : part) e->load();
     for (const auto& f : ar_food) f->load();
     ar_useEquipDefName = ar_useEquipDefName_get();
-    // A shorter saved list (from a damaged file) leaves the missing parts empty.
-    if (ar_useEquipDefName.size() < static_cast<std::size_t>(partCount)) ar_useEquipDefName.resize(partCount);
     ar_useFoodDefName = ar_useFoodDefName_get();
+    // A shorter saved list (from a damaged file) leaves the missing slots empty, so every slot can be set.
+    if (ar_useEquipDefName.size() < static_cast<std::size_t>(partCount)) ar_useEquipDefName.resize(partCount);
+    if (ar_useFoodDefName.size() < static_cast<std::size_t>(foodSlotCount)) ar_useFoodDefName.resize(foodSlotCount);
     check_ar_useEquip();
     check_ar_useFood();
 }
@@ -226,9 +249,13 @@ std::string DataBase::arenaStepLabel() { return getArenaStepLabel(arenaStep()); 
 std::string DataBase::getArenaStepLabel(int _arenaStep) {
     if (!instance) throw std::logic_error("arena step labels are read before the database exists");
     const auto& labels = instance->ar_arenaStepLabel;
-    if (_arenaStep < 1 || static_cast<std::size_t>(_arenaStep) > labels.size())
-        throw std::out_of_range("no label for arena step " + std::to_string(_arenaStep));
-    return labels[static_cast<std::size_t>(_arenaStep - 1)];
+    if (_arenaStep < 1 || static_cast<std::size_t>(_arenaStep) > labels.size()) {
+        // A step without a label (a damaged save, a gate past the last step) shows no label rather than
+        // ending the game.
+        engine::log_warning("no label for arena step " + std::to_string(_arenaStep));
+        return {};
+    }
+    return localStr::getStr(labels[static_cast<std::size_t>(_arenaStep - 1)]);
 }
 
 int DataBase::playerGradeByArenaStep() {

@@ -48,7 +48,8 @@ public:
     // Diamonds an arena victory pays: element arena step − 1.
     static inline const std::vector<int> ar_arenaReward{25,  25,  25,  100, 100, 100, 150, 150, 150, 250,
                                                         250, 250, 350, 350, 350, 450, 450, 450, 600, 600};
-    static constexpr int partCount = 6; // the values of equip::en_part
+    static constexpr int partCount = 6;     // the values of equip::en_part
+    static constexpr int foodSlotCount = 4; // food slots, each with its own cool-down timer on the hero
 
     // ---- definition lists, built by defSetup ----
     static std::vector<std::vector<std::shared_ptr<equip>>> ar_equip; // per part, by grade, table order kept
@@ -76,7 +77,9 @@ public:
     void on_destroy() override;
 
     // Builds the definition lists from the tables "common", "equip_hammer" … "equip_acc" and "food";
-    // content errors as the table reader reports them, and for a "common" table of fewer than two records.
+    // content errors as the table reader reports them, for a "common" table of fewer than two records, and
+    // for a grade outside 1 to gradeCount or a food slot outside 0 to foodSlotCount − 1 (file and line of
+    // the record). A failed setup leaves the previous lists as they were.
     static void defSetup(const engine::content_library& content);
     // Saved counts and levels into every equipment and food, then the equipped-name lists and the lists.
     static void load();
@@ -119,7 +122,8 @@ public:
 
     // getArenaStepLabel(arenaStep()).
     static std::string arenaStepLabel();
-    // Element _arenaStep − 1 of the live database's labels; std::out_of_range for a step without a label.
+    // The localised text of element _arenaStep − 1 of the live database's label codes; an empty text (and a
+    // warning) for a step without a label.
     static std::string getArenaStepLabel(int _arenaStep);
     // min(gradeCount, 1 + floor((arenaStep − 1) ÷ 18 × 3)) in single precision: 1 for steps 1–6, 2 for
     // 7–12, 3 for 13–18, 4 for 19 and 20.

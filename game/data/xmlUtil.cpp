@@ -26,11 +26,19 @@ struct reader {
     }
 };
 
-// The text of every text and character-data node below n, in document order.
+// The text of every text and character-data node below n, in document order. Walked without recursion:
+// a value element may hold elements nested arbitrarily deep.
 void inner_text(const pugi::xml_node& n, std::string& out) {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    pugi::xml_node c = n.first_child();
+    while (c) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-        else if (c.type() == pugi::node_element) inner_text(c, out);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c && c != n && !c.next_sibling()) c = c.parent();
+        if (!c || c == n) break;
+        c = c.next_sibling();
     }
 }
 
@@ -81,6 +89,10 @@ std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node
             if (depth >= max_depth) r.fail(child, "records nested too deep");
             const auto cls = classes.find(name);
             if (cls == classes.end()) {
+                void* probe = owner ? owner->object : nullptr;
+                if (const engine::field_desc* f = owner ? owner->desc->find_field(name, &probe) : nullptr)
+                    r.fail(child, "<" + name + "> of <" + owner->desc->name + "> expects a " + f->type_name +
+                                      " as its text, not elements");
                 std::string known;
                 for (const auto& [n, e] : classes) known += (known.empty() ? "" : ", ") + n;
                 r.fail(child, "unknown record class <" + name + "> (the tables know " + known + ")");
