@@ -16,12 +16,17 @@ std::vector<localStr::row> localStr::ar_str;
 std::string localStr::systemLanguage;
 int localStr::languageNum = 0;
 std::string localStr::localFont{default_font_global};
+bool localStr::localFontIsGlobal = true;
 
 const std::array<std::string_view, localStr::languageCount> localStr::ar_langName{
     "한국어",  "English", "Español",          "Français",  "Deutsch", "日本語",    "中文(简体)",
     "中文(台灣)", "Русский", "Bahasa Indonesia", "Português", "ภาษาไทย", "Tiếng Việt"};
 
 namespace {
+
+// The ad manager's class and the operation that restarts its interstitial interval.
+constexpr std::string_view ads_manager_class = "ads_manager";
+constexpr std::string_view restart_interstitial = "setInterstitialLastTimeToNow";
 
 std::vector<localStr::row> rowsOf(const std::vector<CSVReader::row>& table) {
     std::vector<localStr::row> rows;
@@ -62,23 +67,26 @@ void localStr::on_create() {
 
     if (!world().content()) throw std::logic_error("the localisation table needs the game's content");
     ar_str = rowsOf(CSVReader::Read(*world().content(), filePath));
+    if (ar_str.size() < static_cast<std::size_t>(languageCount))
+        engine::log_error(filePath + ".csv: " + std::to_string(ar_str.size()) + " language lines, expected " +
+                          std::to_string(languageCount));
 
     engine::kv_store& prefs = storage::prefs();
     int chosen = -1;
-    if (prefs.type_of("lang") == engine::value_type::whole) {
-        const std::int64_t saved = prefs.get_int("lang");
+    if (prefs.type_of(pref_lang) == engine::value_type::whole) {
+        const std::int64_t saved = prefs.get_int(pref_lang);
+        // A saved number without a row would make every text an error for good: play the device language.
         if (saved >= 0 && saved < static_cast<std::int64_t>(ar_str.size())) chosen = static_cast<int>(saved);
         else engine::log_warning("the saved language " + std::to_string(saved) + " has no row in " + filePath +
                                  "; the device language is used");
-    } else if (prefs.has_key("lang")) {
-        (void)prefs.get_int("lang"); // logs the mismatch
+    } else if (prefs.has_key(pref_lang)) {
+        (void)prefs.get_int(pref_lang); // logs the mismatch
     }
     if (chosen < 0) {
         systemLanguage = engine::system_language();
         chosen = languageOfDevice(systemLanguage);
     }
-    languageNum = chosen;
-    localFont = fontOf(languageNum);
+    selectLanguage(chosen);
 }
 
 void localStr::on_destroy() {
@@ -90,7 +98,7 @@ std::string localStr::getStr(std::string_view code) {
     if (languageNum < 0 || static_cast<std::size_t>(languageNum) >= ar_str.size())
         throw std::out_of_range("localStr: no language " + std::to_string(languageNum));
     const row& r = ar_str[static_cast<std::size_t>(languageNum)];
-    const auto it = r.find(std::string(code));
+    const auto it = r.find(code);
     if (it == r.end()) return "#none";
     const std::string& cell = it->second;
     std::string text;
@@ -108,6 +116,18 @@ std::string localStr::getStr(std::string_view code) {
 
 std::string localStr::getStr(const char* code) { return code ? getStr(std::string_view(code)) : "#none"; }
 
+void localStr::setLang(int langNum) {
+    if (instance) {
+        // The next interstitial is due a full interval after the switch.
+        std::vector<engine::component*> ads;
+        for (engine::component* c : instance->world().all_components())
+            if (c->desc().name == ads_manager_class && c->desc().from_component) ads.push_back(c);
+        for (engine::component* c : ads) c->desc().invoke(c->desc().from_component(c), restart_interstitial, {});
+    }
+    storage::prefs().set_int(pref_lang, langNum);
+    if (instance) instance->object().destroy();
+}
+
 int localStr::languageOfDevice(std::string_view tag) {
     static constexpr std::pair<std::string_view, int> numbers[] = {
         {"ko", 0}, {"en", 1},       {"es", 2},       {"fr", 3}, {"de", 4},  {"ja", 5},  {"zh-Hans", 6},
@@ -119,12 +139,27 @@ int localStr::languageOfDevice(std::string_view tag) {
     return 1;
 }
 
+void localStr::selectLanguage(int langNum) {
+    languageNum = langNum;
+    localFont = fontOf(langNum);
+    localFontIsGlobal = localFont == fontOf(0);
+}
+
 std::string localStr::fontOf(int langNum) {
     if (langNum == 1) return instance ? instance->font_eng : std::string(default_font_eng);
     return instance ? instance->font_global : std::string(default_font_global);
 }
 
-bool localStr::usesGlobalFont() { return localFont == fontOf(0); }
+bool localStr::usesGlobalFont() { return localFontIsGlobal; }
+
+engine::font_face localStr::hanFaceOf(int langNum) {
+    switch (langNum) {
+    case 0: return engine::font_face::korean;
+    case 5: return engine::font_face::japanese;
+    case 7: return engine::font_face::traditional_chinese;
+    default: return engine::font_face::simplified_chinese;
+    }
+}
 
 void localStr::translateLabel(engine::text_element& text, std::string_view code) {
     if (usesGlobalFont()) text.line_spacing *= lineSpacing_global;
@@ -134,12 +169,12 @@ void localStr::translateLabel(engine::text_element& text, std::string_view code)
 void localStr::setTable(row table) {
     ar_str.clear();
     ar_str.push_back(std::move(table));
-    languageNum = 0;
+    selectLanguage(0);
 }
 
 void localStr::setTableText(std::string_view csv) {
     ar_str = rowsOf(CSVReader::ReadText(csv));
-    languageNum = 0;
+    selectLanguage(0);
 }
 
 } // namespace kolva
