@@ -18,17 +18,22 @@ Usage:
   strings.py show CODE            the thirteen texts of CODE
   strings.py export FILE.tsv      one line per code: code and its thirteen texts, tab-separated
   strings.py import FILE.tsv      rebuild the table from such a file (lines starting with # are skipped)
-  strings.py check                report problems in the table; exit status 1 when there is any
+  strings.py check                report problems in the table, and codes that the content names but the
+                                  table lacks; exit status 1 when there is any
 
-  --table FILE (before the command) works on another copy of the table.
+  --table FILE (before the command) works on another copy of the table; --content DIR checks the codes
+  that another content folder names.
 """
 
+import json
 import re
 import sys
+import xml.etree.ElementTree as ET
 from decimal import Decimal, InvalidOperation
 from pathlib import Path
 
-TABLE = Path(__file__).resolve().parent.parent / "content" / "local" / "localStr.csv"
+CONTENT = Path(__file__).resolve().parent.parent / "content"
+TABLE = CONTENT / "local" / "localStr.csv"
 
 # Language number → (short name, name shown by the language button).
 LANGS = [
@@ -65,6 +70,69 @@ REQUIRED = (
     "town unequip type_phy type_fire type_water type_air equipType_weapon equipType_head equipType_body "
     "equipType_hand equipType_foot equipType_acc"
 ).split()
+
+
+# Components whose "code" is a text code, and fields of any component that hold one.
+LABEL_TYPES = {"local_ui_tx", "local_3d_tx", "local_ui_tm"}
+CODE_FIELDS = {"btLabel", "rewardName"}
+# Components whose "name" is the code of a display name (heroes carry their player's or a nickname).
+NAME_EXEMPT_TYPES = {"hero"}
+TRANSLATE_RE = re.compile(r"<translate=([^>]*)>")
+
+
+def definition_codes(content):
+    """{code: where} of every definition's name: its labelName, else its defName."""
+    found = {}
+    for path in sorted((content / "data").glob("*.xml")):
+        root = ET.parse(path).getroot()  # comments are dropped
+        for record in root:
+            label = (record.findtext("labelName") or "").strip()
+            code = label or (record.findtext("defName") or "").strip()
+            if code:
+                found.setdefault(code, f"{path.relative_to(content)}")
+    return found
+
+
+def template_codes(content):
+    """{code: where} of the codes that templates, scenes and screens name."""
+    found = {}
+
+    def note(code, where):
+        if isinstance(code, str) and code:
+            found.setdefault(code, where)
+
+    def walk(node, where):
+        if isinstance(node, dict):
+            for c in node.get("components") or []:
+                if not isinstance(c, dict):
+                    continue
+                kind = c.get("type")
+                if kind in LABEL_TYPES:
+                    note(c.get("code"), f"{where} ({kind})")
+                if kind == "item_adReward":
+                    note(c.get("title"), f"{where} ({kind})")
+                if "name" in c and kind not in NAME_EXEMPT_TYPES:
+                    note(c.get("name"), f"{where} ({kind} name)")
+            for key, value in node.items():
+                if key in CODE_FIELDS:
+                    note(value, f"{where} ({key})")
+                walk(value, where)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value, where)
+        elif isinstance(node, str):
+            for code in TRANSLATE_RE.findall(node):
+                note(code, f"{where} (translate tag)")
+
+    for path in sorted(content.rglob("*.json")):
+        rel = path.relative_to(content)
+        if rel.parts[0] in ("anim", "settings"):
+            continue
+        try:
+            walk(json.loads(path.read_text(encoding="utf-8")), str(rel))
+        except (OSError, ValueError) as e:
+            print(f"{rel}: not read ({e})", file=sys.stderr)
+    return found
 
 
 def clean(piece):
@@ -195,6 +263,10 @@ def cmd_check():
     for code in REQUIRED:
         if code not in seen:
             problems.append(f"header: the game's code {code} is missing")
+    if CONTENT.is_dir():
+        for code, where in {**definition_codes(CONTENT), **template_codes(CONTENT)}.items():
+            if code not in seen:
+                problems.append(f"header: {where} names the code {code}, which the table lacks")
     for n, pieces in enumerate(rows[: len(LANGS)]):
         lang = f"line {n + 2} ({n} {LANGS[n][0]})"
         if len(pieces) != len(header):
@@ -229,9 +301,12 @@ def cmd_check():
 
 
 def main(argv):
-    global TABLE
-    if len(argv) >= 3 and argv[1] == "--table":
-        TABLE = Path(argv[2])
+    global TABLE, CONTENT
+    while len(argv) >= 3 and argv[1] in ("--table", "--content"):
+        if argv[1] == "--table":
+            TABLE = Path(argv[2])
+        else:
+            CONTENT = Path(argv[2])
         argv = argv[:1] + argv[3:]
     if len(argv) == 2 and argv[1] == "check":
         return cmd_check()
