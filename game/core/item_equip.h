@@ -23,10 +23,10 @@ private:
     static inline int timeOutNum = 0; // diagnostic count of equipment drops that timed out
 
 public:
-    float destroyTime = 30;                     // seconds after creation when an untouched drop vanishes
-    def::en_type defType = def::en_type::def;   // which definition it carries: equip or food
-    engine::object_ref sr_icon;                 // the node that shows the definition's icon
-    engine::object_ref sr_grade;                // the frame tinted with the grade colour
+    float destroyTime = 30;                   // seconds after creation when an untouched drop vanishes
+    def::en_type defType = def::en_type::def; // which definition it carries: equip or food
+    engine::object_ref sr_icon;               // the node that shows the definition's icon
+    engine::object_ref sr_grade;              // the frame tinted with the grade colour
 
 private:
     std::shared_ptr<kolva::equip> _equip; // the carried equipment

@@ -33,11 +33,12 @@ public:
     std::vector<engine::color> ar_dmgTypeColor = defaultDmgTypeColors();
     // Rich-text opening tag of each damage-type colour ("<color=#RRGGBBAA>"), built when created.
     std::vector<std::string> ar_dmgTypeColor_code;
-    // Collision layers (one bit per layer; content gives a number, a layer name or a list of names).
-    std::uint16_t layer_floor = 0;    // floor colliders: the grounded test
-    std::uint16_t layer_unit = 0;     // unit colliders, searched by the AI
-    std::uint16_t layer_item = 0;     // pickup colliders
-    std::uint16_t layer_obstacle = 0; // obstacle colliders
+    // Collision layers (one bit per layer; content gives a number, a layer name or a list of names). They
+    // start as the layers of settings/layers: floor 8, unit 9 and hero 10, item 11, obstacle 12.
+    std::uint16_t layer_floor = 1u << 8;               // floor colliders: the grounded test
+    std::uint16_t layer_unit = (1u << 9) | (1u << 10); // unit colliders, searched by the AI
+    std::uint16_t layer_item = 1u << 11;               // pickup colliders
+    std::uint16_t layer_obstacle = 1u << 12;           // obstacle colliders
 
     ~util() override;
     // instance = this; appends one tag per damage-type colour, then one per grade colour, in list order.
@@ -68,7 +69,8 @@ public:
     static engine::game_object& makeFx(std::string_view name, engine::vec3 pos);
     // A copy of "ef/" + name as a child of tr at local (x, y, −z); its local scale is the template's
     // ÷ (1 + (tr's local x scale − 1) × 0.75), so effects on big units grow much less than the unit.
-    static engine::game_object& attachFx(engine::game_object& tr, std::string_view name, engine::vec3 localPos = {});
+    static engine::game_object& attachFx(engine::game_object& tr, std::string_view name,
+                                         engine::vec3 localPos = {});
 
     // ---- the drop animation ----
     // Collider off; a jump of a random point in the unit sphere × h × 0.5 (h = −z, the height it was made at);

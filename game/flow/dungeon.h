@@ -22,16 +22,16 @@ public:
 
     static dungeon* instance; // the current map; set when a map is created, cleared when that map goes
 
-    en_type type = en_type::farm;                  // configuration
-    int dungeonNum = 1;                            // configuration: 1 to 10, also the drop-weight row
-    bool useFall = false;                          // configuration: units fall off unsupported floor
-    float regenRadius = 1;                         // configuration: half the side of the square spawn area
-    int floor = 1;                                 // the current floor, 1 to 3, set by the game controller
-    std::vector<engine::object_ref> ar_item;       // items dropped on this map
-    std::vector<engine::object_ref> ar_obstacle;   // obstacles on this map
-    std::vector<float> ar_equipDropWeight;         // drop weight of each grade 1 to 4 (appended on first frame)
-    std::vector<float> ar_equipDropPerForDesc;     // drop chance of each grade, for display
-    float equipDropPer = 0;                        // chance that a dying monster drops equipment on this floor
+    en_type type = en_type::farm;                // configuration
+    int dungeonNum = 1;                          // configuration: 1 to 10, also the drop-weight row
+    bool useFall = false;                        // configuration: units fall off unsupported floor
+    float regenRadius = 1;                       // configuration: half the side of the square spawn area
+    int floor = 1;                               // the current floor, 1 to 3, set by the game controller
+    std::vector<engine::object_ref> ar_item;     // items dropped on this map
+    std::vector<engine::object_ref> ar_obstacle; // obstacles on this map
+    std::vector<float> ar_equipDropWeight;       // drop weight of each grade 1 to 4 (appended on first frame)
+    std::vector<float> ar_equipDropPerForDesc;   // drop chance of each grade, for display
+    float equipDropPer = 0;                      // chance that a dying monster drops equipment on this floor
     static constexpr float floorRewardMultiply = 0.2f; // growth of the equipment drop chance per floor
 
     static constexpr int maxFloor = 3;
