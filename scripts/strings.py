@@ -32,7 +32,8 @@ import xml.etree.ElementTree as ET
 from decimal import Decimal, InvalidOperation
 from pathlib import Path
 
-CONTENT = Path(__file__).resolve().parent.parent / "content"
+ROOT = Path(__file__).resolve().parent.parent
+CONTENT = ROOT / "content"
 TABLE = CONTENT / "local" / "localStr.csv"
 
 # Language number → (short name, name shown by the language button).
@@ -132,6 +133,20 @@ def template_codes(content):
             walk(json.loads(path.read_text(encoding="utf-8")), str(rel))
         except (OSError, ValueError) as e:
             print(f"{rel}: not read ({e})", file=sys.stderr)
+    return found
+
+
+SOURCE_CODE_RE = re.compile(r'\b(?:getStr|Translate)\(\s*"([^"\\]+)"\s*\)')
+
+
+def source_codes(game):
+    """{code: where} of the codes that the game's sources ask for by literal."""
+    found = {}
+    for path in sorted(list(game.rglob("*.cpp")) + list(game.rglob("*.h"))):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for m in SOURCE_CODE_RE.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            found.setdefault(m.group(1), f"{path.relative_to(game.parent)}:{line}")
     return found
 
 
@@ -263,10 +278,15 @@ def cmd_check():
     for code in REQUIRED:
         if code not in seen:
             problems.append(f"header: the game's code {code} is missing")
+    named = {}
     if CONTENT.is_dir():
-        for code, where in {**definition_codes(CONTENT), **template_codes(CONTENT)}.items():
-            if code not in seen:
-                problems.append(f"header: {where} names the code {code}, which the table lacks")
+        named.update(definition_codes(CONTENT))
+        named.update(template_codes(CONTENT))
+    if (ROOT / "game").is_dir():
+        named.update(source_codes(ROOT / "game"))
+    for code, where in named.items():
+        if code not in seen:
+            problems.append(f"header: {where} names the code {code}, which the table lacks")
     for n, pieces in enumerate(rows[: len(LANGS)]):
         lang = f"line {n + 2} ({n} {LANGS[n][0]})"
         if len(pieces) != len(header):
