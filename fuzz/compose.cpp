@@ -24,12 +24,18 @@ std::vector<std::string>& table_texts() {
 
 engine::format_arg make_arg(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange<int>(0, 5)) {
-    case 0: return in.ConsumeIntegral<std::int64_t>();
-    case 1: return in.ConsumeFloatingPoint<float>();
-    case 2: return in.ConsumeFloatingPoint<double>();
-    case 3: return in.ConsumeBool();
-    case 4: return engine::time_ticks(in.ConsumeIntegral<std::int64_t>());
-    default: return in.ConsumeRandomLengthString(16);
+    case 0:
+        return in.ConsumeIntegral<std::int64_t>();
+    case 1:
+        return in.ConsumeFloatingPoint<float>();
+    case 2:
+        return in.ConsumeFloatingPoint<double>();
+    case 3:
+        return in.ConsumeBool();
+    case 4:
+        return engine::time_ticks(in.ConsumeIntegral<std::int64_t>());
+    default:
+        return in.ConsumeRandomLengthString(16);
     }
 }
 

@@ -19,7 +19,7 @@ std::string localStr::localFont{default_font_global};
 bool localStr::localFontIsGlobal = true;
 
 const std::array<std::string_view, localStr::languageCount> localStr::ar_langName{
-    "한국어",  "English", "Español",          "Français",  "Deutsch", "日本語",    "中文(简体)",
+    "한국어",     "English", "Español",          "Français",  "Deutsch", "日本語",    "中文(简体)",
     "中文(台灣)", "Русский", "Bahasa Indonesia", "Português", "ภาษาไทย", "Tiếng Việt"};
 
 namespace {
@@ -62,7 +62,8 @@ void localStr::on_create() {
         return;
     }
     instance = this;
-    if (object().parent()) engine::log_warning("localStr on " + object().path() + " is not a root: it goes with the scene");
+    if (object().parent())
+        engine::log_warning("localStr on " + object().path() + " is not a root: it goes with the scene");
     object().set_survives_scene_load(true);
 
     if (!world().content()) throw std::logic_error("the localisation table needs the game's content");
@@ -76,9 +77,11 @@ void localStr::on_create() {
     if (prefs.type_of(pref_lang) == engine::value_type::whole) {
         const std::int64_t saved = prefs.get_int(pref_lang);
         // A saved number without a row would make every text an error for good: play the device language.
-        if (saved >= 0 && saved < static_cast<std::int64_t>(ar_str.size())) chosen = static_cast<int>(saved);
-        else engine::log_warning("the saved language " + std::to_string(saved) + " has no row in " + filePath +
-                                 "; the device language is used");
+        if (saved >= 0 && saved < static_cast<std::int64_t>(ar_str.size()))
+            chosen = static_cast<int>(saved);
+        else
+            engine::log_warning("the saved language " + std::to_string(saved) + " has no row in " + filePath +
+                                "; the device language is used");
     } else if (prefs.has_key(pref_lang)) {
         (void)prefs.get_int(pref_lang); // logs the mismatch
     }
@@ -130,7 +133,7 @@ void localStr::setLang(int langNum) {
 
 int localStr::languageOfDevice(std::string_view tag) {
     static constexpr std::pair<std::string_view, int> numbers[] = {
-        {"ko", 0}, {"en", 1},       {"es", 2},       {"fr", 3}, {"de", 4},  {"ja", 5},  {"zh-Hans", 6},
+        {"ko", 0},      {"en", 1}, {"es", 2}, {"fr", 3},  {"de", 4},  {"ja", 5},  {"zh-Hans", 6},
         {"zh-Hant", 7}, {"id", 9}, {"in", 9}, {"pt", 10}, {"th", 11}, {"vi", 12},
     };
     // Russian has a row but is only played when chosen by hand.
@@ -154,10 +157,14 @@ bool localStr::usesGlobalFont() { return localFontIsGlobal; }
 
 engine::font_face localStr::hanFaceOf(int langNum) {
     switch (langNum) {
-    case 0: return engine::font_face::korean;
-    case 5: return engine::font_face::japanese;
-    case 7: return engine::font_face::traditional_chinese;
-    default: return engine::font_face::simplified_chinese;
+    case 0:
+        return engine::font_face::korean;
+    case 5:
+        return engine::font_face::japanese;
+    case 7:
+        return engine::font_face::traditional_chinese;
+    default:
+        return engine::font_face::simplified_chinese;
     }
 }
 

@@ -33,15 +33,15 @@ public:
     static constexpr std::string_view default_font_global = "global";
     static constexpr std::string_view pref_lang = "lang"; // the saved choice, a whole number
 
-    static localStr* instance;         // the live table, cleared when it goes
-    static std::vector<row> ar_str;    // one row per language, in language-number order
-    static std::string systemLanguage; // the device language read at start-up when no choice was saved
-    static int languageNum;            // the current language, the row index into ar_str
+    static localStr* instance;                    // the live table, cleared when it goes
+    static std::vector<row> ar_str;               // one row per language, in language-number order
+    static std::string systemLanguage;            // the device language read at start-up when no choice was saved
+    static int languageNum;                       // the current language, the row index into ar_str
     std::string font_eng{default_font_eng};       // font role for English
     std::string font_global{default_font_global}; // font role for every other language
     static constexpr float lineSpacing_global = 0.64f; // line-spacing factor of texts in the global font
-    static std::string localFont;      // font_eng when languageNum is 1, else font_global
-    std::string filePath = "local/localStr"; // content path of the table
+    static std::string localFont;                      // font_eng when languageNum is 1, else font_global
+    std::string filePath = "local/localStr";           // content path of the table
 
     // The number of languages and the name each is shown by, in its own language.
     static constexpr int languageCount = 13;

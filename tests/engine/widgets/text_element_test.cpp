@@ -29,7 +29,8 @@ TEST(TextElement, TemplatesConfigureEveryField) {
     EXPECT_TRUE(plain.rich_text);
 
     const text_element& set = build(
-        s, R"(, "text": "<color=#FF0000FF>Héros</color>", "font": "global", "line_spacing": 0.64, "rich_text": false)");
+        s,
+        R"(, "text": "<color=#FF0000FF>Héros</color>", "font": "global", "line_spacing": 0.64, "rich_text": false)");
     EXPECT_EQ(set.text, "<color=#FF0000FF>Héros</color>");
     EXPECT_EQ(set.font, "global");
     EXPECT_FLOAT_EQ(set.line_spacing, 0.64f);

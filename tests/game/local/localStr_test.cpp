@@ -28,13 +28,9 @@ TEST(LocalStr, LooksUpCodesAndBreaksLines) {
         const char* text;
     };
     const lookup cases[] = {
-        {"ok", "OK"},
-        {"tip", "first\nsecond\n"}, // every "/n", at the end too
-        {"slash", "a/b n/"},        // a slash alone is kept
-        {"empty", ""},
-        {"missing", "#none"},
-        {"", "#none"},
-        {nullptr, "#none"},
+        {"ok", "OK"},        {"tip", "first\nsecond\n"}, // every "/n", at the end too
+        {"slash", "a/b n/"},                             // a slash alone is kept
+        {"empty", ""},       {"missing", "#none"},       {"", "#none"}, {nullptr, "#none"},
     };
     for (const auto& c : cases) EXPECT_EQ(localStr::getStr(c.code), c.text) << (c.code ? c.code : "(null)");
     EXPECT_EQ(localStr::getStr(std::string("ok")), "OK");
@@ -80,14 +76,35 @@ TEST(LocalStr, DeviceLocaleToLanguageNumber) {
         int language;
     };
     const device_case cases[] = {
-        {"ko_KR.UTF-8", 0},  {"en_US.UTF-8", 1},  {"en_GB", 1},        {"es_MX.UTF-8", 2}, {"es", 2},
-        {"fr_FR.UTF-8", 3},  {"fr_CA@euro", 3},   {"de_AT", 4},        {"ja_JP.eucJP", 5}, {"zh_CN.UTF-8", 6},
-        {"zh_SG", 6},        {"zh", 6},           {"zh_TW.UTF-8", 7},  {"zh_HK", 7},       {"zh-Hant", 7},
-        {"id_ID.UTF-8", 9},  {"in_ID", 9},        {"pt_BR.UTF-8", 10}, {"pt_PT", 10},      {"th_TH.UTF-8", 11},
+        {"ko_KR.UTF-8", 0},
+        {"en_US.UTF-8", 1},
+        {"en_GB", 1},
+        {"es_MX.UTF-8", 2},
+        {"es", 2},
+        {"fr_FR.UTF-8", 3},
+        {"fr_CA@euro", 3},
+        {"de_AT", 4},
+        {"ja_JP.eucJP", 5},
+        {"zh_CN.UTF-8", 6},
+        {"zh_SG", 6},
+        {"zh", 6},
+        {"zh_TW.UTF-8", 7},
+        {"zh_HK", 7},
+        {"zh-Hant", 7},
+        {"id_ID.UTF-8", 9},
+        {"in_ID", 9},
+        {"pt_BR.UTF-8", 10},
+        {"pt_PT", 10},
+        {"th_TH.UTF-8", 11},
         {"vi_VN", 12},
         // Russian has a row but is never picked for the device; unlisted languages and no locale play English.
-        {"ru_RU.UTF-8", 1},  {"nb_NO.UTF-8", 1},  {"it_IT", 1},        {"C", 1},           {"C.UTF-8", 1},
-        {"POSIX", 1},        {"", 1},
+        {"ru_RU.UTF-8", 1},
+        {"nb_NO.UTF-8", 1},
+        {"it_IT", 1},
+        {"C", 1},
+        {"C.UTF-8", 1},
+        {"POSIX", 1},
+        {"", 1},
     };
     for (const auto& c : cases) {
         const std::string tag = engine::system_language_from(nullptr, nullptr, c.locale, nullptr);
@@ -98,10 +115,18 @@ TEST(LocalStr, DeviceLocaleToLanguageNumber) {
 TEST(LocalStr, FontsAndHanFormsByLanguage) {
     using engine::font_face;
     const font_face han[localStr::languageCount] = {
-        font_face::korean,             font_face::simplified_chinese, font_face::simplified_chinese,
-        font_face::simplified_chinese, font_face::simplified_chinese, font_face::japanese,
-        font_face::simplified_chinese, font_face::traditional_chinese, font_face::simplified_chinese,
-        font_face::simplified_chinese, font_face::simplified_chinese, font_face::simplified_chinese,
+        font_face::korean,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
+        font_face::japanese,
+        font_face::simplified_chinese,
+        font_face::traditional_chinese,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
+        font_face::simplified_chinese,
         font_face::simplified_chinese,
     };
     for (int n = 0; n < localStr::languageCount; ++n) {

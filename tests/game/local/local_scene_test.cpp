@@ -52,10 +52,11 @@ public:
     void setInterstitialLastTimeToNow() { ++restarts; }
 };
 const engine::class_desc& fake_ads::static_desc() {
-    static const engine::class_desc d = engine::describe<fake_ads>("ads_manager")
-                                            .base<engine::component>()
-                                            .op("setInterstitialLastTimeToNow", &fake_ads::setInterstitialLastTimeToNow)
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<fake_ads>("ads_manager")
+            .base<engine::component>()
+            .op("setInterstitialLastTimeToNow", &fake_ads::setInterstitialLastTimeToNow)
+            .done();
     return d;
 }
 
@@ -126,7 +127,7 @@ TEST_F(local_scene, StartUpPlaysTheSavedChoiceElseTheDeviceLanguage) {
         {std::int64_t{0}, "de_DE", 0, "world_ui", false},
         {std::int64_t{13}, "ja_JP.UTF-8", 5, "world_ui", true}, // no such row: the device language
         {std::int64_t{-1}, "vi_VN", 12, "world_ui", true},
-        {std::string("fr"), "de_DE", 4, "world_ui", true},      // not a whole number
+        {std::string("fr"), "de_DE", 4, "world_ui", true}, // not a whole number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
@@ -179,7 +180,8 @@ TEST_F(local_scene, LabelsTranslateWhenTheyStart) {
         EXPECT_EQ(text("ui").text, "hello " + std::to_string(c.language));
         EXPECT_EQ(text("world").text, "up\ndown");
         EXPECT_EQ(text("mesh").text, "#none");
-        for (const char* label : {"ui", "world", "mesh"}) EXPECT_FLOAT_EQ(text(label).line_spacing, 1.5f * c.spacing) << label;
+        for (const char* label : {"ui", "world", "mesh"})
+            EXPECT_FLOAT_EQ(text(label).line_spacing, 1.5f * c.spacing) << label;
         EXPECT_EQ(text("ui").font, "title"); // labels keep their configured font
         EXPECT_EQ(text("plain").text, "Play");
         EXPECT_EQ(text("lang").text, c.name);
