@@ -26,11 +26,11 @@ public:
     float xp = 0;                              // experience collected towards it
 
 private:
-    int leftSpinTick = 0;                        // physics steps left in the current spin
-    int maxSpinTick = 80;                        // length of a spin in physics steps
-    int leftSprintTick = 0;                      // physics steps left in the current sprint
-    std::vector<float> ar_skillCoolTime{5, 3};   // cool-down seconds of the spin (0) and the sprint (1)
-    float spinDir = 1;                           // direction of turning, 1 or −1
+    int leftSpinTick = 0;                      // physics steps left in the current spin
+    int maxSpinTick = 80;                      // length of a spin in physics steps
+    int leftSprintTick = 0;                    // physics steps left in the current sprint
+    std::vector<float> ar_skillCoolTime{5, 3}; // cool-down seconds of the spin (0) and the sprint (1)
+    float spinDir = 1;                         // direction of turning, 1 or −1
 
 public:
     static constexpr int sprintTick = 50; // length of a sprint in physics steps

@@ -38,9 +38,9 @@ class unit : public obj {
     KOLVA_COMPONENT(unit)
 
 public:
-    engine::ref<unitSkin> skin;                  // presentation, found among the children when created
-    engine::ref<engine::circle_collider> coll;   // the body's circle collider on the same object
-    bool eternal = false;                        // loses no health
+    engine::ref<unitSkin> skin;                // presentation, found among the children when created
+    engine::ref<engine::circle_collider> coll; // the body's circle collider on the same object
+    bool eternal = false;                      // loses no health
 
     float scale = 1; // current size factor
 
@@ -50,10 +50,10 @@ private:
     bool _baseStatsSet = false;
 
 public:
-    stats finalStats;         // the summed block, rebuilt by checkStats
-    int deathDropXpNum = 1;   // experience orbs dropped at death
-    std::vector<dmg> ar_dmg;  // damage records, rebuilt by checkStats2
-    float maxHp = 0;          // maximum health (set by checkStats2)
+    stats finalStats;        // the summed block, rebuilt by checkStats
+    int deathDropXpNum = 1;  // experience orbs dropped at death
+    std::vector<dmg> ar_dmg; // damage records, rebuilt by checkStats2
+    float maxHp = 0;         // maximum health (set by checkStats2)
 
 private:
     float _hp = 1; // current health, through hp()
@@ -131,8 +131,10 @@ public:
     virtual float moveSpeed() const;
     // Alive and attackCoolTimer <= 0.
     virtual bool canAttack() const;
-    // Finds skin, body and collider (content_error naming the object when one is missing), then reset(false, true).
+    // Finds skin, body and collider; content_error naming the object when a part is missing.
     void on_create() override;
+    // The start-up step: reset(false, true), after whoever made the unit has set it up.
+    void on_start() override;
     virtual void reset(bool forced, bool resetLv);
     // Buff and food bookkeeping (nothing while dead).
     void on_update() override;

@@ -1,0 +1,59 @@
+#include "game/flow/heroCam.h"
+
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "game/core/unit.h"
+#include "game/flow/game.h"
+
+namespace kolva {
+
+heroCam* heroCam::instance = nullptr;
+
+const engine::class_desc& heroCam::static_desc() {
+    static const engine::class_desc d = engine::describe<heroCam>("heroCam").base<engine::component>().done();
+    return d;
+}
+
+heroCam::~heroCam() {
+    if (instance == this) instance = nullptr;
+}
+
+void heroCam::shake(float pow) {
+    if (pow > shakePow) shakePow = pow;
+}
+
+float heroCam::camDistance(float heroScale, bool dialog) { return (dialog ? 6.0f : 2.0f) - 5 * heroScale; }
+
+void heroCam::on_create() {
+    instance = this;
+    cam = object().child(0);
+}
+
+void heroCam::on_destroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void heroCam::on_late_update() {
+    engine::game_object* h = game::playerHero.get();
+    if (!h) return;
+    engine::vec3 at = h->position();
+    if (shakePow > 0) {
+        // A direction uniform over the sphere: its planar part is shorter than 1 in general.
+        auto& r = engine::shared_random();
+        engine::vec3 d;
+        float l = 0;
+        do {
+            d = {r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
+            l = d.length();
+        } while (l <= 1e-4f || l > 1);
+        at += d * (shakePow / l);
+        shakePow *= 0.5f;
+        if (shakePow < 0.005f) shakePow = 0;
+    }
+    object().set_position(at);
+    const unit* u = h->get_component<unit>();
+    // The townsman dialog lifts the camera; until the dialog exists the camera keeps its field distance.
+    if (engine::game_object* c = cam.get()) c->local_position = {0, 0, camDistance(u ? u->scale : 1, false)};
+}
+
+} // namespace kolva
