@@ -6,6 +6,7 @@
 
 #include "data_world.h"
 #include "engine/scene/scene.h"
+#include "game/core/unit.h"
 #include "game/core/util.h"
 #include "game/data/equip.h"
 #include "game/data/food.h"
@@ -42,6 +43,9 @@ struct eater {
     std::array<float, 4> ar_foodCoolTimer{};
     void addBuff(const kolva::buff& b) { buffs.push_back(b); }
 };
+
+// The game's units eat as the food expects: a buff list and a timer per food slot.
+static_assert(kolva::foodEater<kolva::unit>);
 
 equip makeEquip(int grade, int lv) {
     equip e;
