@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content_check.h"
 #include "app/field_view.h"
 #include "app/game_run.h"
 #include "engine/core/content_error.h"
-#include "engine/anim/anim_controller.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
@@ -22,7 +22,7 @@ namespace kolva::app {
 
 namespace {
 
-constexpr double sim_frame_dt = 1.0 / 60.0;  // the headless runner's exact frame time
+constexpr double sim_frame_dt = 1.0 / 60.0; // the headless runner's exact frame time
 constexpr engine::vec2i view_size{540, 960};
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -79,13 +79,14 @@ int run_sim(const options& o, const char* argv0) {
     game_run run(o, argv0, true);
     const auto t0 = std::chrono::steady_clock::now();
     const long frames = frames_for(o.seconds);
-    for (long i = 0; i < frames; ++i) run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+    for (long i = 0; i < frames; ++i)
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
     const double wall = seconds_since(t0);
 
     const auto& clock = run.world().clock();
     nlohmann::ordered_json summary;
     summary["seed"] = run.seed();
-    summary["seconds"] = std::round(clock.time * 1e6) / 1e6;  // frame sums carry binary dust
+    summary["seconds"] = std::round(clock.time * 1e6) / 1e6; // frame sums carry binary dust
     summary["frames"] = clock.frame;
     summary["physics_steps"] = clock.fixed_steps;
     summary["wall_seconds"] = wall;
@@ -120,9 +121,6 @@ int run_shot(const options& o, const char* argv0) {
 }
 
 int run_check_content(const options& o, const char* argv0) {
-    options quiet = o;
-    quiet.scene.clear();
-    std::vector<std::string> problems;
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
                                            : std::filesystem::path(o.content_dir);
@@ -131,44 +129,14 @@ int run_check_content(const options& o, const char* argv0) {
         return 1;
     }
     register_game_classes();
-    engine::content_library content(root);
-    engine::scene scratch(&content);
-    // Trees are built under an inactive holder: every field is checked, no component wakes.
-    engine::game_object& holder = scratch.create("check");
-    holder.set_active(false);
-    auto check = [&](const std::string& what, auto&& f) {
-        try {
-            f();
-        } catch (const engine::content_error& e) {
-            problems.push_back(e.what());
-        } catch (const std::exception& e) {
-            problems.push_back(what + ": " + e.what());
-        }
-    };
-    check("settings/layers", [&] { content.layers(); });
-    check("settings/fonts", [&] { engine::load_font_settings(root); });
-    for (const auto& path : content.list("", ".json")) {
-        if (path.rfind("settings/", 0) == 0) continue;
-        check(path, [&] {
-            if (path.rfind("anim/", 0) == 0) {
-                engine::anim_controller::load(content, path);
-                return;
-            }
-            const engine::json_doc& doc = content.json(path);
-            if (path.rfind("scene/", 0) == 0) {
-                if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
-                    throw engine::content_error(doc.file, 1, "a scene is {\"objects\": [ ... ]}");
-                for (std::size_t i = 0; i < doc.root["objects"].size(); ++i)
-                    check(path, [&] { scratch.instantiate_node(doc, "/objects/" + std::to_string(i), &holder); });
-            } else {
-                scratch.instantiate_node(doc, "", &holder);
-            }
-        });
-    }
-    for (const auto& p : problems) std::cerr << p << "\n";
-    if (!problems.empty()) {
-        std::cerr << "kolva: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-                  << root.filename().string() << "/\n";
+    const engine::content_library content(root);
+    content_report report;
+    check_content(content, report);
+    for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n";
+    if (!report.empty()) {
+        const std::size_t n = report.problems().size();
+        std::cerr << "kolva: " << n << (n == 1 ? " problem" : " problems") << " in " << root.filename().string()
+                  << "/\n";
         return 1;
     }
     std::cout << "content is sound\n";
@@ -178,11 +146,17 @@ int run_check_content(const options& o, const char* argv0) {
 int run_command(const options& o, const char* argv0) {
     try {
         switch (o.cmd) {
-        case command::play: return run_play(o, argv0);
-        case command::sim: return run_sim(o, argv0);
-        case command::shot: return run_shot(o, argv0);
-        case command::check_content: return run_check_content(o, argv0);
-        case command::help: std::cout << usage_text(); return 0;
+        case command::play:
+            return run_play(o, argv0);
+        case command::sim:
+            return run_sim(o, argv0);
+        case command::shot:
+            return run_shot(o, argv0);
+        case command::check_content:
+            return run_check_content(o, argv0);
+        case command::help:
+            std::cout << usage_text();
+            return 0;
         }
     } catch (const engine::content_error& e) {
         std::cerr << e.what() << "\n";

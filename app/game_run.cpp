@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/content_check.h"
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
@@ -20,7 +22,8 @@ std::uint64_t clock_seed() {
 
 std::filesystem::path make_scratch_dir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kolva-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data directory: " + std::string(std::strerror(errno)));
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary data directory: " + std::string(std::strerror(errno)));
     return pattern;
 }
 
@@ -44,6 +47,18 @@ void hash_tree(digest& d, const engine::game_object& o) {
     d.value(o.components().size());
     for (const auto* c : o.children()) hash_tree(d, *c);
 }
+// The game does not start on tables it cannot read or index: the first problem is the reason given, and
+// check-content lists them all.
+void refuse_bad_tables(const engine::content_library& content) {
+    content_report report;
+    check_tables(content, report);
+    if (report.empty()) return;
+    const content_problem& first = report.problems().front();
+    std::string message = first.message;
+    if (const std::size_t more = report.problems().size() - 1; more > 0)
+        message += " (and " + std::to_string(more) + " more: kolva check-content lists them all)";
+    throw engine::content_error(first.file, first.line, message);
+}
 } // namespace
 
 game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
@@ -51,10 +66,12 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
     engine::shared_random().reseed(seed_);
 
-    const std::filesystem::path root = o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                                             : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = o.content_dir.empty()
+                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
+                                           : std::filesystem::path(o.content_dir);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
+    refuse_bad_tables(*content_);
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {

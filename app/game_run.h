@@ -15,7 +15,7 @@ namespace kolva::app {
 class game_run {
 public:
     // Sets everything up and loads the start scene; throws std::runtime_error (a one-line reason) or
-    // engine::content_error. A run without --data-dir and with `scratch_data` uses a temporary folder that is
+    // engine::content_error, also for tables the game cannot read or index (before any store is opened). A run without --data-dir and with `scratch_data` uses a temporary folder that is
     // removed afterwards, so simulations never touch the player's progress.
     game_run(const options& o, const char* argv0, bool scratch_data);
     ~game_run();

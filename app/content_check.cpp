@@ -1,0 +1,520 @@
+#include "app/content_check.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <pugixml.hpp>
+
+#include "app/text_codes.h"
+#include "engine/anim/anim_controller.h"
+#include "engine/core/content_error.h"
+#include "engine/render/font_settings.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "game/data/CSVReader.h"
+#include "game/data/DataBase.h"
+#include "game/data/xmlUtil.h"
+#include "game/game_classes.h"
+#include "game/local/localStr.h"
+
+namespace kolva::app {
+
+std::string content_problem::text() const { return engine::content_error(file, line, message).what(); }
+
+void content_report::add(std::string file, int line, std::string message) {
+    problems_.push_back({std::move(file), line, std::move(message)});
+}
+
+void content_report::add(const engine::content_error& e) { add(e.file(), e.line(), e.message()); }
+
+namespace {
+
+using engine::content_error;
+using engine::content_library;
+using engine::json;
+using engine::json_doc;
+
+// The database's tables and the kind of record it keeps from each; the equipment tables in part order.
+constexpr const char* common_table = "common";
+constexpr const char* food_table = "food";
+constexpr const char* equip_tables[DataBase::partCount] = {"equip_hammer", "equip_head", "equip_body",
+                                                           "equip_hand",   "equip_foot", "equip_acc"};
+constexpr const char* drop_table = "equipDropPer";
+constexpr const char* nick_table = "localNick";
+// Label components whose `code` field names a text.
+constexpr std::string_view label_classes[] = {"local_ui_tx", "local_3d_tx", "local_ui_tm"};
+
+std::string_view skip_bom(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    return text;
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// ---- the XML tables ----
+
+struct kept_record {
+    std::shared_ptr<saveableDef> def;
+    std::string file;
+    int line = 0;
+};
+
+struct xml_table {
+    std::string file;
+    bool read = false;  // the file exists and is XML with a <root>
+    bool clean = false; // every record loaded
+    int root_line = 1;
+    std::vector<xmlUtil::record> records;
+};
+
+// Every top-level record of a table that the reader refuses, each on its own: the table's text with only that
+// record under <root>, the record kept on its own lines so the reader's lines stay those of the file.
+bool report_each_record(std::string_view text, const pugi::xml_node& root, xml_table& t, content_report& report) {
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) elements.push_back(c);
+    const std::size_t root_end = std::min(text.rfind("</root"), text.size());
+    bool found = false;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::size_t start = static_cast<std::size_t>(elements[i].offset_debug()) - 1; // at its '<'
+        const std::size_t end =
+            i + 1 < elements.size() ? static_cast<std::size_t>(elements[i + 1].offset_debug()) - 1 : root_end;
+        if (start >= end) continue;
+        std::string alone(static_cast<std::size_t>(engine::line_of_offset(text, start) - 1), '\n');
+        alone += "<root>";
+        alone += text.substr(start, end - start);
+        alone += "</root>";
+        try {
+            for (auto& r : xmlUtil::LoadXMLText(alone, t.file)) t.records.push_back(std::move(r));
+        } catch (const content_error& e) {
+            report.add(e);
+            found = true;
+        }
+    }
+    return found;
+}
+
+xml_table load_xml(const content_library& content, const std::string& table, content_report& report) {
+    xml_table t;
+    t.file = "data/" + table + ".xml";
+    std::string text;
+    try {
+        text = content.read_text("data/" + table, ".xml");
+    } catch (const content_error& e) {
+        report.add(e);
+        return t;
+    }
+    if (const std::size_t at = text.find("<root"); at != std::string::npos)
+        t.root_line = engine::line_of_offset(text, at);
+    try {
+        t.records = xmlUtil::LoadXMLText(text, t.file);
+        t.read = t.clean = true;
+        return t;
+    } catch (const content_error& e) {
+        pugi::xml_document doc;
+        const bool parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments,
+                                            pugi::encoding_utf8);
+        const pugi::xml_node root = doc.child("root");
+        t.read = parsed && root;
+        // When no record alone shows the fault, the table as a whole has it.
+        if (!t.read || !report_each_record(text, root, t, report)) report.add(e);
+    }
+    return t;
+}
+
+// The records of kind T, with the grade and food slot the rules index by checked.
+template <class T> std::vector<kept_record> keep(const xml_table& t, content_report& report, bool& clean) {
+    std::vector<kept_record> kept;
+    for (const auto& r : t.records) {
+        const std::shared_ptr<T> rec = r.as<T>();
+        if (!rec) continue;
+        if (rec->grade < 1 || rec->grade > DataBase::gradeCount) {
+            report.add(t.file, r.line,
+                       "grade " + std::to_string(rec->grade) + " of " + rec->defName + " is outside 1 to " +
+                           std::to_string(DataBase::gradeCount));
+            clean = false;
+        }
+        if constexpr (std::is_same_v<T, food>) {
+            if (rec->slot < 0 || rec->slot >= DataBase::foodSlotCount) {
+                report.add(t.file, r.line,
+                           "slot " + std::to_string(rec->slot) + " of " + rec->defName + " is outside 0 to " +
+                               std::to_string(DataBase::foodSlotCount - 1));
+                clean = false;
+            }
+        }
+        kept.push_back({rec, t.file, r.line});
+    }
+    return kept;
+}
+
+struct database_tables {
+    xml_table common, food;
+    xml_table equip[DataBase::partCount];
+    std::vector<kept_record> commons, foods;
+    std::vector<kept_record> equips[DataBase::partCount];
+    bool clean_common = false, clean_food = false;
+    bool clean_equip[DataBase::partCount] = {};
+
+    // Every record the database keeps, in table order: common, the parts, food.
+    std::vector<const kept_record*> all() const {
+        std::vector<const kept_record*> out;
+        for (const auto& r : commons) out.push_back(&r);
+        for (const auto& part : equips)
+            for (const auto& r : part) out.push_back(&r);
+        for (const auto& r : foods) out.push_back(&r);
+        return out;
+    }
+};
+
+database_tables read_database_tables(const content_library& content, content_report& report) {
+    database_tables d;
+    d.common = load_xml(content, common_table, report);
+    d.clean_common = d.common.clean;
+    d.commons = keep<saveableDef>(d.common, report, d.clean_common);
+    if (d.common.clean && d.commons.size() < 2)
+        report.add(d.common.file, d.common.root_line, "needs at least two records: gold first, then diamonds");
+    for (int p = 0; p < DataBase::partCount; ++p) {
+        d.equip[p] = load_xml(content, equip_tables[p], report);
+        d.clean_equip[p] = d.equip[p].clean;
+        d.equips[p] = keep<equip>(d.equip[p], report, d.clean_equip[p]);
+    }
+    d.food = load_xml(content, food_table, report);
+    d.clean_food = d.food.clean;
+    d.foods = keep<food>(d.food, report, d.clean_food);
+    return d;
+}
+
+// Tables under data/ that the database does not read go through the reader all the same.
+void read_other_xml_tables(const content_library& content, content_report& report) {
+    std::set<std::string> known{common_table, food_table};
+    known.insert(std::begin(equip_tables), std::end(equip_tables));
+    for (const std::string& path : content.list("data", ".xml")) {
+        const std::string table = path.substr(std::string_view("data/").size());
+        if (!known.count(table)) load_xml(content, table, report);
+    }
+}
+
+// ---- the comma-separated tables ----
+
+// Whether ReadFloat takes the cell as the number it shows, rather than as 0 for text it cannot read.
+bool is_number(const std::string& cleaned) {
+    return !std::holds_alternative<std::string>(CSVReader::parse(cleaned)) || CSVReader::parseFloat(cleaned) != 0;
+}
+
+// The lines of a table that has at least its header; a missing file is reported.
+bool read_lines(const content_library& content, const std::string& path, std::string& text,
+                std::vector<std::string_view>& lines, content_report& report) {
+    try {
+        text = content.read_text(path, ".csv");
+    } catch (const content_error& e) {
+        report.add(e);
+        return false;
+    }
+    lines = CSVReader::splitLines(skip_bom(text));
+    return true;
+}
+
+void check_drop_weights(const content_library& content, content_report& report) {
+    const std::string file = std::string(drop_table) + ".csv";
+    std::string text;
+    std::vector<std::string_view> lines;
+    if (!read_lines(content, drop_table, text, lines, report)) return;
+    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    // Of two columns with one name the reader keeps the later.
+    std::vector<std::size_t> column(DataBase::gradeCount + 1, header.size());
+    for (std::size_t j = 0; j < header.size(); ++j)
+        for (int g = 1; g <= DataBase::gradeCount; ++g)
+            if (header[j] == std::to_string(g)) column[g] = j;
+    for (int g = 1; g <= DataBase::gradeCount; ++g)
+        if (column[g] == header.size())
+            report.add(file, 1,
+                       "no column " + in_quotes(std::to_string(g)) + " for the drop weight of grade " +
+                           std::to_string(g));
+
+    std::size_t rows = lines.size() - 1;
+    while (rows > 0 && lines[rows].empty()) --rows;
+    if (rows < static_cast<std::size_t>(DataBase::dungeonCount))
+        report.add(file, static_cast<int>(rows) + 2,
+                   std::to_string(rows) + " rows of drop weights, the game needs one per dungeon 1 to " +
+                       std::to_string(DataBase::dungeonCount));
+    for (int d = 1; d <= DataBase::dungeonCount && d <= static_cast<int>(rows); ++d) {
+        const int line = d + 1;
+        const std::vector<std::string_view> cells = CSVReader::splitCells(lines[d]);
+        float total = 0;
+        bool all_numbers = true;
+        for (int g = 1; g <= DataBase::gradeCount; ++g) {
+            if (column[g] == header.size()) continue;
+            const std::string where = "the grade " + std::to_string(g) + " weight of dungeon " + std::to_string(d);
+            if (column[g] >= cells.size()) {
+                report.add(file, line, where + " is missing");
+                all_numbers = false;
+                continue;
+            }
+            const std::string cleaned = CSVReader::clean(cells[column[g]]);
+            if (!is_number(cleaned)) {
+                report.add(file, line, where + " is not a number: " + in_quotes(cleaned));
+                all_numbers = false;
+                continue;
+            }
+            const float w = CSVReader::parseFloat(cleaned);
+            if (w < 0) report.add(file, line, where + " is below 0: " + cleaned);
+            total += std::max(w, 0.0f);
+        }
+        if (all_numbers && !(total > 0))
+            report.add(file, line,
+                       "dungeon " + std::to_string(d) + " has no weight above 0: no equipment could drop");
+    }
+}
+
+// Rows whose extra cells the reader drops: a comma outside quotes splits a text.
+void check_row_lengths(const content_library& content, const std::string& path, content_report& report) {
+    std::string text;
+    std::vector<std::string_view> lines;
+    if (!read_lines(content, path, text, lines, report)) return;
+    const std::size_t columns = CSVReader::splitCells(lines[0]).size();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t cells = CSVReader::splitCells(lines[i]).size();
+        if (cells > columns)
+            report.add(path + ".csv", static_cast<int>(i) + 1,
+                       std::to_string(cells) + " cells, the header has " + std::to_string(columns) +
+                           ": the extra cells are dropped (a comma outside quotes?)");
+    }
+}
+
+// ---- the localisation table ----
+
+// The table the game scene's localStr reads.
+std::string text_table_path(const content_library& content) {
+    std::string path = localStr{}.filePath;
+    try {
+        const json_doc& doc = content.json("scene/game");
+        for (const json& o : doc.root.value("objects", json::array()))
+            for (const json& c : o.value("components", json::array()))
+                if (c.is_object() && c.value("type", "") == "localStr" && c.contains("filePath") &&
+                    c["filePath"].is_string())
+                    path = c["filePath"].get<std::string>();
+    } catch (const std::exception&) {
+        // A scene that does not read is reported with the templates; the default path stands.
+    }
+    return path;
+}
+
+std::string language_name(int n) {
+    return std::string(localStr::ar_langName[static_cast<std::size_t>(n)]) + " (" + std::to_string(n) + ")";
+}
+
+// The table, reported when it is missing or has fewer language lines than the game has languages.
+std::unique_ptr<text_table> read_text_table(const content_library& content, content_report& report) {
+    std::unique_ptr<text_table> t;
+    try {
+        t = std::make_unique<text_table>(text_table::read(content, text_table_path(content)));
+    } catch (const content_error& e) {
+        report.add(e);
+        return nullptr;
+    }
+    const int lines = t->language_lines();
+    if (lines < localStr::languageCount) {
+        std::string missing;
+        for (int n = lines; n < localStr::languageCount; ++n)
+            missing += (missing.empty() ? "" : ", ") + language_name(n);
+        report.add(t->file(), text_table::line_of_language(lines),
+                   std::to_string(lines) + " language lines, the game has " +
+                       std::to_string(localStr::languageCount) + " languages: no line for " + missing);
+    }
+    return t;
+}
+
+struct code_use {
+    std::string code;
+    std::string file;
+    int line = 0;
+};
+
+// Label codes and the arena step labels of one template or scene node, and of its children.
+void collect_node_codes(const json_doc& doc, const json& node, const std::string& ptr, std::vector<code_use>& uses,
+                        content_report& report) {
+    if (!node.is_object()) return;
+    if (node.contains("components") && node["components"].is_array()) {
+        const json& list = node["components"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& c = list[i];
+            const std::string at = ptr + "/components/" + std::to_string(i);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+            const std::string type = c["type"].get<std::string>();
+            if (std::find(std::begin(label_classes), std::end(label_classes), type) != std::end(label_classes) &&
+                c.contains("code") && c["code"].is_string()) {
+                const std::string code = c["code"].get<std::string>();
+                if (code.empty())
+                    report.add(doc.file, doc.line_of(at + "/code"), type + " without a code shows \"#none\"");
+                else
+                    uses.push_back({code, doc.file, doc.line_of(at + "/code")});
+            }
+            if (type == "DataBase" && c.contains("ar_arenaStepLabel") && c["ar_arenaStepLabel"].is_array()) {
+                const json& labels = c["ar_arenaStepLabel"];
+                const std::string field = at + "/ar_arenaStepLabel";
+                if (labels.size() != static_cast<std::size_t>(DataBase::maxArenaStep))
+                    report.add(doc.file, doc.line_of(field),
+                               "ar_arenaStepLabel has " + std::to_string(labels.size()) +
+                                   " labels, the arena has " + std::to_string(DataBase::maxArenaStep) + " steps");
+                for (std::size_t k = 0; k < labels.size(); ++k)
+                    if (labels[k].is_string())
+                        uses.push_back({labels[k].get<std::string>(), doc.file,
+                                        doc.line_of(field + "/" + std::to_string(k))});
+            }
+        }
+    }
+    if (node.contains("children") && node["children"].is_array())
+        for (std::size_t i = 0; i < node["children"].size(); ++i)
+            collect_node_codes(doc, node["children"][i], ptr + "/children/" + std::to_string(i), uses, report);
+}
+
+void check_codes(const text_table& table, const std::vector<code_use>& uses, content_report& report) {
+    const int languages = std::min(table.language_lines(), localStr::languageCount);
+    std::set<std::string> seen;
+    std::map<int, std::vector<std::string>> without; // language → codes it has no text for
+    for (const code_use& u : uses) {
+        if (!seen.insert(u.code).second) continue;
+        if (!table.has_code(u.code)) {
+            if (u.file.empty())
+                report.add(table.file(), 1, "no code " + in_quotes(u.code) + ", which the game's code asks for");
+            else
+                report.add(u.file, u.line, "no text for " + in_quotes(u.code) + " in " + table.file());
+            continue;
+        }
+        for (int n : table.languages_without(u.code, languages)) without[n].push_back(u.code);
+    }
+    constexpr std::size_t shown = 8;
+    for (const auto& [n, codes] : without) {
+        std::string list;
+        for (std::size_t i = 0; i < codes.size() && i < shown; ++i) list += (i ? ", " : "") + in_quotes(codes[i]);
+        if (codes.size() > shown) list += " and " + std::to_string(codes.size() - shown) + " more";
+        report.add(table.file(), text_table::line_of_language(n), "no " + language_name(n) + " text for " + list);
+    }
+}
+
+// ---- facts across the tables ----
+
+void check_grades(const database_tables& d, content_report& report) {
+    for (int p = 0; p < DataBase::partCount; ++p) {
+        if (!d.clean_equip[p]) continue;
+        const std::string part = engine::names_of<equip::en_part>()[static_cast<std::size_t>(p)].first;
+        for (int g = 1; g <= DataBase::gradeCount; ++g)
+            if (std::none_of(d.equips[p].begin(), d.equips[p].end(),
+                             [&](const kept_record& r) { return r.def->grade == g; }))
+                report.add(d.equip[p].file, d.equip[p].root_line,
+                           "no grade " + std::to_string(g) + " equipment for the part " + part +
+                               ": drops, combines and chests of that grade would have nothing to give");
+    }
+    if (!d.clean_food) return;
+    for (int g = 1; g <= DataBase::gradeCount; ++g) {
+        bool gold = false, dia = false;
+        for (const kept_record& r : d.foods) {
+            if (r.def->grade != g) continue;
+            gold = gold || (r.def->priceGold > 0 && r.def->priceDia <= 0);
+            dia = dia || (r.def->priceGold <= 0 && r.def->priceDia > 0);
+        }
+        const std::string grade = "no grade " + std::to_string(g) + " food sold ";
+        if (!gold)
+            report.add(d.food.file, d.food.root_line, grade + "for gold only (priceGold above 0, no priceDia)");
+        if (!dia)
+            report.add(d.food.file, d.food.root_line,
+                       grade + "for diamonds only (priceDia above 0, no priceGold)");
+    }
+}
+
+// Saved progress is kept by record name, so two records of one name would share their counts.
+void check_names(const database_tables& d, content_report& report) {
+    std::map<std::string, const kept_record*> first;
+    for (const kept_record* r : d.all()) {
+        if (r->def->defName.empty()) {
+            report.add(r->file, r->line, "a record without a defName");
+            continue;
+        }
+        const auto [it, fresh] = first.emplace(r->def->defName, r);
+        if (!fresh)
+            report.add(r->file, r->line,
+                       "defName " + in_quotes(r->def->defName) + " is also the record at " + it->second->file +
+                           ":" + std::to_string(it->second->line));
+    }
+}
+
+// ---- templates, scenes and controllers ----
+
+void check_json(const content_library& content, std::vector<code_use>& uses, content_report& report) {
+    auto check = [&](const std::string& what, auto&& f) {
+        try {
+            f();
+        } catch (const content_error& e) {
+            report.add(e);
+        } catch (const std::exception& e) {
+            report.add(what, 0, e.what());
+        }
+    };
+    check("settings/layers.json", [&] { content.layers(); });
+    check("settings/fonts.json", [&] { engine::load_font_settings(content.root()); });
+
+    engine::scene scratch(&content);
+    // Trees are built under an inactive holder: every field is checked, no component wakes.
+    engine::game_object& holder = scratch.create("check");
+    holder.set_active(false);
+    for (const auto& path : content.list("", ".json")) {
+        if (path.rfind("settings/", 0) == 0) continue;
+        check(path + ".json", [&] {
+            if (path.rfind("anim/", 0) == 0) {
+                engine::anim_controller::load(content, path);
+                return;
+            }
+            const json_doc& doc = content.json(path);
+            if (path.rfind("scene/", 0) == 0) {
+                if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
+                    throw content_error(doc.file, 1, "a scene is {\"objects\": [ ... ]}");
+                for (std::size_t i = 0; i < doc.root["objects"].size(); ++i) {
+                    const std::string at = "/objects/" + std::to_string(i);
+                    check(path + ".json", [&] { scratch.instantiate_node(doc, at, &holder); });
+                    collect_node_codes(doc, doc.root["objects"][i], at, uses, report);
+                }
+            } else {
+                scratch.instantiate_node(doc, "", &holder);
+                collect_node_codes(doc, doc.root, "", uses, report);
+            }
+        });
+    }
+}
+
+void check_start_tables(const content_library& content, content_report& report, database_tables* keep_tables) {
+    register_game_classes();
+    database_tables d = read_database_tables(content, report);
+    read_other_xml_tables(content, report);
+    check_drop_weights(content, report);
+    std::string text;
+    std::vector<std::string_view> lines;
+    read_lines(content, nick_table, text, lines, report);
+    if (keep_tables) *keep_tables = std::move(d);
+}
+
+} // namespace
+
+void check_tables(const content_library& content, content_report& report) {
+    check_start_tables(content, report, nullptr);
+    read_text_table(content, report);
+}
+
+void check_content(const content_library& content, content_report& report) {
+    database_tables d;
+    check_start_tables(content, report, &d);
+    check_grades(d, report);
+    check_names(d, report);
+    for (const std::string& path : content.list("", ".csv")) check_row_lengths(content, path, report);
+
+    std::vector<code_use> uses;
+    for (const kept_record* r : d.all())
+        if (!r->def->nameCode().empty()) uses.push_back({r->def->nameCode(), r->file, r->line});
+    check_json(content, uses, report);
+    for (const std::string& code : codes_the_game_asks_for()) uses.push_back({code, "", 0});
+    if (const auto table = read_text_table(content, report)) check_codes(*table, uses, report);
+}
+
+} // namespace kolva::app

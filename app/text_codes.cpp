@@ -1,0 +1,119 @@
+#include "app/text_codes.h"
+
+#include "engine/scene/content.h"
+#include "engine/text/format.h"
+#include "game/core/dmg.h"
+#include "game/data/CSVReader.h"
+#include "game/data/DataBase.h"
+#include "game/data/equip.h"
+
+namespace kolva::app {
+
+namespace {
+
+std::string_view skip_bom(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    return text;
+}
+
+// Codes the screens, messages and descriptions ask for by name.
+constexpr const char* named_codes[] = {
+    "area",
+    "arena_tut",
+    "attackType",
+    "cantAd",
+    "combine",
+    "continue",
+    "coolTime",
+    "craft",
+    "dungeon",
+    "duration",
+    "enemyInfo",
+    "equip",
+    "equipDropPer",
+    "immune",
+    "killCount",
+    "loading",
+    "msg_arenaVictory",
+    "msg_arenaVictoryReward",
+    "msg_noDia",
+    "msg_noEquipXp",
+    "msg_noGold",
+    "msg_wantExit",
+    "ok",
+    "reinforce",
+    "say_needArenaTier",
+    "stat_attackRange",
+    "stat_attackSpeed",
+    "stat_avoid",
+    "stat_critChance_elimental",
+    "stat_critChance_phy",
+    "stat_critPer_elimental",
+    "stat_critPer_phy",
+    "stat_dmg_air",
+    "stat_dmg_all",
+    "stat_dmg_fire",
+    "stat_dmg_phy",
+    "stat_dmg_water",
+    "stat_hp",
+    "stat_hpRegen",
+    "stat_lifeSteal_elimental",
+    "stat_lifeSteal_phy",
+    "stat_moveSpeed",
+    "stat_resist_air",
+    "stat_resist_all",
+    "stat_resist_fire",
+    "stat_resist_phy",
+    "stat_resist_water",
+    "tip_combine",
+    "toLobby",
+    "town",
+    "unequip",
+};
+
+} // namespace
+
+text_table text_table::read(const engine::content_library& content, const std::string& path) {
+    return parse(content.read_text(path, ".csv"), path + ".csv");
+}
+
+text_table text_table::parse(std::string_view text, std::string file) {
+    text_table t;
+    t.file_ = std::move(file);
+    const std::vector<std::string_view> lines = CSVReader::splitLines(skip_bom(text));
+    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    for (std::size_t j = 0; j < header.size(); ++j) t.columns_[std::string(header[j])] = j;
+    std::size_t last = lines.size();
+    while (last > 1 && lines[last - 1].empty()) --last;
+    for (std::size_t i = 1; i < last; ++i) {
+        std::vector<std::string> cells;
+        for (std::string_view piece : CSVReader::splitCells(lines[i])) cells.push_back(CSVReader::clean(piece));
+        t.rows_.push_back(std::move(cells));
+    }
+    return t;
+}
+
+bool text_table::has_code(std::string_view code) const { return columns_.count(std::string(code)) > 0; }
+
+std::vector<int> text_table::languages_without(std::string_view code, int languages) const {
+    std::vector<int> without;
+    const auto column = columns_.find(std::string(code));
+    for (int n = 0; n < languages; ++n) {
+        const bool has_line = n < static_cast<int>(rows_.size());
+        const bool has_text = has_line && column != columns_.end() && column->second < rows_[n].size() &&
+                              !rows_[n][column->second].empty();
+        if (!has_text) without.push_back(n);
+    }
+    return without;
+}
+
+std::vector<std::string> codes_the_game_asks_for() {
+    std::vector<std::string> codes(std::begin(named_codes), std::end(named_codes));
+    for (int g = 1; g <= DataBase::gradeCount; ++g) codes.push_back(engine::compose("grade{0}", {g}));
+    for (const auto& [name, part] : engine::names_of<equip::en_part>()) codes.push_back("equipType_" + name);
+    for (const auto& [name, type] : engine::names_of<dmg::en_type>()) codes.push_back("type_" + name);
+    return codes;
+}
+
+} // namespace kolva::app

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/content_check.h"
+#include "app/options.h"
+#include "app/text_codes.h"
+#include "engine/scene/content.h"
+#include "game/data/CSVReader.h"
+#include "game/game_classes.h"
+#include "game/local/localStr.h"
+#include "support/test_support.h"
+
+using namespace kolva::app;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+int line_at(const std::string& text, std::size_t offset) {
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
+// A copy of the shipped content for one case to break.
+class content_copy {
+public:
+    content_copy() { fs::copy(KOLVA_CONTENT, root(), fs::copy_options::recursive); }
+    fs::path root() const { return fs::path(dir_.path()) / "content"; }
+    std::string text(const std::string& file) const { return read_file(root() / file); }
+    void write(const std::string& file, const std::string& text) { write_file(root() / file, text); }
+    void remove(const std::string& file) { fs::remove(root() / file); }
+
+    // Replaces occurrence `nth` (from 0) of `from` by `to`; the line it was on.
+    int replace(const std::string& file, const std::string& from, const std::string& to, int nth = 0) {
+        std::string t = text(file);
+        std::size_t at = t.find(from);
+        for (; nth > 0 && at != std::string::npos; --nth) at = t.find(from, at + from.size());
+        if (at == std::string::npos) {
+            ADD_FAILURE() << file << " has no " << from;
+            return -1;
+        }
+        t.replace(at, from.size(), to);
+        write(file, t);
+        return line_at(t, at);
+    }
+
+    // Sets the cell of a column (by its header name) on a line of a comma-separated table.
+    void set_cell(const std::string& file, int line, const std::string& column, const std::string& value) {
+        std::vector<std::string> lines = split_lines(text(file));
+        const auto header = kolva::CSVReader::splitCells(lines[0]);
+        const auto col = std::find(header.begin(), header.end(), column) - header.begin();
+        std::vector<std::string> cells;
+        for (auto c : kolva::CSVReader::splitCells(lines[line - 1])) cells.emplace_back(c);
+        ASSERT_LT(static_cast<std::size_t>(col), cells.size()) << file << " has no column " << column;
+        cells[col] = value;
+        std::string joined;
+        for (std::size_t i = 0; i < cells.size(); ++i) joined += (i ? "," : "") + cells[i];
+        lines[line - 1] = joined;
+        write(file, join_lines(lines));
+    }
+
+    // Drops every <tag> record holding all the needles; the line of the table's <root>.
+    int remove_records(const std::string& file, const std::string& tag, const std::vector<std::string>& needles) {
+        std::string t = text(file);
+        const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+        int removed = 0;
+        for (std::size_t at = t.find(open); at != std::string::npos; at = t.find(open, at)) {
+            const std::size_t end = t.find(close, at) + close.size();
+            const std::string rec = t.substr(at, end - at);
+            if (std::all_of(needles.begin(), needles.end(),
+                            [&](const auto& n) { return rec.find(n) != rec.npos; })) {
+                t.erase(at, end - at);
+                ++removed;
+            } else {
+                at = end;
+            }
+        }
+        EXPECT_GT(removed, 0) << file << " has no such " << tag;
+        write(file, t);
+        return line_at(t, t.find("<root"));
+    }
+
+private:
+    kolva_test::temp_dir dir_;
+};
+
+struct expected {
+    std::string file;
+    int line;
+    std::string says; // a part of the message
+};
+using breaker = std::function<std::vector<expected>(content_copy&)>;
+
+// ---- the ways a copy is broken ----
+
+std::vector<expected> drop_weight_not_a_number(content_copy& c) {
+    c.set_cell("equipDropPer.csv", 4, "2", "lots");
+    return {{"equipDropPer.csv", 4, "the grade 2 weight of dungeon 3 is not a number: \"lots\""}};
+}
+
+std::vector<expected> xml_value_not_a_number(content_copy& c) {
+    const int line = c.replace("data/food.xml", "<grade>1</grade>", "<grade>one</grade>");
+    return {{"data/food.xml", line, "expected a whole number, got \"one\""}};
+}
+
+std::vector<expected> unknown_record_class(content_copy& c) {
+    const int line = c.replace("data/equip_head.xml", "<equip>", "<equipment>");
+    c.replace("data/equip_head.xml", "</equip>", "</equipment>");
+    return {{"data/equip_head.xml", line, "unknown record class <equipment>"}};
+}
+
+std::vector<expected> unknown_field(content_copy& c) {
+    const int line = c.replace("data/equip_body.xml", "<grade>", "<grad>");
+    c.replace("data/equip_body.xml", "</grade>", "</grad>");
+    return {{"data/equip_body.xml", line, "<equip> has no field \"grad\""}};
+}
+
+std::vector<expected> missing_table(content_copy& c) {
+    c.remove("data/equip_acc.xml");
+    return {{"data/equip_acc.xml", 0, "no such content file"}};
+}
+
+std::vector<expected> language_text_missing(content_copy& c) {
+    c.set_cell("local/localStr.csv", 5, "ok", "");
+    return {{"local/localStr.csv", 5, "no Français (3) text for \"ok\""}};
+}
+
+std::vector<expected> language_line_missing(content_copy& c) {
+    std::vector<std::string> lines = split_lines(c.text("local/localStr.csv"));
+    lines.resize(13); // the header and twelve languages
+    c.write("local/localStr.csv", join_lines(lines));
+    return {
+        {"local/localStr.csv", 14, "12 language lines, the game has 13 languages: no line for Tiếng Việt (12)"}};
+}
+
+std::vector<expected> grade4_gold_food_removed(content_copy& c) {
+    const int root = c.remove_records("data/food.xml", "food", {"<grade>4</grade>", "<priceGold>"});
+    return {{"data/food.xml", root, "no grade 4 food sold for gold only"}};
+}
+
+std::vector<expected> grade3_hand_equipment_removed(content_copy& c) {
+    const int root = c.remove_records("data/equip_hand.xml", "equip", {"<grade>3</grade>"});
+    return {{"data/equip_hand.xml", root, "no grade 3 equipment for the part hand"}};
+}
+
+std::vector<expected> template_with_bad_key(content_copy& c) {
+    const std::string t = read_file(fs::path(KOLVA_FIXTURES) / "app/bad_key.json");
+    c.write("ui/bad_key.json", t);
+    return {{"ui/bad_key.json", line_at(t, t.find("\"colour\"")), "unknown key \"colour\""}};
+}
+
+std::vector<expected> label_code_without_text(content_copy& c) {
+    const std::string t = read_file(fs::path(KOLVA_FIXTURES) / "app/untranslated_label.json");
+    c.write("ui/untranslated_label.json", t);
+    return {{"ui/untranslated_label.json", line_at(t, t.find("\"code\"")),
+             "no text for \"banner_title_nowhere\" in local/localStr.csv"}};
+}
+
+std::vector<expected> several_at_once(content_copy& c) {
+    std::vector<expected> all;
+    for (const breaker& b : std::vector<breaker>{drop_weight_not_a_number, unknown_record_class,
+                                                 language_text_missing, template_with_bad_key, missing_table}) {
+        const auto e = b(c);
+        all.insert(all.end(), e.begin(), e.end());
+    }
+    c.remove("localNick.csv");
+    all.push_back({"localNick.csv", 0, "no such content file"});
+    return all;
+}
+
+std::string listed(const content_report& r) {
+    std::string s;
+    for (const auto& p : r.problems()) s += "  " + p.text() + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(check_content, the_shipped_content_is_sound) {
+    kolva::register_game_classes();
+    const engine::content_library content(KOLVA_CONTENT);
+    content_report report;
+    check_content(content, report);
+    EXPECT_TRUE(report.empty()) << listed(report);
+
+    options o = parse_options({"check-content"});
+    o.content_dir = KOLVA_CONTENT;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_command(o, nullptr), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "content is sound\n");
+}
+
+TEST(check_content, every_problem_of_a_broken_copy_with_its_file_and_line) {
+    const std::pair<const char*, breaker> cases[] = {
+        {"a drop weight that is not a number", drop_weight_not_a_number},
+        {"a table value that does not convert", xml_value_not_a_number},
+        {"an unknown record class", unknown_record_class},
+        {"an unknown field", unknown_field},
+        {"a missing table", missing_table},
+        {"a language without a text", language_text_missing},
+        {"a missing language line", language_line_missing},
+        {"no grade 4 food for gold", grade4_gold_food_removed},
+        {"no grade 3 hand equipment", grade3_hand_equipment_removed},
+        {"a template with a bad key", template_with_bad_key},
+        {"a label whose code has no text", label_code_without_text},
+        {"several at once", several_at_once},
+    };
+    kolva::register_game_classes();
+    for (const auto& [name, break_copy] : cases) {
+        SCOPED_TRACE(name);
+        content_copy copy;
+        const std::vector<expected> want = break_copy(copy);
+        const engine::content_library content(copy.root());
+        content_report report;
+        check_content(content, report);
+        EXPECT_EQ(report.problems().size(), want.size()) << listed(report);
+        for (const expected& e : want) {
+            const bool found = std::any_of(report.problems().begin(), report.problems().end(), [&](const auto& p) {
+                return p.file == e.file && p.line == e.line && p.message.find(e.says) != std::string::npos;
+            });
+            EXPECT_TRUE(found) << "no " << e.file << ":" << e.line << ": …" << e.says << "… in\n"
+                               << listed(report);
+        }
+    }
+}
+
+TEST(check_content, a_record_failing_alone_keeps_the_others_reported) {
+    // Two bad records of one table are two problems, each at its own line.
+    kolva::register_game_classes();
+    content_copy copy;
+    const int first = copy.replace("data/food.xml", "<slot>0</slot>", "<slot>zero</slot>");
+    const int second = copy.replace("data/food.xml", "<duration>", "<lasts>", 1);
+    copy.replace("data/food.xml", "</duration>", "</lasts>", 1);
+    const engine::content_library content(copy.root());
+    content_report report;
+    check_tables(content, report);
+    ASSERT_EQ(report.problems().size(), 2u) << listed(report);
+    EXPECT_EQ(report.problems()[0].line, first);
+    EXPECT_EQ(report.problems()[1].line, second);
+}
+
+TEST(check_content, the_command_prints_every_problem_and_fails) {
+    content_copy copy;
+    const auto want = several_at_once(copy);
+    options o = parse_options({"check-content"});
+    o.content_dir = copy.root().string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_command(o, nullptr), 1);
+    const std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), want.size() + 1);
+    for (const expected& e : want) {
+        const std::string where = e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": ";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(where, 0) == 0; }),
+                  1)
+            << where;
+    }
+    EXPECT_EQ(lines.back(), "kolva: " + std::to_string(want.size()) + " problems in content/");
+}
+
+TEST(check_content, the_game_refuses_to_start_on_a_bad_table) {
+    const std::pair<const char*, breaker> cases[] = {
+        {"a drop weight that is not a number", drop_weight_not_a_number},
+        {"a table value that does not convert", xml_value_not_a_number},
+        {"an unknown field", unknown_field},
+        {"a missing table", missing_table},
+        {"a missing language line", language_line_missing},
+    };
+    for (const auto& [name, break_copy] : cases) {
+        SCOPED_TRACE(name);
+        content_copy copy;
+        const expected e = break_copy(copy).front();
+        options o = parse_options({"sim", "--seconds", "1"});
+        o.content_dir = copy.root().string();
+        testing::internal::CaptureStderr();
+        const int status = run_command(o, nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        const std::string where = e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": ";
+        EXPECT_EQ(err.find(where), 0u) << err;
+        EXPECT_NE(err.find(e.says), std::string::npos) << err;
+    }
+}
+
+TEST(check_content, every_code_the_game_asks_for_has_a_text_in_every_language) {
+    // The codes the game's sources pass to getStr or Translate as literals, and those it composes.
+    const std::regex literal(R"re((?:getStr|Translate)\(\s*"([^"\\]*)"\s*\))re");
+    std::map<std::string, std::string> codes; // code → where it is asked for
+    for (const char* folder : {"game", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(KOLVA_SOURCE_ROOT) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            const std::string text = read_file(entry.path());
+            for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+                codes.emplace((*m)[1].str(),
+                              fs::relative(entry.path(), KOLVA_SOURCE_ROOT).generic_string() + ":" +
+                                  std::to_string(line_at(text, static_cast<std::size_t>(m->position()))));
+        }
+    }
+    ASSERT_FALSE(codes.empty()) << "no getStr(\"…\") found in the sources";
+    for (const std::string& code : codes_the_game_asks_for()) codes.emplace(code, "composed by the game");
+
+    const engine::content_library content(KOLVA_CONTENT);
+    const text_table table = text_table::read(content, "local/localStr");
+    for (const auto& [code, where] : codes) {
+        const std::vector<int> without = table.languages_without(code, kolva::localStr::languageCount);
+        std::string names;
+        for (int n : without) names += " " + std::string(kolva::localStr::ar_langName[n]);
+        EXPECT_TRUE(without.empty()) << code << " (" << where << ") has no text in" << names;
+    }
+}
