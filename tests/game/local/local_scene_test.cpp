@@ -90,6 +90,9 @@ struct local_scene : ::testing::Test {
         for (int n = 0; n < localStr::languageCount; ++n) csv += "\nhello " + std::to_string(n) + ",up/ndown";
         std::ofstream(root / "local" / "strings.csv", std::ios::binary) << csv;
         std::ofstream(root / "scene" / "game.json", std::ios::binary) << game_scene;
+        std::ofstream(root / "local" / "short.csv", std::ios::binary) << "hello\n안녕\nhello";
+        std::ofstream(root / "scene" / "short.json", std::ios::binary)
+            << R"({"objects": [{"name": "localStr", "components": [{"type": "localStr", "filePath": "local/short"}]}]})";
         content = std::make_unique<engine::content_library>(root);
         stores = std::make_unique<engine::stores>(std::filesystem::path(dir.path()) / "data");
         storage::attach(stores.get());
@@ -199,6 +202,19 @@ TEST_F(local_scene, LanguageNameFollowsTheLanguageEveryFrame) {
     localStr::selectLanguage(12);
     frame();
     EXPECT_EQ(text("lang").text, "Tiếng Việt");
+}
+
+TEST_F(local_scene, AShortTableIsReportedAndLanguagesPastItAreErrors) {
+    device_locale locale("fr_FR.UTF-8");
+    kolva_test::log_capture log;
+    s = std::make_unique<engine::scene>(content.get());
+    s->load_scene_now("short");
+    EXPECT_TRUE(log.contains("local/short.csv: 2 language lines, expected 13"))
+        << testing::PrintToString(log.lines());
+    EXPECT_EQ(localStr::languageNum, 3);
+    EXPECT_THROW(localStr::getStr("hello"), std::out_of_range);
+    localStr::selectLanguage(1);
+    EXPECT_EQ(localStr::getStr("hello"), "hello");
 }
 
 TEST_F(local_scene, ASecondTableDestroysItselfAndTheFirstSurvives) {
