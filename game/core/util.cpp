@@ -2,17 +2,115 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/physics_queries.h"
+#include "engine/scene/scene.h"
 #include "engine/text/rich_text.h"
+#include "engine/tween/tween.h"
+#include "game/core/hero.h"
+#include "game/core/item_equip.h"
+#include "game/core/unit.h"
+#include "game/data/DataBase.h"
+#include "game/data/storage.h"
+#include "game/flow/dungeon.h"
+#include "game/flow/entrance.h"
+#include "game/flow/game.h"
+#include "game/util/verse.h"
 
 namespace kolva {
 
 util* util::instance = nullptr;
+
+namespace {
+
+const engine::layer_table* layersOf(const util& u) {
+    const engine::content_library* content = u.world().content();
+    return content ? &content->layers() : nullptr;
+}
+
+// A layer-mask field: a number, a layer name or a list of layer names.
+engine::field_desc maskField(std::string name, std::uint16_t util::*member) {
+    engine::field_desc f;
+    f.name = std::move(name);
+    f.type_name = "layer mask (a number, a layer name or a list of layer names)";
+    f.default_value = util{}.*member;
+    f.set = [member](void* self, const engine::json& j) {
+        auto* u = static_cast<util*>(self);
+        u->*member = engine::parse_layer_mask(j, layersOf(*u));
+    };
+    f.set_text = [member](void* self, std::string_view t) {
+        auto* u = static_cast<util*>(self);
+        double n;
+        if (engine::parse_number(t, n)) {
+            u->*member = engine::parse_layer_mask(engine::json(n), layersOf(*u));
+            return;
+        }
+        std::vector<std::string> names;
+        engine::codec<std::vector<std::string>>::from_text(t, names);
+        u->*member = engine::parse_layer_mask(engine::json(names), layersOf(*u));
+    };
+    f.get = [member](const void* self) { return engine::json(static_cast<const util*>(self)->*member); };
+    return f;
+}
+
+// A uniform point inside the unit circle or sphere (drawn again until it falls inside).
+engine::vec2 insideUnitCircle() {
+    auto& r = engine::shared_random();
+    while (true) {
+        const engine::vec2 p{r.range(-1, 1), r.range(-1, 1)};
+        if (p.length_squared() <= 1) return p;
+    }
+}
+engine::vec3 insideUnitSphere() {
+    auto& r = engine::shared_random();
+    while (true) {
+        const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
+    }
+}
+
+std::string hexColor(engine::color c) {
+    // The tag is "<color=#RRGGBBAA>": keep the "#RRGGBBAA" part.
+    const std::string tag = engine::color_tag(c);
+    const auto hash = tag.find('#');
+    return tag.substr(hash, tag.size() - hash - 1);
+}
+
+// A pickup "equip" of the current dungeon carrying d, with the drop animation; nothing without a dungeon.
+template <class D> void dropPickup(const std::shared_ptr<D>& d, engine::vec3 pos, float height) {
+    if (!d) return;
+    if (!dungeon::instance) {
+        engine::log_warning("a drop without a current dungeon is lost");
+        return;
+    }
+    engine::game_object& o = dungeon::instance->makeItem("equip", {pos.x, pos.y, -height});
+    if (item_equip* item = o.get_component<item_equip>())
+        item->setup(d, 1);
+    else
+        engine::log_warning("item/equip has no item_equip component");
+    util::attachAni_itemDrop(o);
+}
+
+} // namespace
 
 const engine::class_desc& util::static_desc() {
     static const engine::class_desc d = engine::describe<util>("util")
                                             .base<engine::component>()
                                             .field("ar_gradeColor", &util::ar_gradeColor)
                                             .field("ar_dmgTypeColor", &util::ar_dmgTypeColor)
+                                            .field(maskField("layer_floor", &util::layer_floor))
+                                            .field(maskField("layer_unit", &util::layer_unit))
+                                            .field(maskField("layer_item", &util::layer_item))
+                                            .field(maskField("layer_obstacle", &util::layer_obstacle))
+                                            .op("dungeon_reset", &util::dungeon_reset)
+                                            .op("test_eternal", &util::test_eternal)
+                                            .op("test_lvUp", &util::test_lvUp)
+                                            .op("test_cash", &util::test_cash)
+                                            .op("test_getEquip", &util::test_getEquip)
+                                            .op("test_resetSaveData", &util::test_resetSaveData)
                                             .done();
     return d;
 }
@@ -62,6 +160,187 @@ std::string util::gradeColorCode(int grade) {
     const auto index = static_cast<std::size_t>(grade - 1);
     if (instance) return instance->ar_gradeColor_code.at(index);
     return colorCode(defaultGradeColors().at(index));
+}
+
+util& util::live() {
+    if (!instance) throw std::logic_error("the field toolbox is not in the scene");
+    return *instance;
+}
+
+// ---- creation ----
+
+engine::game_object& util::makeHero(engine::vec2 pos, int lv) {
+    return makeUnitFromTemplate("unit/hero", pos, lv);
+}
+
+engine::game_object& util::makeUnitFromTemplate(std::string_view templatePath, engine::vec2 pos, int /*lv*/) {
+    return live().world().instantiate(templatePath, {pos.x, pos.y, 0});
+}
+
+engine::game_object& util::makeUnit(std::string_view code, engine::vec2 pos, int lv) {
+    return makeUnitFromTemplate("unit/" + std::string(code), pos, lv);
+}
+
+engine::game_object& util::makeFx(std::string_view name, engine::vec3 pos) {
+    return live().world().instantiate("ef/" + std::string(name), {pos.x, pos.y, -pos.z});
+}
+
+engine::game_object& util::attachFx(engine::game_object& tr, std::string_view name, engine::vec3 localPos) {
+    engine::game_object& fx = live().world().instantiate("ef/" + std::string(name), {}, {}, &tr);
+    fx.local_position = {localPos.x, localPos.y, -localPos.z};
+    const float shrink = 1 + (tr.local_scale.x - 1) * 0.75f;
+    fx.local_scale = {fx.local_scale.x / shrink, fx.local_scale.y / shrink, fx.local_scale.z / shrink};
+    return fx;
+}
+
+// ---- the drop animation ----
+
+void util::attachAni_itemDrop(engine::game_object& tr) {
+    if (auto* c = tr.get_component<engine::collider>()) c->set_enabled(false);
+    const float h = -tr.position().z;
+    tr.set_position(tr.position() + insideUnitSphere() * (h * 0.5f));
+    const engine::vec2 target = tr.position().xy() + insideUnitCircle() * (h * 2);
+
+    using engine::tween::axis;
+    engine::tween::move_axis(tr, axis::x, target.x, 0.6, {.ease = engine::ease::out_sine});
+    engine::tween::move_axis(tr, axis::y, target.y, 0.6, {.ease = engine::ease::out_sine});
+    const engine::object_ref self(&tr);
+    engine::tween::move_axis(tr, axis::z, -0.5f, 0.6, {.ease = engine::ease::out_bounce, .on_update = [self] {
+                                                           if (!self) return;
+                                                           if (auto* c = self->get_component<engine::collider>())
+                                                               c->set_enabled(true);
+                                                       }});
+}
+
+// ---- field queries ----
+
+bool util::calGrounded(engine::vec3 pos) {
+    if (!instance) return false;
+    return engine::point_on(instance->world(), pos.xy(), instance->layer_floor);
+}
+
+engine::vec2 util::getGenPos(float r) {
+    auto& random = engine::shared_random();
+    const float x = random.range(-r, r);
+    const float y = random.range(-r, r);
+    return {x, y};
+}
+
+engine::vec2 util::findEntrance(const engine::game_object& map, int num) {
+    const std::vector<entrance*> all = map.get_components_in_children<entrance>();
+    if (all.empty()) {
+        const dungeon* d = map.get_component<dungeon>();
+        return getGenPos(d ? d->regenRadius : 1.0f);
+    }
+    const entrance* chosen = nullptr;
+    for (const entrance* e : all)
+        if (e->num == num) chosen = e;
+    if (!chosen) {
+        chosen = verse::GetRandom(all);
+        engine::log_info("num에 해당하는 entrance를 찾을 수 없습니다. 랜덤한 entrance를 선정합니다");
+    }
+    return chosen->object().position().xy();
+}
+
+// ---- drops ----
+
+void util::dropEquipAt(engine::vec3 pos, float height, const std::vector<float>& ar_weight) {
+    const int g = verse::randomWeightIndex(ar_weight);
+    if (g < 0) return;
+    // Feet and accessories never drop.
+    static constexpr equip::en_part dropParts[] = {equip::en_part::weapon, equip::en_part::head,
+                                                   equip::en_part::body, equip::en_part::hand};
+    const equip::en_part part = verse::getRandom(dropParts);
+    dropPickup(DataBase::findEquip(g + 1, part), pos, height);
+}
+
+std::vector<float> util::foodGradeWeights(float combatPowerFactor) {
+    return verse::funcGraph(DataBase::gradeCount, verse::en_graphStyle::centerClosed, itemDropSpreadFactor,
+                            combatPowerFactor * static_cast<float>(DataBase::gradeCount - 1), 100);
+}
+
+void util::dropFoodAt(engine::vec3 pos, float height, float combatPowerFactor) {
+    const int g = verse::randomWeightIndex(foodGradeWeights(combatPowerFactor));
+    if (g < 0) return;
+    // One food drop in four is a diamond-priced food.
+    const auto priceType = engine::shared_random().range_int(0, 1000) < 250 ? DataBase::en_priceType::dia
+                                                                            : DataBase::en_priceType::gold;
+    dropFood(DataBase::findFood(g + 1, priceType), pos, height);
+}
+
+void util::dropEquip(const unit& u, const std::vector<float>& ar_weight) {
+    dropEquipAt(u.object().position(), u.scale, ar_weight);
+}
+
+void util::dropFood(const unit& u) { dropFoodAt(u.object().position(), u.scale, u.combatPowerFactor()); }
+
+void util::dropFood(const std::shared_ptr<food>& f, engine::vec3 pos, float height) { dropPickup(f, pos, height); }
+
+// ---- floating texts ----
+
+engine::game_object& util::tx_dmg(engine::vec2 pos, float amount, dmg::en_type type) {
+    auto& random = engine::shared_random();
+    const float dx = random.range(-0.5f, 0.5f);
+    const float dz = random.range(-0.5f, 0.5f);
+    engine::game_object& o = live().world().instantiate("ui/tx_dmg", {pos.x + dx, pos.y - 0.5f, -2 + dz});
+    o.invoke("setType", engine::enum_name(type));
+    o.invoke("setup", amount);
+    return o;
+}
+
+engine::game_object& util::tx(engine::vec2 pos, const std::string& str, engine::color color, float scale) {
+    engine::game_object& o = live().world().instantiate("ui/tx_indicator", {pos.x, pos.y - 1, -2});
+    o.invoke("setColor", hexColor(color));
+    o.invoke("setScale", scale);
+    o.invoke("setup", str);
+    return o;
+}
+
+engine::game_object& util::tx(engine::vec2 pos, const std::string& str) { return tx(pos, str, {1, 1, 1, 1}, 1); }
+
+void util::playSound(const std::string& name) {
+    if (soundOutput) soundOutput(name);
+}
+
+// ---- debug operations ----
+
+void util::dungeon_reset() {
+    if (dungeon::instance) dungeon::instance->reset();
+}
+
+namespace {
+hero* playerHero() { return game::playerHero ? game::playerHero->get_component<hero>() : nullptr; }
+} // namespace
+
+void util::test_eternal() {
+    if (hero* h = playerHero()) h->eternal = !h->eternal;
+}
+
+void util::test_lvUp() {
+    if (hero* h = playerHero()) h->scaleLvUp();
+}
+
+void util::test_cash() {
+    DataBase::gold(DataBase::gold() + 10000);
+    DataBase::dia(DataBase::dia() + 10000);
+}
+
+void util::test_getEquip() {
+    for (const auto& part : DataBase::ar_equip)
+        for (const auto& e : part) {
+            e->count += 100;
+            e->save();
+        }
+    for (const auto& f : DataBase::ar_food) {
+        f->count += 100;
+        f->save();
+    }
+}
+
+void util::test_resetSaveData() {
+    storage::data().delete_all();
+    storage::prefs().delete_all();
+    world().load_scene("game");
 }
 
 } // namespace kolva
