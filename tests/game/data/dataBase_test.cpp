@@ -165,6 +165,8 @@ TEST_F(DataBaseTest, EquippedNamesThatMatchNothingLeaveTheirSlotEmpty) {
     // A saved name of another part's item, of nothing at all, and a food list cut short.
     w.data().set_string_list("ar_useEquipDefName", {"equip_head_01_01", "gone", "", "", "", ""});
     w.data().set_string_list("ar_useFoodDefName", {"gone"});
+    // A saved record of an item the tables no longer have is left alone.
+    w.data().set_record("equip_gone_01_01", {{"reinforceLv", std::int64_t{3}}, {"count", std::int64_t{2}}});
     const auto before = saved(w.data());
     DataBase::load();
     for (const auto& e : DataBase::ar_useEquip) EXPECT_FALSE(e);
