@@ -68,15 +68,16 @@ void BM_ReadLocalisationTable(benchmark::State& state) {
         auto rows = kolva::CSVReader::ReadText(text);
         benchmark::DoNotOptimize(rows.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadLocalisationTable)->Unit(benchmark::kMillisecond);
 
 // The eight XML definition tables alone, without the database's sorting.
 void BM_ParseDefinitionTables(benchmark::State& state) {
     kolva::register_game_classes();
-    const char* tables[] = {"common",    "equip_hammer", "equip_head", "equip_body",
-                            "equip_hand", "equip_foot",  "equip_acc",  "food"};
+    const char* tables[] = {"common",     "equip_hammer", "equip_head", "equip_body",
+                            "equip_hand", "equip_foot",   "equip_acc",  "food"};
     for (auto _ : state)
         for (const char* t : tables) {
             auto records = kolva::xmlUtil::LoadXML(content(), t);

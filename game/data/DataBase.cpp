@@ -46,8 +46,8 @@ constexpr const char* equipTables[DataBase::partCount] = {"equip_hammer", "equip
 template <class T> void checkRanges(const T& rec, const std::string& file, int line) {
     if (rec.grade < 1 || rec.grade > DataBase::gradeCount)
         throw engine::content_error(file, line,
-                                    "grade " + std::to_string(rec.grade) + " of " + rec.defName + " is outside 1 to " +
-                                        std::to_string(DataBase::gradeCount));
+                                    "grade " + std::to_string(rec.grade) + " of " + rec.defName +
+                                        " is outside 1 to " + std::to_string(DataBase::gradeCount));
     if constexpr (std::is_same_v<T, food>) {
         if (rec.slot < 0 || rec.slot >= DataBase::foodSlotCount)
             throw engine::content_error(file, line,
@@ -57,8 +57,8 @@ template <class T> void checkRanges(const T& rec, const std::string& file, int l
 }
 
 // The records of kind T in the table, sorted by grade with table order kept among equal grades.
-template <class T> std::vector<std::shared_ptr<T>> recordsOf(const engine::content_library& content,
-                                                             const std::string& table) {
+template <class T>
+std::vector<std::shared_ptr<T>> recordsOf(const engine::content_library& content, const std::string& table) {
     std::vector<std::shared_ptr<T>> kept;
     for (const auto& r : xmlUtil::LoadXML(content, table)) {
         if (auto t = r.as<T>()) {
@@ -135,7 +135,8 @@ void DataBase::load() {
     ar_useFoodDefName = ar_useFoodDefName_get();
     // A shorter saved list (from a damaged file) leaves the missing slots empty, so every slot can be set.
     if (ar_useEquipDefName.size() < static_cast<std::size_t>(partCount)) ar_useEquipDefName.resize(partCount);
-    if (ar_useFoodDefName.size() < static_cast<std::size_t>(foodSlotCount)) ar_useFoodDefName.resize(foodSlotCount);
+    if (ar_useFoodDefName.size() < static_cast<std::size_t>(foodSlotCount))
+        ar_useFoodDefName.resize(foodSlotCount);
     check_ar_useEquip();
     check_ar_useFood();
 }
@@ -144,7 +145,8 @@ void DataBase::check_ar_useEquip() {
     std::vector<std::shared_ptr<equip>> worn;
     for (int p = 0; p < partCount; ++p) {
         worn.emplace_back();
-        const std::string& name = static_cast<std::size_t>(p) < ar_useEquipDefName.size() ? ar_useEquipDefName[p] : "";
+        const std::string& name =
+            static_cast<std::size_t>(p) < ar_useEquipDefName.size() ? ar_useEquipDefName[p] : "";
         if (name.empty() || static_cast<std::size_t>(p) >= ar_equip.size()) continue;
         for (const auto& e : ar_equip[p])
             if (e->defName == name) {

@@ -35,15 +35,15 @@ public:
 
     // ---- fixed settings ----
     static inline const std::string path_data{engine::stores::data_file_name}; // the data save file
-    static constexpr float baseEquipDropPer = 0.1f;  // equipment drop chance of a monster on floor 1
-    static constexpr float foodDropPer = 0.024f;     // food drop chance of a monster
+    static constexpr float baseEquipDropPer = 0.1f; // equipment drop chance of a monster on floor 1
+    static constexpr float foodDropPer = 0.024f;    // food drop chance of a monster
     static constexpr int gradeCount = 4;
     static constexpr int dungeonCount = 10;
     static constexpr int maxReinforce = 20;
     static constexpr int maxScaleLv = 8;
     static constexpr int maxArenaStep = 20;
-    static constexpr int combineNeedCount = 20;   // copies one combine consumes
-    static constexpr int combineOutputCount = 1;  // items of the next grade one combine makes
+    static constexpr int combineNeedCount = 20;               // copies one combine consumes
+    static constexpr int combineOutputCount = 1;              // items of the next grade one combine makes
     static constexpr float equipReinforceStatMultiply = 0.6f; // stat growth per reinforcement level above 1
     // Diamonds an arena victory pays: element arena step − 1.
     static inline const std::vector<int> ar_arenaReward{25,  25,  25,  100, 100, 100, 150, 150, 150, 250,

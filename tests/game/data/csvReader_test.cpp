@@ -18,7 +18,9 @@ using kolva::CSVReader;
 std::map<std::string, std::string> shown(const CSVReader::row& r) {
     std::map<std::string, std::string> out;
     for (const auto& [k, v] : r) {
-        const char kind = std::holds_alternative<std::int32_t>(v) ? 'i' : std::holds_alternative<kolva::decimal>(v) ? 'd' : 's';
+        const char kind = std::holds_alternative<std::int32_t>(v)     ? 'i'
+                          : std::holds_alternative<kolva::decimal>(v) ? 'd'
+                                                                      : 's';
         out[k] = std::string(1, kind) + ":" + CSVReader::toText(v);
     }
     return out;
@@ -41,16 +43,29 @@ TEST(CSVReader, ReadCases) {
         {"backslashes dropped", "p\nC:\\x", {{{"p", "s:C:x"}}}},
         {"a backslash never escapes", "p\n\\\"a\\\"", {{{"p", "s:\"a"}}}},
         {"the later of two same-named columns wins", "k,k\n1,2", {{{"k", "i:2"}}}},
-        {"short row lacks columns, long row drops pieces", "a,b,c\n1\n1,2,3,4", {{{"a", "i:1"}}, {{"a", "i:1"}, {"b", "i:2"}, {"c", "i:3"}}}},
-        {"every line break form", "a\r\n1\n\r2\r3\n4\r\n", {{{"a", "i:1"}}, {{"a", "i:2"}}, {{"a", "i:3"}}, {{"a", "i:4"}}, {{"a", "s:"}}}},
+        {"short row lacks columns, long row drops pieces",
+         "a,b,c\n1\n1,2,3,4",
+         {{{"a", "i:1"}}, {{"a", "i:1"}, {"b", "i:2"}, {"c", "i:3"}}}},
+        {"every line break form",
+         "a\r\n1\n\r2\r3\n4\r\n",
+         {{{"a", "i:1"}}, {{"a", "i:2"}}, {{"a", "i:3"}}, {{"a", "i:4"}}, {{"a", "s:"}}}},
         {"an empty line in the middle is a row", "a,b\n\n2,3", {{{"a", "s:"}}, {{"a", "i:2"}, {"b", "i:3"}}}},
         {"header names are not trimmed", "\"a\", b\n1,2", {{{"\"a\"", "i:1"}, {" b", "i:2"}}}},
         {"doubled quotes inside stay", "p\n\"x \"\"y\"\"\"", {{{"p", "s:x \"\"y"}}}},
         {"quotes only trimmed at the ends", "p,q\n\"\"\",1", {{{"p", "s:"}, {"q", "i:1"}}}},
-        {"32-bit limits", "a,b,c\n2147483647,-2147483648,2147483648", {{{"a", "i:2147483647"}, {"b", "i:-2147483648"}, {"c", "d:2147483648"}}}},
-        {"blanks and signs around numbers", "a,b,c\n 7 ,+7,-1.25", {{{"a", "i:7"}, {"b", "i:7"}, {"c", "d:-1.25"}}}},
-        {"not numbers", "a,b,c,d,e\n1e3,0x1A,1.2.3,-,+-5", {{{"a", "s:1e3"}, {"b", "s:0x1A"}, {"c", "s:1.2.3"}, {"d", "s:-"}, {"e", "s:+-5"}}}},
-        {"byte-order mark skipped", "\xEF\xBB\xBF" "a\nx", {{{"a", "s:x"}}}},
+        {"32-bit limits",
+         "a,b,c\n2147483647,-2147483648,2147483648",
+         {{{"a", "i:2147483647"}, {"b", "i:-2147483648"}, {"c", "d:2147483648"}}}},
+        {"blanks and signs around numbers",
+         "a,b,c\n 7 ,+7,-1.25",
+         {{{"a", "i:7"}, {"b", "i:7"}, {"c", "d:-1.25"}}}},
+        {"not numbers",
+         "a,b,c,d,e\n1e3,0x1A,1.2.3,-,+-5",
+         {{{"a", "s:1e3"}, {"b", "s:0x1A"}, {"c", "s:1.2.3"}, {"d", "s:-"}, {"e", "s:+-5"}}}},
+        {"byte-order mark skipped",
+         "\xEF\xBB\xBF"
+         "a\nx",
+         {{{"a", "s:x"}}}},
         {"text keeps its blanks", "a\n  hello world ", {{{"a", "s:  hello world "}}}},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-using kolva::DataBase;
 using data_test::changed;
 using data_test::saved;
+using kolva::DataBase;
 using keys = std::map<std::string, std::string>;
 
 class DataBaseTest : public ::testing::Test {

@@ -28,10 +28,18 @@ inline std::map<std::string, std::string> saved(const engine::kv_store& s) {
     for (const std::string& key : s.keys()) {
         std::string v;
         switch (s.type_of(key).value_or(engine::value_type::whole)) {
-        case engine::value_type::whole: v = "int " + std::to_string(s.get_int(key)); break;
-        case engine::value_type::real: v = "float " + std::to_string(s.get_float(key)); break;
-        case engine::value_type::boolean: v = s.get_bool(key) ? "bool true" : "bool false"; break;
-        case engine::value_type::text: v = "string " + s.get_string(key); break;
+        case engine::value_type::whole:
+            v = "int " + std::to_string(s.get_int(key));
+            break;
+        case engine::value_type::real:
+            v = "float " + std::to_string(s.get_float(key));
+            break;
+        case engine::value_type::boolean:
+            v = s.get_bool(key) ? "bool true" : "bool false";
+            break;
+        case engine::value_type::text:
+            v = "string " + s.get_string(key);
+            break;
         case engine::value_type::text_list:
             v = "list";
             for (const auto& e : s.get_string_list(key)) v += " [" + e + "]";
@@ -40,8 +48,10 @@ inline std::map<std::string, std::string> saved(const engine::kv_store& s) {
             v = "record";
             for (const auto& [name, value] : s.get_record(key)) {
                 v += " " + name + "=";
-                if (const auto* i = std::get_if<std::int64_t>(&value)) v += std::to_string(*i);
-                else v += "?";
+                if (const auto* i = std::get_if<std::int64_t>(&value))
+                    v += std::to_string(*i);
+                else
+                    v += "?";
             }
             break;
         }

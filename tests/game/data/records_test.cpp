@@ -58,8 +58,8 @@ equip makeEquip(int grade, int lv) {
 TEST(Equip, NeedCountByLevel) {
     // Level 0 asks for the copies that make the item owned; from level 1 on, the copies one step consumes.
     const std::vector<std::array<int, 3>> cases = {
-        {1, 0, 1},  {2, 0, 15}, {3, 0, 15}, {4, 0, 15}, {1, 1, 3},   {1, 2, 4},   {1, 3, 5},   {1, 4, 7},
-        {1, 5, 8},  {1, 6, 9},  {1, 7, 11}, {1, 8, 12}, {1, 9, 13},  {1, 10, 15}, {3, 15, 15}, {4, 19, 15},
+        {1, 0, 1}, {2, 0, 15}, {3, 0, 15}, {4, 0, 15}, {1, 1, 3},  {1, 2, 4},   {1, 3, 5},   {1, 4, 7},
+        {1, 5, 8}, {1, 6, 9},  {1, 7, 11}, {1, 8, 12}, {1, 9, 13}, {1, 10, 15}, {3, 15, 15}, {4, 19, 15},
     };
     for (const auto& [grade, lv, need] : cases)
         EXPECT_EQ(makeEquip(grade, lv).needCount(), need) << "grade " << grade << " level " << lv;
@@ -73,12 +73,13 @@ TEST(Equip, ReinforcePriceGrowsWithGradeAndCopies) {
     };
     // Price = 1.26^(3 × grade − 3) × copies ÷ 9 × 87, rounded.
     const price_case cases[] = {
-        {1, 0, 0},    {4, 0, 0}, // nothing to pay before the item is owned
-        {1, 1, 29},   {2, 1, 58},  {1, 2, 39}, // 38.67 rounds up
-        {3, 1, 116},  {4, 10, 1161},
+        {1, 0, 0},   {4, 0, 0},                 // nothing to pay before the item is owned
+        {1, 1, 29},  {2, 1, 58},    {1, 2, 39}, // 38.67 rounds up
+        {3, 1, 116}, {4, 10, 1161},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(makeEquip(c.grade, c.lv).reinforcePriceGold(), c.price) << "grade " << c.grade << " level " << c.lv;
+        EXPECT_EQ(makeEquip(c.grade, c.lv).reinforcePriceGold(), c.price)
+            << "grade " << c.grade << " level " << c.lv;
 }
 
 TEST(Equip, FinalStatsGrowSixtyPercentOfBasePerLevel) {
@@ -119,7 +120,8 @@ protected:
                                    {"stat_hp", "HP"},
                                    {"stat_dmg_phy", "Attack"}});
         auto& u = scene.create("game").add_component<kolva::util>();
-        u.ar_gradeColor_code = {"<color=#11111111>", "<color=#22222222>", "<color=#33333333>", "<color=#44444444>"};
+        u.ar_gradeColor_code = {"<color=#11111111>", "<color=#22222222>", "<color=#33333333>",
+                                "<color=#44444444>"};
     }
     void TearDown() override { kolva::localStr::setTable({}); }
     engine::scene scene;

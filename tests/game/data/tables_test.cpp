@@ -179,7 +179,9 @@ TEST_F(BadTables, NameTheirFileAndLine) {
          "data/equip_body.xml:3: <equip> has no field \"strength\""},
         {"equip_foot", "<root>\n<equip>\n<defName>x</defName>\n<priceGold>ten</priceGold>\n</equip>\n</root>",
          "data/equip_foot.xml:4: <priceGold> of <equip>: expected a whole number"},
-        {"equip_acc", "<root>\n<equip><defName>a</defName><grade>1</grade></equip>\n<equip>\n<defName>b</defName>\n<grade>5</grade>\n</equip>\n</root>",
+        {"equip_acc",
+         "<root>\n<equip><defName>a</defName><grade>1</grade></equip>\n<equip>\n<defName>b</defName>\n<grade>5</"
+         "grade>\n</equip>\n</root>",
          "data/equip_acc.xml:3: grade 5 of b is outside 1 to 4"},
         {"food", "<root>\n<food>\n<defName>f</defName>\n<slot>4</slot>\n</food>\n</root>",
          "data/food.xml:2: slot 4 of f is outside 0 to 3"},
@@ -191,9 +193,12 @@ TEST_F(BadTables, NameTheirFileAndLine) {
     const engine::content_library good(KOLVA_CONTENT);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        fs::copy(KOLVA_CONTENT "/data", fs::path(dir.path()) / "data", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        if (c.text.empty()) fs::remove(fs::path(dir.path()) / "data" / (std::string(c.table) + ".xml"));
-        else write(c.table, c.text);
+        fs::copy(KOLVA_CONTENT "/data", fs::path(dir.path()) / "data",
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        if (c.text.empty())
+            fs::remove(fs::path(dir.path()) / "data" / (std::string(c.table) + ".xml"));
+        else
+            write(c.table, c.text);
 
         DataBase::defSetup(good);
         const auto foods = DataBase::ar_food;

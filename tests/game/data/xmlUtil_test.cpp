@@ -83,7 +83,8 @@ TEST_F(XmlUtil, PartNamesAndNumbers) {
         {"0", equip::en_part::weapon},      {"3", equip::en_part::hand},    {"5", equip::en_part::acc},
     };
     for (const auto& [text, part] : cases) {
-        const auto r = xmlUtil::LoadXMLText(std::string("<root><equip><part>") + text + "</part></equip></root>", "t.xml");
+        const auto r =
+            xmlUtil::LoadXMLText(std::string("<root><equip><part>") + text + "</part></equip></root>", "t.xml");
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].as<equip>()->part, part) << text;
     }
@@ -101,16 +102,20 @@ TEST_F(XmlUtil, BadTablesNameFileLineAndWhatWasExpected) {
         {"not well-formed", head + "    <grade>2</grade>\n  </equipp>\n</root>\n", 5, "not well-formed"},
         {"no root", "<?xml version=\"1.0\"?>\n<table/>\n", 1, "<root>"},
         {"empty file", "", 1, "not well-formed"},
-        {"unknown class", "<root>\n  <weapon>\n    <defName>x</defName>\n  </weapon>\n</root>", 2, "unknown record class <weapon>"},
-        {"unknown field", head + "    <defName>x</defName>\n    <power>3</power>\n  </equip>\n</root>", 5, "no field \"power\""},
+        {"unknown class", "<root>\n  <weapon>\n    <defName>x</defName>\n  </weapon>\n</root>", 2,
+         "unknown record class <weapon>"},
+        {"unknown field", head + "    <defName>x</defName>\n    <power>3</power>\n  </equip>\n</root>", 5,
+         "no field \"power\""},
         {"whole number expected", head + "    <grade>high</grade>\n  </equip>\n</root>", 4, "whole number"},
         {"fraction for a whole number", head + "    <count>1.5</count>\n  </equip>\n</root>", 4, "whole number"},
         {"unknown part", head + "    <part>tail</part>\n  </equip>\n</root>", 4, "unknown value \"tail\""},
         {"part number out of range", head + "    <part>7</part>\n  </equip>\n</root>", 4, "weapon, head"},
         {"number expected", "<root>\n<food>\n<duration>1,5</duration>\n</food>\n</root>", 3, "expected a number"},
         {"a stat block as one text", head + "    <stats>5</stats>\n  </equip>\n</root>", 4, "stat block"},
-        {"unknown stat", head + "    <stats>\n      <power>1</power>\n    </stats>\n  </equip>\n</root>", 5, "<stats> has no field \"power\""},
-        {"record in a value field", head + "    <grade><stats><hp>1</hp></stats></grade>\n  </equip>\n</root>", 4, "expects a whole number"},
+        {"unknown stat", head + "    <stats>\n      <power>1</power>\n    </stats>\n  </equip>\n</root>", 5,
+         "<stats> has no field \"power\""},
+        {"record in a value field", head + "    <grade><stats><hp>1</hp></stats></grade>\n  </equip>\n</root>", 4,
+         "expects a whole number"},
     };
     for (const auto& c : cases) {
         try {
