@@ -75,7 +75,7 @@ struct xml_table {
 bool report_each_record(std::string_view text, const pugi::xml_node& root, xml_table& t, content_report& report) {
     std::vector<pugi::xml_node> elements;
     for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) elements.push_back(c);
+        if (c.type() == pugi::node_element && c.offset_debug() > 0) elements.push_back(c);
     const std::size_t root_end = std::min(text.rfind("</root"), text.size());
     bool found = false;
     for (std::size_t i = 0; i < elements.size(); ++i) {

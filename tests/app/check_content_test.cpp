@@ -288,27 +288,33 @@ TEST(check_content, the_command_prints_every_problem_and_fails) {
 }
 
 TEST(check_content, the_game_refuses_to_start_on_a_bad_table) {
-    const std::pair<const char*, breaker> cases[] = {
-        {"a drop weight that is not a number", drop_weight_not_a_number},
-        {"a table value that does not convert", xml_value_not_a_number},
-        {"an unknown field", unknown_field},
-        {"a missing table", missing_table},
-        {"a missing language line", language_line_missing},
+    const kolva_test::temp_dir out;
+    const std::string shot = (fs::path(out.path()) / "shot.png").string();
+    const std::tuple<const char*, breaker, std::vector<std::string>> cases[] = {
+        {"a drop weight that is not a number", drop_weight_not_a_number, {"sim", "--seconds", "1"}},
+        {"a table value that does not convert", xml_value_not_a_number, {"sim"}},
+        {"an unknown field", unknown_field, {"shot", "--out", shot}},
+        {"a missing table", missing_table, {"sim", "--json"}},
+        {"a missing language line", language_line_missing, {"sim"}},
     };
-    for (const auto& [name, break_copy] : cases) {
+    for (const auto& [name, break_copy, args] : cases) {
         SCOPED_TRACE(name);
         content_copy copy;
         const expected e = break_copy(copy).front();
-        options o = parse_options({"sim", "--seconds", "1"});
+        options o = parse_options(args);
         o.content_dir = copy.root().string();
         testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         const int status = run_command(o, nullptr);
         const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(status, 1);
         const std::string where = e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": ";
         EXPECT_EQ(err.find(where), 0u) << err;
         EXPECT_NE(err.find(e.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+    EXPECT_FALSE(fs::exists(shot));
 }
 
 TEST(check_content, every_code_the_game_asks_for_has_a_text_in_every_language) {
