@@ -35,7 +35,7 @@ void check_keys(const json& node, const std::string& ptr, const char* what,
     for (const auto& [key, value] : node.items()) {
         (void)value;
         if (key == "note") continue;
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
+        if (std::none_of(keys.begin(), keys.end(), [&key = key](const char* k) { return key == k; }))
             fail(ptr + "/" + key, "unknown key \"" + key + "\" (" + what + " has " + join(keys) + ", note)");
     }
 }
