@@ -36,8 +36,14 @@ public:
     static float dirAngle(engine::vec2 dir);
 
     // ---- properties ----
-    engine::animator* ani() { findParts(); return ani_.get(); }
-    engine::game_object* box_skin() { findParts(); return box_skin_.get(); }
+    engine::animator* ani() const {
+        findParts();
+        return ani_.get();
+    }
+    engine::game_object* box_skin() const {
+        findParts();
+        return box_skin_.get();
+    }
     kolva::unit* owner() const;
     // The anchor's local angle about z, in degrees (0 without an anchor).
     float angle() const;
@@ -62,7 +68,7 @@ public:
     // Switches the layer to the state (kept playing when it already plays it).
     void playAniDirect(const std::string& str, int layer);
     // Whether the layer's current state has that name.
-    bool isCurrentAni(const std::string& name, int layer);
+    bool isCurrentAni(const std::string& name, int layer) const;
     // Starts the hit shake co_getHit.
     void getHitEffect();
     // The hit shake: for n = 8 down to 1, box_skin sits at a random point of the unit ball × n × 0.1 for 0.03 s.
@@ -73,15 +79,16 @@ public:
 protected:
     // Finds the parts once: on creation, or earlier when the unit (created first, as the parent) turns or
     // plays its skin before the skin's own creation step.
-    void findParts();
+    void findParts() const;
 
 private:
-    bool found_ = false;
-    engine::ref<kolva::unit> unit;       // among the parents
-    engine::object_ref anchor;           // the child named "skin"
-    engine::ref<engine::animator> ani_;  // the first animator among the children
-    engine::object_ref box_skin_;        // the animator's object
-    engine::ref<skinSpeaker> speaker;    // on the same object, may be absent
+    // Found once, on first need (mutable: a const look-up may be the first need).
+    mutable bool found_ = false;
+    mutable engine::ref<kolva::unit> unit;      // among the parents
+    mutable engine::object_ref anchor;          // the child named "skin"
+    mutable engine::ref<engine::animator> ani_; // the first animator among the children
+    mutable engine::object_ref box_skin_;       // the animator's object
+    mutable engine::ref<skinSpeaker> speaker;   // on the same object, may be absent
 };
 
 } // namespace kolva

@@ -1,0 +1,132 @@
+#include "game/core/heroSkin.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "game/core/hero.h"
+#include "game/data/DataBase.h"
+#include "game/flow/game.h"
+#include "game/util/verse.h"
+
+namespace kolva {
+
+namespace {
+
+void setActiveAll(const std::vector<engine::object_ref>& list, bool on) {
+    for (const auto& r : list)
+        if (engine::game_object* o = r.get()) o->set_active(on);
+}
+
+} // namespace
+
+const engine::class_desc& heroSkin::static_desc() {
+    static const engine::class_desc d = engine::describe<heroSkin>("heroSkin")
+                                            .base<unitSkin>()
+                                            .reference("tr_weaponSkin", &heroSkin::tr_weaponSkin)
+                                            .reference("tr_weaponSkin_weapon", &heroSkin::tr_weaponSkin_weapon)
+                                            .field("ar_weaponEf", &heroSkin::ar_weaponEf)
+                                            .reference("tr_weaponSkin_orb", &heroSkin::tr_weaponSkin_orb)
+                                            .reference("slot_spinWeapon", &heroSkin::slot_spinWeapon)
+                                            .field("weapon_handAngle", &heroSkin::weapon_handAngle)
+                                            .op("setup", &heroSkin::setup)
+                                            .op("setWeapon", &heroSkin::setWeapon)
+                                            .op("check", &heroSkin::check)
+                                            .done();
+    return d;
+}
+
+kolva::hero* heroSkin::owner_hero() const { return hero.get(); }
+
+bool heroSkin::isPlayerHero() const {
+    const kolva::hero* h = hero.get();
+    return h && h->isPlayer();
+}
+
+void heroSkin::on_create() {
+    unitSkin::on_create();
+    hero = object().get_component_in_parent<kolva::hero>();
+    slot_handWeapon_ = verse::FindInAllChild(object(), "Hand_R");
+    speaker = get_component<skinSpeaker>();
+    // The glow effects are named from the hero's root, like the other configured nodes.
+    const engine::game_object& root = hero ? hero->object() : object();
+    weaponEf_.clear();
+    for (const std::string& path : ar_weaponEf) {
+        engine::game_object* o = root.find(path);
+        if (!o) engine::log_warning("heroSkin: no glow effect \"" + path + "\" in " + root.path());
+        weaponEf_.push_back(o);
+    }
+}
+
+void heroSkin::on_start() {
+    setup(isPlayerHero() ? DataBase::selectedChar() : engine::shared_random().range_int(0, 2));
+}
+
+void heroSkin::on_update() {
+    unitSkin::on_update();
+    kolva::hero* h = hero.get();
+    if (!h) return;
+    const bool spinning = h->isSpin();
+    if (engine::animator* a = ani()) a->set_bool("spin", spinning);
+    if (engine::game_object* weapon = tr_weaponSkin.get()) {
+        engine::game_object* slot = spinning ? slot_spinWeapon.get() : slot_handWeapon_.get();
+        if (slot) {
+            if (weapon->parent() != slot) weapon->set_parent(slot, false);
+            weapon->local_euler = spinning ? engine::vec3{} : weapon_handAngle;
+            weapon->local_position = spinning ? engine::vec3{} : engine::vec3{0.174f, 0.012f, 0.21f};
+            weapon->local_scale = {1, 1, 1};
+        }
+    }
+    if (spinning)
+        if (engine::game_object* box = box_skin()) box->local_position = {0, -0.3f, 0};
+    check();
+}
+
+void heroSkin::soundDeath(bool /*isLoudly*/) {
+    skinSpeaker* s = speaker.get();
+    if (!s) return;
+    s->maxDistance = 100;
+    // A body without its own death sound stays silent rather than reading past the list.
+    if (skinN_ < 0 || skinN_ >= static_cast<int>(ar_soundDeath.size())) return;
+    s->playOneShot(verse::Param("sound/{0}{1}", ar_soundDeath[static_cast<std::size_t>(skinN_)],
+                                engine::shared_random().range_int(0, 3)));
+}
+
+void heroSkin::setup(int skinNum) {
+    if (isPlayerHero()) DataBase::selectedChar(skinNum);
+    skinN_ = skinNum;
+    engine::game_object* box = box_skin();
+    if (!box) return;
+    const int count = static_cast<int>(box->child_count());
+    if (count < skinNum + 2) engine::log_error("목표 스킨번호가 최대값을 초과");
+    // Child 0 is the shared rig, not a body.
+    for (int i = 0; i + 1 < count; ++i) box->child(static_cast<std::size_t>(i + 1))->set_active(i == skinNum);
+}
+
+void heroSkin::check() {
+    kolva::hero* h = hero.get();
+    if (!h) return;
+    if (engine::game_object* orbs = tr_weaponSkin_orb.get()) {
+        const std::vector<dmg::en_type> types = h->finalStats.ar_dmgType();
+        for (std::size_t i = 0; i < orbs->child_count(); ++i) {
+            const bool dealt = std::any_of(types.begin(), types.end(),
+                                           [i](dmg::en_type t) { return static_cast<std::size_t>(t) == i; });
+            orbs->child(i)->set_active(dealt);
+        }
+    }
+    if (h->isPlayer()) {
+        const auto& worn = DataBase::ar_useEquip;
+        const equip* weapon = worn.empty() ? nullptr : worn[0].get();
+        setWeapon(weapon ? weapon->grade - 1 : -1);
+    }
+}
+
+void heroSkin::setWeapon(int n) {
+    if (engine::game_object* looks = tr_weaponSkin_weapon.get())
+        for (std::size_t i = 0; i < looks->child_count(); ++i)
+            looks->child(i)->set_active(static_cast<int>(i) == n);
+    setActiveAll(weaponEf_, n >= 0);
+}
+
+} // namespace kolva

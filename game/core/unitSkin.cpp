@@ -1,0 +1,123 @@
+#include "game/core/unitSkin.h"
+
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rigidbody.h"
+#include "game/core/heroSkin.h"
+#include "game/core/unit.h"
+#include "game/util/verse.h"
+
+namespace kolva {
+
+namespace {
+
+// A uniformly random point of the ball of radius 1.
+engine::vec3 insideUnitSphere() {
+    auto& r = engine::shared_random();
+    while (true) {
+        const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
+    }
+}
+
+} // namespace
+
+const engine::class_desc& unitSkin::static_desc() {
+    static const engine::class_desc d = engine::describe<unitSkin>("unitSkin")
+                                            .base<engine::component>()
+                                            .op("getHitEffect", &unitSkin::getHitEffect)
+                                            .op("playSound", &unitSkin::playSound)
+                                            .done();
+    return d;
+}
+
+float unitSkin::attackParam(float attackCool) {
+    const float perSecond = 1 / attackCool;
+    return perSecond < 2 ? 1 : perSecond - 1;
+}
+
+float unitSkin::moveParam(engine::vec2 velocity, float scale) {
+    if (velocity.x == 0 && velocity.y == 0) return 0;
+    return velocity.length_squared() * 0.01f / scale + 0.5f;
+}
+
+float unitSkin::dirAngle(engine::vec2 dir) { return verse::ToDirAngle(dir.normalized()); }
+
+kolva::unit* unitSkin::owner() const { return unit.get(); }
+
+float unitSkin::angle() const {
+    const engine::game_object* a = anchor.get();
+    return a ? a->local_euler.z : 0;
+}
+
+kolva::heroSkin* unitSkin::heroSkin() const { return get_component<kolva::heroSkin>(); }
+
+void unitSkin::findParts() const {
+    if (found_) return;
+    found_ = true;
+    ani_ = object().get_component_in_children<engine::animator>(true);
+    unit = object().get_component_in_parent<kolva::unit>();
+    speaker = get_component<skinSpeaker>();
+    box_skin_ = ani_ ? &ani_->object() : nullptr;
+    anchor = object().find_child("skin");
+}
+
+void unitSkin::on_create() { findParts(); }
+
+void unitSkin::on_update() {
+    kolva::unit* u = unit.get();
+    if (!u) return;
+    if (engine::animator* a = ani_.get()) {
+        a->set_float("attack", attackParam(u->attackCool));
+        const engine::rigidbody* body = u->rigid.get();
+        a->set_float("move", moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
+        a->set_bool("death", u->isDead);
+    }
+    if (u->nowAttackAni())
+        if (kolva::unit* target = u->attackTarget.get()) headTo(target->object().position().xy());
+    if (engine::game_object* box = box_skin_.get()) box->local_position = {};
+}
+
+void unitSkin::soundDeath(bool /*isLoudly*/) {
+    findParts();
+    if (skinSpeaker* s = speaker.get()) s->maxDistance = 100;
+}
+
+void unitSkin::setDir(engine::vec2 dir) { setDir(dirAngle(dir)); }
+
+void unitSkin::setDir(float angle) {
+    findParts();
+    if (engine::game_object* a = anchor.get()) a->local_euler = {0, 0, angle};
+}
+
+void unitSkin::headTo(engine::vec2 tpos) { setDir(tpos - object().position().xy()); }
+
+void unitSkin::playAniDirect(const std::string& str, int layer) {
+    findParts();
+    if (engine::animator* a = ani_.get()) a->play(str, layer);
+}
+
+bool unitSkin::isCurrentAni(const std::string& name, int layer) const {
+    findParts();
+    const engine::animator* a = ani_.get();
+    return a && a->is_in_state(name, layer);
+}
+
+void unitSkin::getHitEffect() {
+    findParts();
+    start_routine(co_getHit());
+}
+
+engine::routine unitSkin::co_getHit() {
+    for (int n = 8; n >= 1; --n) {
+        if (engine::game_object* box = box_skin_.get()) box->local_position = insideUnitSphere() * (n * 0.1f);
+        co_await engine::wait_seconds(0.03);
+    }
+}
+
+void unitSkin::playSound(const std::string& name) {
+    findParts();
+    if (skinSpeaker* s = speaker.get()) s->playOneShot(name);
+}
+
+} // namespace kolva
