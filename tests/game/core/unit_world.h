@@ -4,6 +4,7 @@
 // frame() and run(); sounds are collected instead of played.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -34,12 +35,22 @@ struct unit_world {
     std::unique_ptr<engine::scene> scene;
     kolva::dungeon* map = nullptr;
     std::vector<std::string> sounds;
+    decltype(kolva::DataBase::ar_equip) savedEquip;
+    decltype(kolva::DataBase::ar_food) savedFood;
+    decltype(kolva::DataBase::ar_useEquip) savedWorn;
+    decltype(kolva::DataBase::ar_useFood) savedCarried;
 
     explicit unit_world(const std::string& root = units_fixtures, std::uint64_t seed = 11) : content(root) {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(seed);
         kolva::storage::attach(&stores);
+        // No definitions and nothing worn: strength comes from the templates alone, monsters drop no
+        // equipment or food. What other tests left there comes back afterwards.
+        std::swap(savedEquip, kolva::DataBase::ar_equip);
+        std::swap(savedFood, kolva::DataBase::ar_food);
+        std::swap(savedWorn, kolva::DataBase::ar_useEquip);
+        std::swap(savedCarried, kolva::DataBase::ar_useFood);
         kolva::game::killCount = 0;
         kolva::game::leftFreezeTick = 0;
         kolva::heroCam::resetShake();
@@ -56,6 +67,10 @@ struct unit_world {
         kolva::heroCam::resetShake();
         scene.reset();
         kolva::storage::detach();
+        std::swap(savedEquip, kolva::DataBase::ar_equip);
+        std::swap(savedFood, kolva::DataBase::ar_food);
+        std::swap(savedWorn, kolva::DataBase::ar_useEquip);
+        std::swap(savedCarried, kolva::DataBase::ar_useFood);
     }
 
     // A map whose units may fall (or not); its dungeon is the current one.
@@ -85,6 +100,8 @@ struct unit_world {
     }
     // One frame of dt seconds (physics steps of 0.02 s as the loop driver makes them).
     void frame(double dt = 0.02) { scene->advance(dt); }
+    // One frame of 0.02 s with exactly one physics step (skills and snares count steps).
+    void step() { scene->run_frame({0.02, 1}); }
     void run(double seconds) {
         for (double t = 0; t + 1e-9 < seconds; t += 0.02) frame();
     }
