@@ -117,8 +117,9 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     clock_.delta = plan.frame_dt * std::max(0.0f, clock_.time_scale);
     clock_.time += clock_.delta;
 
-    // 1. Input.
+    // 1. Input: last frame's edges end, the events pushed since are taken, the touch sticks report.
     if (hooks) hooks->poll_input();
+    input_.begin_frame(clock_.real_time);
     run_pending_starts();
 
     // 2. Fixed steps on scaled time: physics-step callbacks, the world step, its trigger events, then the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
@@ -38,6 +39,10 @@ public:
     const game_clock& clock() const { return clock_; }
     scheduler& routines() { return routines_; }
     physics_world& physics() { return *physics_; }
+    // Keys, axes, touches and the back key of the current frame. The platform pushes its events here
+    // (input().push) between frames or from frame_hooks::poll_input; the frame's first step takes them.
+    input_state& input() { return input_; }
+    const input_state& input() const { return input_; }
     const content_library* content() const { return content_; }
 
     // ---- objects ----
@@ -101,6 +106,7 @@ private:
     const content_library* content_;
     game_clock clock_;
     scheduler routines_;
+    input_state input_;
     std::unique_ptr<physics_world> physics_;
     loop_driver driver_;
 
