@@ -1,10 +1,15 @@
 #include "game/flow/dungeon.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/core/obstacle.h"
+#include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/util/rand.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -81,6 +86,17 @@ obstacle* dungeon::makeObstacle(const std::string& name, int lv, engine::vec2 po
         return nullptr;
     }
     return &ob->setLvLocal(lv);
+}
+
+obstacle* dungeon::makeObstacle(const std::string& name, int lv) {
+    return makeObstacle(name, lv, util::getGenPos(regenRadius));
+}
+
+obstacle* dungeon::makeObstacle(const std::string& name) { return makeObstacle(name, randomObstacleLv()); }
+
+int dungeon::randomObstacleLv() {
+    const float x = rand::random(1, 5);
+    return std::clamp(static_cast<int>(1 + 0.1f * std::pow(2.0f, x)), 1, 20);
 }
 
 void dungeon::destroyAll(std::vector<engine::object_ref>& list) {

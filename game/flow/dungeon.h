@@ -54,6 +54,12 @@ public:
     // An obstacle from "obstacle/" + name at position with level lv, tracked in ar_obstacle; nullptr when
     // lv <= 0.
     obstacle* makeObstacle(const std::string& name, int lv, engine::vec2 position);
+    // The same at a spawn position of the map.
+    obstacle* makeObstacle(const std::string& name, int lv);
+    // The same with a random level: the whole part of 1 + 0.1 × 2^x for x uniform in [1, 5], so 1 to 4,
+    // level 1 the most common.
+    obstacle* makeObstacle(const std::string& name);
+    static int randomObstacleLv();
     // Destroys everything the map tracks and empties its lists.
     void reset();
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/scene/box_collider.h"
 #include "engine/scene/collider.h"
 #include "field_scene.h"
 #include "game/core/item_equip.h"
+#include "game/core/obstacle.h"
 #include "game/core/unit.h"
 #include "game/flow/entrance.h"
 
@@ -211,6 +213,25 @@ TEST(Dungeon, DropChanceAndGradeWeightsByFloor) {
     f.step(0.02);
     EXPECT_FALSE(item);
     EXPECT_FALSE(obstacle);
+}
+
+TEST(Dungeon, ObstaclesOfRandomLevelsInsideTheSpawnSquare) {
+    field_scene f;
+    f.dungeon->regenRadius = 6;
+    std::map<int, int> byLevel;
+    for (int i = 0; i < 300; ++i) byLevel[dungeon::randomObstacleLv()] += 1;
+    EXPECT_EQ(byLevel.begin()->first, 1);
+    EXPECT_EQ(byLevel.rbegin()->first, 4);
+    for (const auto& [lv, n] : byLevel) EXPECT_LE(n, byLevel[1]) << "level " << lv;
+    for (int i = 0; i < 10; ++i) {
+        kolva::obstacle* ob = f.dungeon->makeObstacle("house" + std::to_string(i % 4));
+        ASSERT_NE(ob, nullptr);
+        EXPECT_GE(ob->scaleLv(), 1);
+        EXPECT_LE(ob->scaleLv(), 4);
+        const engine::vec3 p = ob->object().position();
+        EXPECT_LE(std::max(std::abs(p.x), std::abs(p.y)), 6);
+        EXPECT_EQ(ob->object().parent(), f.map) << "it goes with the map";
+    }
 }
 
 TEST(FieldDebug, CashAndEveryDefinitionForTheTestPanel) {
