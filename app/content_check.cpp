@@ -64,7 +64,6 @@ struct kept_record {
 
 struct xml_table {
     std::string file;
-    bool read = false;  // the file exists and is XML with a <root>
     bool clean = false; // every record loaded
     int root_line = 1;
     std::vector<xmlUtil::record> records;
@@ -111,16 +110,15 @@ xml_table load_xml(const content_library& content, const std::string& table, con
         t.root_line = engine::line_of_offset(text, at);
     try {
         t.records = xmlUtil::LoadXMLText(text, t.file);
-        t.read = t.clean = true;
+        t.clean = true;
         return t;
     } catch (const content_error& e) {
         pugi::xml_document doc;
         const bool parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments,
                                             pugi::encoding_utf8);
         const pugi::xml_node root = doc.child("root");
-        t.read = parsed && root;
         // When no record alone shows the fault, the table as a whole has it.
-        if (!t.read || !report_each_record(text, root, t, report)) report.add(e);
+        if (!parsed || !root || !report_each_record(text, root, t, report)) report.add(e);
     }
     return t;
 }
@@ -217,7 +215,8 @@ bool read_lines(const content_library& content, const std::string& path, std::st
     return true;
 }
 
-void check_drop_weights(const content_library& content, content_report& report) {
+// The rows and columns the drops index by; with `values`, also weights below 0 or none above 0 in a row.
+void check_drop_weights(const content_library& content, content_report& report, bool values) {
     const std::string file = std::string(drop_table) + ".csv";
     std::string text;
     std::vector<std::string_view> lines;
@@ -260,10 +259,10 @@ void check_drop_weights(const content_library& content, content_report& report) 
                 continue;
             }
             const float w = CSVReader::parseFloat(cleaned);
-            if (w < 0) report.add(file, line, where + " is below 0: " + cleaned);
+            if (values && w < 0) report.add(file, line, where + " is below 0: " + cleaned);
             total += std::max(w, 0.0f);
         }
-        if (all_numbers && !(total > 0))
+        if (values && all_numbers && !(total > 0))
             report.add(file, line,
                        "dungeon " + std::to_string(d) + " has no weight above 0: no equipment could drop");
     }
@@ -484,27 +483,27 @@ void check_json(const content_library& content, std::vector<code_use>& uses, con
     }
 }
 
-void check_start_tables(const content_library& content, content_report& report, database_tables* keep_tables) {
+// The tables as the game reads them when it starts; `full` adds the drop weights' values.
+database_tables check_start_tables(const content_library& content, content_report& report, bool full) {
     register_game_classes();
     database_tables d = read_database_tables(content, report);
     read_other_xml_tables(content, report);
-    check_drop_weights(content, report);
+    check_drop_weights(content, report, full);
     std::string text;
     std::vector<std::string_view> lines;
     read_lines(content, nick_table, text, lines, report);
-    if (keep_tables) *keep_tables = std::move(d);
+    return d;
 }
 
 } // namespace
 
 void check_tables(const content_library& content, content_report& report) {
-    check_start_tables(content, report, nullptr);
+    check_start_tables(content, report, false);
     read_text_table(content, report);
 }
 
 void check_content(const content_library& content, content_report& report) {
-    database_tables d;
-    check_start_tables(content, report, &d);
+    const database_tables d = check_start_tables(content, report, true);
     check_grades(d, report);
     check_names(d, report);
     for (const std::string& path : content.list("", ".csv")) check_row_lengths(content, path, report);

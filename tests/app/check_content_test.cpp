@@ -128,6 +128,11 @@ std::vector<expected> drop_weight_not_a_number(content_copy& c) {
     return {{"equipDropPer.csv", 4, "the grade 2 weight of dungeon 3 is not a number: \"lots\""}};
 }
 
+std::vector<expected> dungeon_without_drops(content_copy& c) {
+    for (const char* grade : {"1", "2", "3", "4"}) c.set_cell("equipDropPer.csv", 3, grade, "0");
+    return {{"equipDropPer.csv", 3, "dungeon 2 has no weight above 0"}};
+}
+
 std::vector<expected> xml_value_not_a_number(content_copy& c) {
     const int line = c.replace("data/food.xml", "<grade>1</grade>", "<grade>one</grade>");
     return {{"data/food.xml", line, "expected a whole number, got \"one\""}};
@@ -223,6 +228,7 @@ TEST(check_content, the_shipped_content_is_sound) {
 TEST(check_content, every_problem_of_a_broken_copy_with_its_file_and_line) {
     const std::pair<const char*, breaker> cases[] = {
         {"a drop weight that is not a number", drop_weight_not_a_number},
+        {"a dungeon where nothing drops", dungeon_without_drops},
         {"a table value that does not convert", xml_value_not_a_number},
         {"an unknown record class", unknown_record_class},
         {"an unknown field", unknown_field},
