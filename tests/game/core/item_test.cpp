@@ -156,21 +156,26 @@ TEST_F(ItemEquip, SetUpNeedsAKnownDefinitionAndAGradeWithATint) {
 
 namespace {
 
-TEST(Pickup, AHeroMovingOverAnOrbTakesIt) {
+TEST(Pickup, AHeroTakesAnOrbByMovingOverItNotByStandingOnIt) {
     field_scene f(dungeon::en_type::pk);
     auto& heroObject = kolva::util::makeHero({0, 0}, 1);
     game::playerHero = &heroObject;
     auto& h = *heroObject.get_component<kolva::hero>();
-    auto& orbObject = f.dungeon->makeItem("xp", {2, 0, -0.5f});
-    orbObject.get_component<kolva::item_xp>()->setLvLocal(1);
-    const engine::object_ref orb(&orbObject);
+    auto orbAt = [&](engine::vec2 p) {
+        auto& o = f.dungeon->makeItem("xp", {p.x, p.y, -0.5f});
+        o.get_component<kolva::item_xp>()->setLvLocal(1);
+        return engine::object_ref(&o);
+    };
+    const engine::object_ref underfoot = orbAt({0.5f, 0}), ahead = orbAt({-2, 0});
     f.run(0.5);
-    ASSERT_TRUE(orb) << "out of reach";
-    for (int i = 0; i < 50 && orb; ++i) {
-        h.move({1, 0});
+    EXPECT_TRUE(underfoot) << "touched while standing still";
+    ASSERT_TRUE(ahead);
+    for (int i = 0; i < 50 && ahead; ++i) {
+        h.move({-1, 0});
         f.step(0.02);
     }
-    EXPECT_FALSE(orb);
+    EXPECT_FALSE(ahead);
+    EXPECT_TRUE(underfoot);
     EXPECT_FLOAT_EQ(h.xp, game::calXpGet(1));
 }
 
