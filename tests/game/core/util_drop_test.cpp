@@ -8,6 +8,7 @@
 #include "engine/scene/box_collider.h"
 #include "engine/scene/collider.h"
 #include "field_scene.h"
+#include "game/core/hero.h"
 #include "game/core/item_equip.h"
 #include "game/core/obstacle.h"
 #include "game/core/unit.h"
@@ -247,6 +248,20 @@ TEST(FieldDebug, CashAndEveryDefinitionForTheTestPanel) {
     e->count = 0;
     e->load();
     EXPECT_EQ(e->count, before + 100) << "saved";
+
+    // The player's hero: immortality toggles, one level up per press.
+    util::instance->object().invoke("test_eternal"); // no hero yet: nothing happens
+    auto& heroObject = util::makeHero({0, 0}, 1);
+    kolva::game::playerHero = &heroObject;
+    auto& h = *heroObject.get_component<kolva::hero>();
+    f.step(0.02);
+    ASSERT_EQ(h.scaleLv(), 1);
+    util::instance->object().invoke("test_eternal");
+    EXPECT_TRUE(h.eternal);
+    util::instance->object().invoke("test_eternal");
+    EXPECT_FALSE(h.eternal);
+    util::instance->object().invoke("test_lvUp");
+    EXPECT_EQ(h.scaleLv(), 2);
 }
 
 } // namespace
