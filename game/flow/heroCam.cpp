@@ -51,6 +51,7 @@ void heroCam::on_late_update() {
         if (shakePow < 0.005f) shakePow = 0;
     }
     object().set_position(at);
+    if (!cam) cam = object().child(0); // a camera added after the rig was made
     const unit* u = h->get_component<unit>();
     // The townsman dialog lifts the camera; until the dialog exists the camera keeps its field distance.
     if (engine::game_object* c = cam.get()) c->local_position = {0, 0, camDistance(u ? u->scale : 1, false)};

@@ -14,7 +14,7 @@ public:
 
 private:
     static inline float shakePow = 0; // current shake strength in world units; 0 at rest
-    engine::object_ref cam;           // the first child, the camera
+    engine::object_ref cam;           // the first child, the camera (looked up again while missing)
 
 public:
     // Request a shake: shakePow = pow unless the current shake is stronger.

@@ -253,3 +253,20 @@ TEST(damage, death_drops_orbs_for_all_and_gold_for_monsters_and_the_player_waits
     EXPECT_FLOAT_EQ(player.xp, 0);
     EXPECT_TRUE(player.coll->enabled());
 }
+
+TEST(damage, the_players_blow_stops_game_time_for_four_frames) {
+    duel d(true);
+    d.victim->affectDmg(d.attacker, {dmg(1, phy, 0, 1)});
+    ASSERT_EQ(kolva::game::leftFreezeTick, 4);
+    const engine::game_clock& clock = d.w.scene->clock();
+    std::string scales;
+    std::string moved;
+    for (int i = 0; i < 6; ++i) {
+        const double before = clock.time;
+        d.w.frame();
+        scales += clock.time_scale == 0 ? '0' : '1';
+        moved += clock.time > before ? '+' : '.';
+    }
+    EXPECT_EQ(scales, "000011");
+    EXPECT_EQ(moved, "+....+") << "the frame of the blow still runs; the next four stand still";
+}
