@@ -1,5 +1,7 @@
 #include "game/core/item_gold.h"
 
+#include <string>
+
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "game/core/unit.h"
@@ -24,7 +26,9 @@ void item_gold::use(unit& u) {
     if (u.isPlayer()) util::playSound("coin" + std::to_string(engine::shared_random().range_int(1, 4)));
     // Whoever touched it, the gold is the player's.
     DataBase::gold(DataBase::gold() + amount);
-    util::tx(object().position().xy(), "+" + std::to_string(amount), {1, 0.92f, 0.016f, 1}, 1);
+    std::string text = "+"; // built in place: g++ 12 warns falsely on "literal" + std::string at -O2
+    text += std::to_string(amount);
+    util::tx(object().position().xy(), text, {1, 0.92f, 0.016f, 1}, 1);
     object().destroy();
 }
 
