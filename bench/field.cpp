@@ -34,7 +34,8 @@ using engine::vec2;
 constexpr double frame = 1.0 / 60;
 constexpr int framesPerSecond = 60;
 constexpr int stepsPerSecond = 50; // physics steps of 0.02 s
-constexpr float radius = 22;       // half the side of the spawn square
+constexpr float radius = 22;       // half the side of the field's spawn square
+constexpr float crowd = 7;         // units start within this of the middle, so the second is a fight
 
 const engine::content_library& content() {
     static const engine::content_library c(fs::path(__FILE__).parent_path().parent_path() / "content");
@@ -81,14 +82,14 @@ public:
         box.size = {2 * radius + 6, 2 * radius + 6};
         box.is_trigger = true;
 
-        auto& h = kolva::util::makeHero(kolva::util::getGenPos(radius), 1);
+        auto& h = kolva::util::makeHero({0, 0}, 1);
         kolva::game::playerHero = &h;
         player_ = h.get_component<kolva::hero>();
         for (int i = 0; i < 5; ++i)
-            rivals_.push_back(kolva::util::makeHero(kolva::util::getGenPos(radius), 1).get_component<kolva::hero>());
+            rivals_.push_back(kolva::util::makeHero(kolva::util::getGenPos(crowd), 1).get_component<kolva::hero>());
         const char* kinds[] = {"slime", "rat", "goblin", "frog", "bat", "imp"};
         for (int i = 0; i < 30; ++i) {
-            auto* u = kolva::util::makeUnit(kinds[i % 6], kolva::util::getGenPos(radius), 1).get_component<kolva::unit>();
+            auto* u = kolva::util::makeUnit(kinds[i % 6], kolva::util::getGenPos(crowd), 1).get_component<kolva::unit>();
             u->setupForMonster(1, 1.5f);
             u->setup(1);
             monsters_.push_back(u);
@@ -128,16 +129,16 @@ public:
     }
 
     std::size_t objects() const { return scene_->object_count(); }
-    // Monsters dead or gone: the second was a fight, not a stroll.
-    int fallen() const {
+    // Monsters hurt, dead or gone: the second was a fight, not a stroll.
+    int hurt() const {
         int n = 0;
-        for (const auto& m : monsters_) n += (!m || m->isDead) ? 1 : 0;
+        for (const auto& m : monsters_) n += (!m || m->isDead || m->hp() < m->maxHp) ? 1 : 0;
         return n;
     }
     std::size_t bodies() const { return scene_->live_colliders().size(); }
 
 private:
-    // Walk towards the middle of the field, swerving by where one stands: the same for everyone.
+    // The player's hero wanders about the middle of the field, swerving by where it stands.
     static vec2 heading(vec2 at) { return (vec2{std::sin(at.y * 0.3f), std::cos(at.x * 0.3f)} * 4.0f) - at * 0.05f; }
 
     void steer() {
@@ -167,7 +168,7 @@ private:
 void field_second(benchmark::State& state) {
     scratch_store store;
     std::size_t objects = 0, bodies = 0;
-    double fallen = 0;
+    double hurt = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<field>();
@@ -176,13 +177,13 @@ void field_second(benchmark::State& state) {
         state.ResumeTiming();
         f->second();
         state.PauseTiming();
-        fallen += f->fallen();
+        hurt += f->hurt();
         f.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["colliders"] = static_cast<double>(bodies);
-    state.counters["monsters_fallen"] = fallen / static_cast<double>(state.iterations());
+    state.counters["monsters_hurt"] = hurt / static_cast<double>(state.iterations());
 }
 BENCHMARK(field_second)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,8 @@ const engine::class_desc& unitSkin::static_desc() {
 }
 
 float unitSkin::attackParam(float attackCool) {
+    // A cool-down of 0 (a unit not set up yet) would ask for an endless swing speed.
+    if (!(attackCool > 0)) return 1;
     const float perSecond = 1 / attackCool;
     return perSecond < 2 ? 1 : perSecond - 1;
 }
@@ -43,9 +45,13 @@ float unitSkin::moveParam(engine::vec2 velocity, float scale) {
 
 float unitSkin::dirAngle(engine::vec2 dir) { return verse::ToDirAngle(dir.normalized()); }
 
-kolva::unit* unitSkin::owner() const { return unit.get(); }
+kolva::unit* unitSkin::owner() const {
+    findParts();
+    return unit.get();
+}
 
 float unitSkin::angle() const {
+    findParts();
     const engine::game_object* a = anchor.get();
     return a ? a->local_euler.z : 0;
 }

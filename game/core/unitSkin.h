@@ -28,7 +28,8 @@ class unitSkin : public engine::component {
 
 public:
     // ---- the parameter rules ----
-    // "attack": 1 below two attacks a second, else attacks per second − 1, so fast attackers swing faster.
+    // "attack": 1 below two attacks a second, else attacks per second − 1, so fast attackers swing faster;
+    // 1 for a cool-down that is not positive.
     static float attackParam(float attackCool);
     // "move": 0 standing still, else the squared speed × 0.01 ÷ scale + 0.5.
     static float moveParam(engine::vec2 velocity, float scale);

@@ -99,7 +99,8 @@ TEST(UnitSkin, AttackAndMoveParameterRules) {
         float attack;
     };
     // Below two attacks a second the swing plays at speed 1; faster attackers swing faster.
-    for (const row r : {row{1.3f, 1}, row{1, 1}, row{0.5f, 1}, row{0.4f, 1.5f}, row{0.25f, 3}})
+    // A unit not set up yet has a cool-down of 0: no endless swing speed.
+    for (const row r : {row{1.3f, 1}, row{1, 1}, row{0.5f, 1}, row{0.4f, 1.5f}, row{0.25f, 3}, row{0, 1}})
         EXPECT_FLOAT_EQ(unitSkin::attackParam(r.attackCool), r.attack) << r.attackCool;
 
     struct move_row {
