@@ -58,10 +58,14 @@ int run_play(const options& o, const char* argv0) {
     field_view view(window);
     engine::window_events events;
 
+    run.world().input().set_window_size(window.size());
+
     auto last = std::chrono::steady_clock::now();
     while (true) {
         window.poll_events(events);
         if (events.close_requested) break;
+        // The frame's input step reads what the window reported since the last frame.
+        run.world().input().push(events);
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
