@@ -178,7 +178,9 @@ TEST(damage, health_at_exactly_zero_kills_and_only_the_players_kills_count) {
             continue;
         }
         EXPECT_FLOAT_EQ(d.victim->hp(), 0);
-        if (r.playerAttacks) EXPECT_FLOAT_EQ(kolva::heroCam::currentShake(), 0.9f);
+        if (r.playerAttacks) {
+            EXPECT_FLOAT_EQ(kolva::heroCam::currentShake(), 0.9f);
+        }
         d.victim->affectDmg(d.attacker, r.blow); // a dead victim ignores it
         d.victim->death(d.attacker);             // and dies only once
         EXPECT_EQ(kolva::game::killCount, r.kills);
@@ -232,7 +234,9 @@ TEST(damage, death_drops_orbs_for_all_and_gold_for_monsters_and_the_player_waits
     EXPECT_EQ(items("xp"), 3);
     EXPECT_EQ(items("gold"), 1);
     for (const engine::object_ref& r : w.map->ar_item)
-        if (r && r->name() == "xp") EXPECT_EQ(r->get_component<kolva::item_xp>()->scaleLv(), 2);
+        if (r && r->name() == "xp") {
+            EXPECT_EQ(r->get_component<kolva::item_xp>()->scaleLv(), 2);
+        }
 
     kolva_test::log_capture log;
     player.death(&mon);
