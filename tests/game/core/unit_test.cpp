@@ -7,6 +7,7 @@
 #include "engine/scene/circle_collider.h"
 #include "game/core/item.h"
 #include "game/core/unitSkin.h"
+#include "game/data/food.h"
 #include "unit_world.h"
 
 using kolva::dmg;
@@ -270,4 +271,37 @@ TEST(unit_target, a_monster_hurts_heroes_only_and_never_through_a_wall) {
     EXPECT_FALSE(blocked.canPenetrateTo({1.5f, 0, 0}));
     walled.run(2);
     EXPECT_FALSE(blocked.attackTarget);
+}
+
+TEST(unit_food, the_players_hero_eats_each_carried_food_as_its_cool_down_allows_but_not_in_town) {
+    for (const auto type : {kolva::dungeon::en_type::farm, kolva::dungeon::en_type::lobby}) {
+        const bool town = type == kolva::dungeon::en_type::lobby;
+        SCOPED_TRACE(town ? "town" : "farm");
+        unit_world w;
+        w.makeMap(false).type = type;
+        auto meal = std::make_shared<kolva::food>();
+        meal->defName = "test_meal";
+        meal->slot = 1;
+        meal->count = 2;
+        meal->duration = 5;
+        meal->coolTime = 1;
+        meal->stats->hp = 10;
+        kolva::DataBase::ar_useFood = {nullptr, meal};
+        auto& h = w.spawn<kolva::hero>("unit/champion", {0, 0}, true);
+        unit& rival = w.spawn("unit/fighter", {9, 0});
+        rival.setOwnFoods({meal}); // others eat only when told to
+        w.frame();
+        w.frame();
+        EXPECT_EQ(meal->count, town ? 2 : 1);
+        EXPECT_FLOAT_EQ(h.maxHp, town ? 100 : 110);
+        w.run(0.9);
+        EXPECT_EQ(meal->count, town ? 2 : 1) << "the slot cools down for a second";
+        w.run(0.2);
+        EXPECT_EQ(meal->count, town ? 2 : 0);
+        EXPECT_EQ(h.ar_buff.size(), town ? 0u : 2u);
+        w.run(1.2);
+        EXPECT_EQ(meal->count, town ? 2 : 0) << "none left";
+        EXPECT_TRUE(rival.ar_buff.empty());
+        EXPECT_THROW(rival.useFood(1), std::out_of_range);
+    }
 }
