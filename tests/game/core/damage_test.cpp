@@ -274,3 +274,30 @@ TEST(damage, the_players_blow_stops_game_time_for_four_frames) {
     EXPECT_EQ(scales, "000011");
     EXPECT_EQ(moved, "+....+") << "the frame of the blow still runs; the next four stand still";
 }
+
+TEST(damage, a_swing_lands_only_on_a_living_target_still_in_reach) {
+    struct row {
+        const char* what;
+        engine::vec2 targetAt;
+        bool targetDead;
+        bool lands;
+    };
+    const row rows[] = {
+        {"in reach: centres 2.4 apart, radii 0.5 each, range 1.5", {2.4f, 0}, false, true},
+        {"moved away", {2.6f, 0}, false, false},
+        {"dead", {2.4f, 0}, true, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        unit_world w;
+        unit& mon = w.spawn("unit/fighter", {0, 0});
+        hero& target = w.spawn<hero>("unit/champion", {9, 0});
+        w.frame();
+        target.hp(50);
+        mon.attackTarget = &target;
+        target.object().set_position({r.targetAt.x, r.targetAt.y, 0});
+        if (r.targetDead) target.death(nullptr);
+        mon.OnAniAttackEvent();
+        EXPECT_FLOAT_EQ(target.hp(), r.lands ? 40 : 50);
+    }
+}

@@ -201,6 +201,15 @@ TEST(unit_fall, off_the_floor_a_unit_sinks_and_dies_without_killer_only_where_un
         EXPECT_EQ(off.isDead, useFall);
         EXPECT_FALSE(grounded.isDead);
         EXPECT_EQ(kolva::game::killCount, 0);
+        if (!useFall) continue;
+        // Without a killer: never flung, its orb still drops, and it goes 3 s later.
+        ASSERT_FALSE(w.map->ar_item.empty());
+        EXPECT_EQ(w.map->ar_item[0]->name(), "xp");
+        const engine::object_ref body(&off.object());
+        w.run(2.9);
+        EXPECT_TRUE(body);
+        w.run(0.2);
+        EXPECT_FALSE(body);
     }
 }
 
