@@ -1,0 +1,71 @@
+#include "engine/sound/null_audio.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/sound/wav_info.h"
+
+namespace engine {
+
+clip_id null_audio::load(const std::filesystem::path& file, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot open the file";
+        return no_clip;
+    }
+    // Clips are small: the whole file is read, so a data chunk cut short is measured as it really is.
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto info = read_wav_info(std::as_bytes(std::span(bytes)), &why);
+    if (!info) return no_clip;
+    clips_.push_back({file, info->seconds()});
+    return static_cast<clip_id>(clips_.size() - 1);
+}
+
+double null_audio::length(clip_id clip) const {
+    if (clip < 0 || clip >= static_cast<clip_id>(clips_.size())) return 0;
+    return clips_[static_cast<std::size_t>(clip)].seconds;
+}
+
+voice_id null_audio::start(clip_id clip, float volume, bool loop) {
+    if (clip < 0 || clip >= static_cast<clip_id>(clips_.size())) return no_voice;
+    const voice_id v = next_++;
+    voices_[v] = {clip, volume, loop, 0};
+    history_.push_back({clips_[static_cast<std::size_t>(clip)].file, volume, loop});
+    return v;
+}
+
+void null_audio::set_volume(voice_id voice, float volume) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+void null_audio::stop(voice_id voice) { voices_.erase(voice); }
+
+bool null_audio::playing(voice_id voice) const { return voices_.contains(voice); }
+
+void null_audio::advance(double seconds) {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        it->second.position += seconds;
+        if (!it->second.loop && it->second.position >= length(it->second.clip))
+            it = voices_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void null_audio::finish(clip_id clip) {
+    std::erase_if(voices_, [clip](const auto& kv) { return kv.second.clip == clip; });
+}
+
+float null_audio::volume_of(voice_id voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? -1.0f : it->second.volume;
+}
+
+int null_audio::playing_count(clip_id clip) const {
+    int n = 0;
+    for (const auto& [id, v] : voices_) n += v.clip == clip ? 1 : 0;
+    return n;
+}
+
+} // namespace engine

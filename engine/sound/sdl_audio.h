@@ -1,0 +1,47 @@
+#pragma once
+// The SDL mixer back-end: one mixing channel per voice, clips decoded to the device's format when loaded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sound/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class sdl_audio : public audio_backend {
+public:
+    // Opens the audio device; nullptr with the reason in `why` when there is none (the caller goes silent).
+    static std::unique_ptr<sdl_audio> open(std::string& why);
+    ~sdl_audio() override;
+    sdl_audio(const sdl_audio&) = delete;
+    sdl_audio& operator=(const sdl_audio&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    clip_id load(const std::filesystem::path& file, std::string& why) override;
+    double length(clip_id clip) const override;
+    voice_id start(clip_id clip, float volume, bool loop) override;
+    void set_volume(voice_id voice, float volume) override;
+    void stop(voice_id voice) override;
+    bool playing(voice_id voice) const override;
+    void set_master_volume(float volume) override;
+
+    static constexpr int channel_count = 32;
+
+private:
+    sdl_audio(int frequency, int channels, int bytes_per_frame);
+    int channel_of(voice_id voice) const; // -1 when the voice no longer owns a channel
+
+    struct clip_rec {
+        Mix_Chunk* chunk;
+        double seconds;
+    };
+    std::vector<clip_rec> clips_;
+    std::vector<voice_id> channel_voice_; // the voice last started on each channel
+    voice_id next_ = 1;
+    int frequency_;
+    int bytes_per_frame_;
+};
+
+} // namespace engine
