@@ -22,6 +22,7 @@ void register_game_classes() {
     register_unit_classes();
     register_field_classes();
     register_skin_classes();
+    register_audio_classes();
 }
 
 } // namespace kolva

@@ -11,4 +11,5 @@ void register_local_classes();  // localisation and the label components
 void register_unit_classes();   // world objects, units, the hero and its weapon
 void register_field_classes();  // obstacles, pickups, effects, the dungeon
 void register_skin_classes();   // unit and hero looks, animation event listeners
+void register_audio_classes();  // sound effects, music and the button click
 } // namespace kolva

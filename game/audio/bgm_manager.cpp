@@ -1,0 +1,76 @@
+#include "game/audio/bgm_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/text/format.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/dungeon.h"
+
+namespace kolva {
+
+const engine::class_desc& bgm_manager::static_desc() {
+    static const engine::class_desc d = engine::describe<bgm_manager>("bgm_manager")
+                                            .base<engine::component>()
+                                            .field("ar_farmBgm", &bgm_manager::ar_farmBgm)
+                                            .field("ar_lobbyBgm", &bgm_manager::ar_lobbyBgm)
+                                            .field("ar_pkBgm", &bgm_manager::ar_pkBgm)
+                                            .field("farmName", &bgm_manager::farmName)
+                                            .op("checkBgm", &bgm_manager::checkBgm)
+                                            .done();
+    return d;
+}
+
+void bgm_manager::on_start() { start_routine(co_check()); }
+
+engine::routine bgm_manager::co_check() {
+    while (true) {
+        checkBgm();
+        co_await engine::wait_real_seconds(checkSeconds);
+    }
+}
+
+std::string bgm_manager::currentMapName() { return dungeon::instance ? dungeon::instance->object().name() : ""; }
+
+std::string bgm_manager::choose(const std::vector<std::string>& list, const std::string& current, bool playing,
+                                bool keep) {
+    const auto it = std::find(list.begin(), list.end(), current);
+    if (it == list.end()) {
+        const int pick = engine::shared_random().range_int(0, static_cast<int>(list.size()));
+        return list[static_cast<std::size_t>(pick)];
+    }
+    if (playing && keep) return current;
+    const auto i = static_cast<std::size_t>(it - list.begin());
+    return list[(i + 1) % list.size()];
+}
+
+void bgm_manager::checkBgm() {
+    sound_manager* m = sound_manager::ar_instance[0];
+    if (!m) return;
+    const bool playing = m->bgmIsPlaying();
+    dungeon* d = dungeon::instance;
+    const auto playFrom = [&](const std::vector<std::string>& list, bool keep) {
+        if (list.empty()) {
+            m->stopBgm();
+            return;
+        }
+        m->playBgm(choose(list, m->currentBgm, playing, keep), false);
+    };
+
+    if (currentMapName() == "lobby") {
+        playFrom(ar_lobbyBgm, true);
+        farmName.clear();
+    } else if (d && d->type == dungeon::en_type::farm) {
+        const std::string key = engine::compose("{0}_{1}", {d->object().name(), d->floor});
+        playFrom(ar_farmBgm, key == farmName);
+        farmName = key;
+    } else if (d && d->type == dungeon::en_type::pk) {
+        playFrom(ar_pkBgm, true);
+        farmName.clear();
+    } else {
+        m->stopBgm();
+    }
+}
+
+} // namespace kolva

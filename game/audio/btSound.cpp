@@ -1,0 +1,20 @@
+#include "game/audio/btSound.h"
+
+#include "game/audio/sound_manager.h"
+
+namespace kolva {
+
+const engine::class_desc& btSound::static_desc() {
+    static const engine::class_desc d = engine::describe<btSound>("btSound")
+                                            .base<engine::component>()
+                                            .field("soundName", &btSound::soundName)
+                                            .op("onClick", &btSound::onClick)
+                                            .done();
+    return d;
+}
+
+void btSound::onClick() {
+    if (sound_manager* m = sound_manager::ar_instance[0]) m->playOneShot(soundName);
+}
+
+} // namespace kolva

@@ -1,0 +1,76 @@
+#pragma once
+// The game's sound effects and music: one player per named effect (a child "speaker-" + name), one music
+// player on its own object, and the two sound options kept in the preferences. Every caller uses slot 0.
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/sound/audio_source.h"
+
+namespace kolva {
+
+class sound_manager : public engine::component {
+    KOLVA_COMPONENT(sound_manager)
+
+public:
+    static inline std::array<sound_manager*, 10> ar_instance{}; // live managers by slot; slot 0 is the game's
+
+    int n = 0;                       // configuration: the slot
+    std::vector<std::string> ar_bgm; // configuration: music clips ("bgm/..."); the first is the start-up track
+    std::string bgmAudioGroup;       // configuration: output group of the music ("" for none)
+    float bgmVolume = 1;             // configuration: start-up music volume
+    bool autoStartBgm = false;       // configuration: start the first music clip at once
+    engine::ref<engine::audio_source> bgm_speaker; // the music player, on this object
+    std::vector<std::string> ar_sound;             // configuration: effect clips ("sound/...")
+    std::map<std::string, engine::ref<engine::audio_source>> dic_speaker; // sound name → its player
+    std::map<std::string, std::string> dic_sound;                         // sound name → clip
+    std::map<std::string, std::string> dic_bgm;                           // clip name → music clip
+    std::string currentBgm; // the track last started by name; empty once music stopped
+    std::string audioGroup; // configuration: output group of the effects ("" for none)
+
+    // ---- options, in the preferences ("option_sound", "option_bgm"; 1 on, anything else off; default 1) ----
+    static bool option_sound();
+    static void set_option_sound(bool on);
+    static bool option_bgm();
+    static void set_option_bgm(bool on);
+    bool bgmIsPlaying() const;
+
+    ~sound_manager() override;
+    // Registers in its slot, makes the music player and the effect players, then applies both options.
+    void on_create() override;
+    void on_destroy() override;
+
+    // ---- effects by sound name; a name without a clip is logged once and silent ----
+    void play(const std::string& name);        // from the start
+    void i_play(const std::string& name);      // the same
+    void playOneShot(const std::string& name); // once more, overlapping copies already playing
+    void playSet(const std::string& name, float volume, bool loop);
+    void playVolume(const std::string& name, float volume); // looping off
+    void playLoop(const std::string& name, bool loop);      // volume 1
+    void setVolume(const std::string& name, float volume);
+    void stop(const std::string& name);
+
+    // ---- music ----
+    void playBgm(); // the music player's current clip
+    // Nothing when a clip of that name is playing; else a non-empty name loads "bgm/" + name as currentBgm,
+    // then looping is set and it plays.
+    void playBgm(const std::string& soundName, bool loop);
+    void stopBgm(); // and currentBgm empty
+
+    // ---- option switches ----
+    static void soundOnOff();       // flips option_sound, then soundOnOff_check
+    static void soundOnOff_check(); // master volume 1 when sound is on, 0 when off (music too)
+    static void bgmOnOff();         // flips option_bgm, then bgmOnOff_check
+    static void bgmOnOff_check();   // manager 0's music volume 1 when music is on, 0 when off
+
+private:
+    engine::audio_source* speaker(const std::string& name);
+    void playBgm_op() { playBgm(); }
+    void stopBgm_op() { stopBgm(); }
+    std::set<std::string> unknown_; // effect names already reported missing
+};
+
+} // namespace kolva

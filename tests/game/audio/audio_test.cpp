@@ -1,0 +1,341 @@
+// The game's sound manager and music chooser on the silent back-end: the options in the preferences and what
+// they do to the volumes, effects by name, the music rules and the choice of track for each kind of map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/sound/audio_system.h"
+#include "engine/sound/null_audio.h"
+#include "engine/sound/wav_fixture.h"
+#include "engine/store/stores.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/btSound.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/skinSpeaker.h"
+#include "game/core/util.h"
+#include "game/data/storage.h"
+#include "game/flow/dungeon.h"
+#include "game/game_classes.h"
+#include "support/test_support.h"
+
+namespace {
+
+using kolva::bgm_manager;
+using kolva::dungeon;
+using kolva::sound_manager;
+using kolva::storage;
+
+const std::vector<std::string> town{"Playful LOOP NO MELODY", "Tavern LOOP LIVELY", "Upbeat City LOOP"};
+const std::vector<std::string> farm{"Jungle LOOP", "Lab LOOP", "Learning LOOP"};
+const std::vector<std::string> arena{"Combat Drums 2 Loop", "Harp and Pizz LOOP", "Sea Battle LOOP"};
+
+bool in(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+struct audio_test : ::testing::Test {
+    kolva_test::temp_dir dir;
+    kolva_test::temp_dir data;
+    std::unique_ptr<engine::content_library> content;
+    std::unique_ptr<engine::stores> stores;
+    engine::stores* previous_stores = nullptr;
+    engine::null_audio* device = nullptr;
+    std::unique_ptr<engine::audio_system> out;
+    engine::audio_system* previous_out = nullptr;
+    std::unique_ptr<engine::scene> s;
+
+    void SetUp() override {
+        kolva::register_game_classes();
+        for (const char* name : {"click", "hit1", "hit3", "coin1", "smith_hit"})
+            kolva_test::write_wav(dir.path(), std::string("sound/") + name, 0.3);
+        for (const auto* list : {&town, &farm, &arena})
+            for (const std::string& t : *list) kolva_test::write_wav(dir.path(), "bgm/" + t, 1.0);
+        std::ofstream(std::string(dir.path()) + "/sound.json") << R"({
+          "name": "sound",
+          "components": [
+            { "type": "sound_manager",
+              "ar_bgm": ["bgm/Playful LOOP NO MELODY", "bgm/Jungle LOOP"],
+              "bgmVolume": 0.4, "bgmAudioGroup": "music", "autoStartBgm": true,
+              "ar_sound": ["sound/click", "sound/hit1", "sound/hit3", "sound/coin1"], "audioGroup": "effects" },
+            { "type": "bgm_manager" }
+          ]
+        })";
+        content = std::make_unique<engine::content_library>(dir.path());
+        stores = std::make_unique<engine::stores>(data.path());
+        previous_stores = storage::attach(stores.get());
+        auto backend = std::make_unique<engine::null_audio>();
+        device = backend.get();
+        out = std::make_unique<engine::audio_system>(std::move(backend));
+        previous_out = engine::audio_system::attach(out.get());
+        s = std::make_unique<engine::scene>(content.get());
+    }
+    void TearDown() override {
+        s.reset();
+        engine::audio_system::attach(previous_out);
+        storage::attach(previous_stores);
+    }
+
+    sound_manager& start() {
+        engine::game_object& o = s->instantiate("sound");
+        return *o.get_component<sound_manager>();
+    }
+    bgm_manager& chooser() { return *sound_manager::ar_instance[0]->get_component<bgm_manager>(); }
+    dungeon& map(const std::string& name, dungeon::en_type kind, int floor = 1) {
+        dungeon& d = s->create(name).add_component<dungeon>();
+        d.type = kind;
+        d.floor = floor;
+        return d;
+    }
+    std::string last_started() const {
+        return device->history().empty() ? "" : device->history().back().file.stem().string();
+    }
+};
+
+TEST_F(audio_test, start_up_registers_players_and_applies_the_options) {
+    stores->preferences.set_int("option_bgm", 0);
+    sound_manager& m = start();
+    EXPECT_EQ(sound_manager::ar_instance[0], &m);
+    for (const char* name : {"click", "hit1", "hit3", "coin1"}) {
+        ASSERT_TRUE(m.dic_speaker.contains(name)) << name;
+        EXPECT_EQ(m.dic_speaker[name]->object().name(), std::string("speaker-") + name);
+        EXPECT_EQ(m.dic_speaker[name]->object().parent(), &m.object());
+        EXPECT_EQ(m.dic_sound[name], std::string("sound/") + name);
+        EXPECT_EQ(m.dic_speaker[name]->group, "effects");
+        EXPECT_FALSE(m.dic_speaker[name]->is_playing());
+    }
+    EXPECT_EQ(m.dic_bgm["Jungle LOOP"], "bgm/Jungle LOOP");
+    // The start-up track plays at once, looping, in its group; the music option then replaced its volume.
+    ASSERT_EQ(device->history().size(), 1u);
+    EXPECT_EQ(last_started(), "Playful LOOP NO MELODY");
+    EXPECT_TRUE(device->history()[0].loop);
+    EXPECT_FLOAT_EQ(device->history()[0].volume, 0.4f);
+    EXPECT_TRUE(m.bgmIsPlaying());
+    EXPECT_FLOAT_EQ(m.bgm_speaker->volume, 0.0f);
+    EXPECT_EQ(m.bgm_speaker->group, "music");
+    EXPECT_FLOAT_EQ(device->master_volume(), 1.0f);
+
+    s->find("sound")->destroy();
+    s->advance(0.02);
+    EXPECT_EQ(sound_manager::ar_instance[0], nullptr);
+    EXPECT_EQ(device->playing_count(), 0);
+}
+
+TEST_F(audio_test, options_round_trip_through_the_preferences) {
+    struct row {
+        std::int64_t stored; // -1: never written
+        bool on;
+    };
+    for (const row r : {row{-1, true}, row{1, true}, row{0, false}, row{2, false}}) {
+        stores->clear_all();
+        if (r.stored >= 0) {
+            stores->preferences.set_int("option_sound", r.stored);
+            stores->preferences.set_int("option_bgm", r.stored);
+        }
+        EXPECT_EQ(sound_manager::option_sound(), r.on) << r.stored;
+        EXPECT_EQ(sound_manager::option_bgm(), r.on) << r.stored;
+    }
+    stores->clear_all();
+    sound_manager& m = start();
+    // Sound off silences everything through the master volume, music included; music off only the music,
+    // which keeps running and is heard again at once.
+    sound_manager::soundOnOff();
+    EXPECT_EQ(stores->preferences.get_int("option_sound", -1), 0);
+    EXPECT_FLOAT_EQ(device->master_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(m.bgm_speaker->volume, 1.0f);
+    sound_manager::soundOnOff();
+    EXPECT_EQ(stores->preferences.get_int("option_sound", -1), 1);
+    EXPECT_FLOAT_EQ(device->master_volume(), 1.0f);
+
+    sound_manager::bgmOnOff();
+    EXPECT_EQ(stores->preferences.get_int("option_bgm", -1), 0);
+    EXPECT_FLOAT_EQ(device->volume_of(1), 0.0f);
+    EXPECT_TRUE(m.bgmIsPlaying());
+    sound_manager::bgmOnOff();
+    EXPECT_EQ(stores->preferences.get_int("option_bgm", -1), 1);
+    EXPECT_FLOAT_EQ(device->volume_of(1), 1.0f);
+    EXPECT_EQ(device->history().size(), 1u); // never restarted
+}
+
+TEST_F(audio_test, bgm_switch_without_a_manager_does_nothing_but_keep_the_option) {
+    sound_manager::bgmOnOff();
+    EXPECT_EQ(stores->preferences.get_int("option_bgm", -1), 0);
+    EXPECT_EQ(device->history().size(), 0u);
+}
+
+TEST_F(audio_test, effects_by_name) {
+    sound_manager& m = start();
+    kolva_test::log_capture log;
+    for (int i = 0; i < 3; ++i) m.playOneShot("hit1");
+    EXPECT_EQ(m.dic_speaker["hit1"]->one_shots_playing(), 3); // copies overlap
+    m.play("click");
+    m.i_play("click");
+    EXPECT_EQ(device->playing_count(), 1 + 3 + 1); // music, three hits, one click (restarted)
+    m.playSet("coin1", 0.5f, true);
+    EXPECT_TRUE(device->history().back().loop);
+    EXPECT_FLOAT_EQ(device->history().back().volume, 0.5f);
+    m.playVolume("coin1", 0.25f);
+    EXPECT_FALSE(device->history().back().loop);
+    EXPECT_FLOAT_EQ(device->history().back().volume, 0.25f);
+    m.playLoop("coin1", true);
+    EXPECT_TRUE(device->history().back().loop);
+    EXPECT_FLOAT_EQ(device->history().back().volume, 1.0f);
+    m.setVolume("coin1", 0.1f);
+    EXPECT_FLOAT_EQ(m.dic_speaker["coin1"]->volume, 0.1f);
+    m.stop("coin1");
+    EXPECT_FALSE(m.dic_speaker["coin1"]->is_playing());
+
+    // The field's sounds, the buttons and the models reach the same output.
+    const std::size_t before = device->history().size();
+    kolva::util::playSound("hit3");
+    auto& button = s->create("bt").add_component<kolva::btSound>();
+    button.onClick();
+    auto& smith = s->create("smith").add_component<kolva::skinSpeaker>();
+    smith.clip = "sound/smith_hit";
+    smith.play();
+    ASSERT_EQ(device->history().size(), before + 3);
+    EXPECT_EQ(device->history()[before].file.stem(), "hit3");
+    EXPECT_EQ(device->history()[before + 1].file.stem(), "click");
+    EXPECT_EQ(device->history()[before + 2].file.stem(), "smith_hit");
+
+    // A name without a clip is said once and plays nothing.
+    for (int i = 0; i < 3; ++i) {
+        m.playOneShot("nope");
+        m.play("nope");
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("\"nope\""));
+    EXPECT_EQ(device->history().size(), before + 3);
+}
+
+TEST_F(audio_test, play_bgm_rules) {
+    sound_manager& m = start();
+    m.playBgm("Playful LOOP NO MELODY", false); // already playing: not restarted, still looping
+    EXPECT_EQ(device->history().size(), 1u);
+    EXPECT_EQ(m.currentBgm, "");
+
+    m.playBgm("Lab LOOP", false);
+    EXPECT_EQ(m.currentBgm, "Lab LOOP");
+    EXPECT_EQ(last_started(), "Lab LOOP");
+    EXPECT_FALSE(device->history().back().loop);
+    EXPECT_EQ(device->playing_count(), 1);
+    m.playBgm("", true); // no name: the current clip again
+    EXPECT_EQ(last_started(), "Lab LOOP");
+    EXPECT_EQ(device->history().size(), 3u);
+
+    m.stopBgm();
+    EXPECT_EQ(m.currentBgm, "");
+    EXPECT_FALSE(m.bgmIsPlaying());
+    m.playBgm();
+    EXPECT_TRUE(m.bgmIsPlaying());
+
+    kolva_test::log_capture log;
+    m.playBgm("No Such Track", false); // nothing sounds, said once
+    m.playBgm("No Such Track", false);
+    EXPECT_FALSE(m.bgmIsPlaying());
+    EXPECT_EQ(m.currentBgm, "No Such Track");
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("bgm/No Such Track"));
+}
+
+TEST_F(audio_test, music_choice_for_each_situation) {
+    enum kind { none, lobby, farm_kind, pk, lobby_kind_elsewhere };
+    struct row {
+        const char* what;
+        kind map;
+        int floor;
+        const char* before; // the track playing or ended before the check ("" for none)
+        bool ended;
+        const char* farmNameBefore;
+        const char* expect;                     // the track after the check; "" for silence
+        const std::vector<std::string>* any_of; // a random pick of this list instead
+        const char* farmNameAfter;
+        bool restarted; // a new start was made
+    };
+    const row rows[] = {
+        {"town track plays on", lobby, 1, "Tavern LOOP LIVELY", false, "", "Tavern LOOP LIVELY", nullptr, "",
+         false},
+        {"town: after the last, the first", lobby, 1, "Upbeat City LOOP", true, "", "Playful LOOP NO MELODY",
+         nullptr, "", true},
+        {"town: the next", lobby, 1, "Playful LOOP NO MELODY", true, "", "Tavern LOOP LIVELY", nullptr, "", true},
+        {"town from a farm", lobby, 1, "Lab LOOP", false, "dungeon3_2", "", &town, "", true},
+        {"town from silence", lobby, 1, "", false, "", "", &town, "", true},
+        {"farm entered with a farm track", farm_kind, 1, "Jungle LOOP", false, "", "Lab LOOP", nullptr,
+         "dungeon3_1", true},
+        {"farm floor goes on", farm_kind, 1, "Lab LOOP", false, "dungeon3_1", "Lab LOOP", nullptr, "dungeon3_1",
+         false},
+        {"farm: a new floor starts the next", farm_kind, 2, "Lab LOOP", false, "dungeon3_1", "Learning LOOP",
+         nullptr, "dungeon3_2", true},
+        {"farm: after the last, the first", farm_kind, 2, "Learning LOOP", true, "dungeon3_2", "Jungle LOOP",
+         nullptr, "dungeon3_2", true},
+        {"farm from the town", farm_kind, 3, "Tavern LOOP LIVELY", false, "", "", &farm, "dungeon3_3", true},
+        {"arena: after the last, the first", pk, 1, "Sea Battle LOOP", true, "dungeon3_1", "Combat Drums 2 Loop",
+         nullptr, "", true},
+        {"arena track plays on", pk, 1, "Harp and Pizz LOOP", false, "", "Harp and Pizz LOOP", nullptr, "", false},
+        {"arena from a farm", pk, 1, "Jungle LOOP", false, "", "", &arena, "", true},
+        {"another kind of map stops the music", lobby_kind_elsewhere, 1, "Tavern LOOP LIVELY", false, "", "",
+         nullptr, "", false},
+        {"no map stops the music", none, 1, "Lab LOOP", false, "dungeon3_1", "", nullptr, "dungeon3_1", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = std::make_unique<engine::scene>(content.get());
+        sound_manager& m = start();
+        m.stopBgm();
+        if (*r.before) m.playBgm(r.before, false);
+        if (r.ended) device->advance(5);
+        bgm_manager& b = chooser();
+        b.farmName = r.farmNameBefore;
+        switch (r.map) {
+        case lobby:
+            map("lobby", dungeon::en_type::lobby);
+            break;
+        case farm_kind:
+            map("dungeon3", dungeon::en_type::farm, r.floor);
+            break;
+        case pk:
+            map("arena4", dungeon::en_type::pk);
+            break;
+        case lobby_kind_elsewhere:
+            map("intro", dungeon::en_type::lobby);
+            break;
+        case none:
+            break;
+        }
+        const std::size_t starts = device->history().size();
+        b.checkBgm();
+        if (r.any_of) {
+            EXPECT_TRUE(in(*r.any_of, m.currentBgm)) << m.currentBgm;
+        } else {
+            EXPECT_EQ(m.currentBgm, r.expect);
+        }
+        const bool silent = !*r.expect && !r.any_of;
+        EXPECT_EQ(m.bgmIsPlaying(), !silent);
+        EXPECT_EQ(b.farmName, r.farmNameAfter);
+        EXPECT_EQ(device->history().size() > starts, r.restarted);
+        if (device->history().size() > starts) {
+            EXPECT_FALSE(device->history().back().loop);
+            EXPECT_EQ(last_started(), m.currentBgm);
+        }
+    }
+}
+
+TEST_F(audio_test, the_next_track_follows_within_a_tenth_of_a_second_even_when_paused) {
+    map("lobby", dungeon::en_type::lobby);
+    sound_manager& m = start();
+    s->advance(0.02); // the chooser's first check: a town track
+    ASSERT_TRUE(in(town, m.currentBgm));
+    m.playBgm("Upbeat City LOOP", false);
+    s->clock().time_scale = 0; // the game paused: the music still moves on
+    device->advance(5);
+    ASSERT_FALSE(m.bgmIsPlaying());
+    for (int frame = 0; frame < 5 && !m.bgmIsPlaying(); ++frame) s->advance(0.02);
+    EXPECT_EQ(m.currentBgm, "Playful LOOP NO MELODY");
+    EXPECT_TRUE(m.bgmIsPlaying());
+}
+
+} // namespace
