@@ -48,16 +48,32 @@ void audio_source::set_clip(std::string path) {
     clip = std::move(path);
 }
 
+clip_id audio_source::resolve() {
+    audio_system& out = audio_system::current();
+    if (resolved_for_ != out.serial() || resolved_path_ != clip) {
+        resolved_ = out.clip(world().content(), clip);
+        resolved_for_ = out.serial();
+        resolved_path_ = clip;
+    }
+    return resolved_;
+}
+
 void audio_source::play() {
     audio_system& out = audio_system::current();
     out.stop(voice_);
-    voice_ = out.play(out.clip(world().content(), clip), volume, loop, group);
+    voice_ = out.play(resolve(), volume, loop, group);
 }
 
 void audio_source::play_one_shot(std::string_view path, float volume_scale) {
+    start_one_shot(audio_system::current().clip(world().content(), path), volume_scale);
+}
+
+void audio_source::play_one_shot() { start_one_shot(resolve(), 1); }
+
+void audio_source::start_one_shot(clip_id c, float volume_scale) {
     audio_system& out = audio_system::current();
     std::erase_if(one_shots_, [&out](const one_shot& s) { return !out.playing(s.voice); });
-    const voice_id v = out.play(out.clip(world().content(), path), volume * volume_scale, false, group);
+    const voice_id v = out.play(c, volume * volume_scale, false, group);
     if (v != no_voice) one_shots_.push_back({v, volume_scale});
 }
 

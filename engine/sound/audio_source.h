@@ -34,6 +34,8 @@ public:
     void play();
     // The clip at the content path once more, overlapping what plays; volume_scale × volume.
     void play_one_shot(std::string_view path, float volume_scale = 1);
+    // Its own clip once more, overlapping what plays.
+    void play_one_shot();
     // Stops the clip and every one-shot.
     void stop();
     void set_volume(float v);
@@ -51,6 +53,13 @@ private:
         voice_id voice;
         float scale;
     };
+    // The clip as the output last resolved it, so a play does not look the path up again.
+    clip_id resolve();
+    void start_one_shot(clip_id c, float volume_scale);
+    std::uint64_t resolved_for_ = 0; // the output's serial
+    std::string resolved_path_;
+    clip_id resolved_ = no_clip;
+
     voice_id voice_ = no_voice;
     std::vector<one_shot> one_shots_;
     bool awake_played_ = false;

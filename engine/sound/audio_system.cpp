@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 audio_system* attached = nullptr;
+std::uint64_t outputs_made = 0;
 
 audio_system& silent() {
     static audio_system s(std::make_unique<null_audio>());
@@ -22,7 +23,8 @@ audio_system& silent() {
 
 } // namespace
 
-audio_system::audio_system(std::unique_ptr<audio_backend> backend) : backend_(std::move(backend)) {}
+audio_system::audio_system(std::unique_ptr<audio_backend> backend)
+    : backend_(std::move(backend)), serial_(++outputs_made) {}
 
 audio_system::~audio_system() {
     if (attached == this) attached = nullptr;

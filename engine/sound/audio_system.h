@@ -2,6 +2,7 @@
 // The game's sound output: one back-end, the clips loaded by content path ("sound/hit1" → sound/hit1.wav),
 // a master volume and named output groups whose volumes scale their voices. The process has one output at a
 // time (the device is one); until one is attached, a silent one serves.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,8 @@ public:
     static std::unique_ptr<audio_system> open_device();
 
     audio_backend& backend() { return *backend_; }
+    // Different for every output made in this process: clip ids are only good on the output that gave them.
+    std::uint64_t serial() const { return serial_; }
 
     // The clip at the content path, loaded once. A path without a readable WAV file is no_clip, logged once
     // with the path; so is any path while there is no content.
@@ -63,6 +66,7 @@ private:
     std::map<std::string, float, std::less<>> groups_;
     std::vector<live_voice> voices_;
     float master_ = 1;
+    std::uint64_t serial_;
 };
 
 } // namespace engine

@@ -34,7 +34,7 @@ std::optional<wav_info> read_wav_info(std::span<const std::byte> file, std::stri
     wav_info info;
     bool have_fmt = false;
     std::size_t at = 12;
-    while (file.size() - at >= 8) {
+    while (at <= file.size() && file.size() - at >= 8) { // a padded last chunk may end past the file
         const std::byte* chunk = file.data() + at;
         const std::uint32_t size = le32(chunk + 4);
         const std::size_t body = at + 8;

@@ -131,7 +131,7 @@ void sound_manager::play(const std::string& name) {
 void sound_manager::i_play(const std::string& name) { play(name); }
 
 void sound_manager::playOneShot(const std::string& name) {
-    if (engine::audio_source* s = speaker(name)) s->play_one_shot(s->clip);
+    if (engine::audio_source* s = speaker(name)) s->play_one_shot();
 }
 
 void sound_manager::playSet(const std::string& name, float volume, bool loop) {

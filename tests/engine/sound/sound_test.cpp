@@ -55,6 +55,8 @@ TEST(wav_info_test, refuses_what_is_not_integer_pcm) {
         {good.substr(0, 30), "too short"},
         {std::string("RIFF\0\0\0\0WAVEdata\0\0\0\0", 20), "before the format chunk"},
         {std::string("RIFF\0\0\0\0WAVEjunk\xff\xff\xff\x7f", 20), "no format chunk"},
+        // An odd-sized last chunk whose padding byte the file lacks: the reader stops at the end.
+        {std::string("RIFF\0\0\0\0WAVEjunk\x01\0\0\0x", 21), "no format chunk"},
     };
     for (const auto& [bytes, reason] : rows) {
         std::string why;

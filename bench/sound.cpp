@@ -1,0 +1,91 @@
+// The sound layer's cost per play on the silent back-end: what every hit, coin and click pays on the frame,
+// with other voices already sounding.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/sound/audio_source.h"
+#include "engine/sound/audio_system.h"
+#include "engine/sound/null_audio.h"
+
+using namespace engine;
+
+namespace {
+
+// A content folder with one short clip, removed when it goes.
+struct clip_folder {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "kolva-bench-sound";
+    clip_folder() {
+        std::filesystem::create_directories(root / "sound");
+        std::string wav = "RIFF";
+        auto put32 = [&wav](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        };
+        const std::uint32_t bytes = 2205 * 2;
+        put32(36 + bytes);
+        wav += "WAVEfmt ";
+        put32(16);
+        wav += std::string("\x01\x00\x01\x00", 4);
+        put32(22050);
+        put32(44100);
+        wav += std::string("\x02\x00\x10\x00", 4);
+        wav += "data";
+        put32(bytes);
+        wav.append(bytes, '\0');
+        std::ofstream(root / "sound" / "hit1.wav", std::ios::binary) << wav;
+    }
+    ~clip_folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+} // namespace
+
+// play() from the start: stop the old voice, find the clip, start a voice; range(0) other voices loop on.
+static void sound_play(benchmark::State& state) {
+    clip_folder folder;
+    content_library content(folder.root);
+    audio_system out(std::make_unique<null_audio>());
+    audio_system* before = audio_system::attach(&out);
+    {
+        scene s(&content);
+        for (int i = 0; i < state.range(0); ++i) {
+            auto& other = s.create("other").add_component<audio_source>();
+            other.clip = "sound/hit1";
+            other.loop = true;
+            other.play();
+        }
+        auto& a = s.create("speaker").add_component<audio_source>();
+        a.clip = "sound/hit1";
+        for (auto _ : state) a.play();
+    }
+    audio_system::attach(before);
+}
+BENCHMARK(sound_play)->Arg(0)->Arg(32);
+
+// A one-shot on a player whose earlier one-shots still sound (16 at most, then stopped together).
+static void sound_one_shot(benchmark::State& state) {
+    clip_folder folder;
+    content_library content(folder.root);
+    audio_system out(std::make_unique<null_audio>());
+    audio_system* before = audio_system::attach(&out);
+    {
+        scene s(&content);
+        auto& a = s.create("speaker").add_component<audio_source>();
+        int n = 0;
+        for (auto _ : state) {
+            a.play_one_shot("sound/hit1");
+            if (++n == 16) {
+                a.stop();
+                n = 0;
+            }
+        }
+    }
+    audio_system::attach(before);
+}
+BENCHMARK(sound_one_shot);
