@@ -4,11 +4,19 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/time/routine.h"
+#include "game/ai/ai_hero.h"
+#include "game/ai/nick_manager.h"
+#include "game/ai/util_hero.h"
+#include "game/core/hero.h"
 #include "game/core/obstacle.h"
+#include "game/core/unit.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/flow/game.h"
 #include "game/util/rand.h"
 #include "game/util/verse.h"
 
@@ -23,9 +31,17 @@ const engine::class_desc& dungeon::static_desc() {
                                             .field("dungeonNum", &dungeon::dungeonNum)
                                             .field("useFall", &dungeon::useFall)
                                             .field("regenRadius", &dungeon::regenRadius)
+                                            .field("ar_monPre", &dungeon::ar_monPre)
+                                            .field("startMonLv", &dungeon::startMonLv)
                                             .field("floor", &dungeon::floor)
+                                            .field("useObstacle", &dungeon::useObstacle)
+                                            .field("targetTotalHeroNum", &dungeon::targetTotalHeroNum)
+                                            .field("targetTotalMonNum", &dungeon::targetTotalMonNum)
                                             .field("ar_equipDropWeight", &dungeon::ar_equipDropWeight)
+                                            .field("rewardCount", &dungeon::rewardCount)
                                             .op("reset", &dungeon::reset)
+                                            .op("moveToNextLv", &dungeon::moveToNextLv)
+                                            .op("moveToPrevLv", &dungeon::moveToPrevLv)
                                             .done();
     return d;
 }
@@ -35,13 +51,37 @@ float dungeon::difficultFactor() const {
            (2.0f * static_cast<float>(DataBase::dungeonCount) + 1.5f - 2.5f);
 }
 
+int dungeon::arenaVictoryLv() { return DataBase::maxScaleLv; }
+
+std::string dungeon::current_pre_mon() const {
+    const int i = floor - 1;
+    if (i < 0 || i >= static_cast<int>(ar_monPre.size())) return {};
+    return ar_monPre[static_cast<std::size_t>(i)];
+}
+
+float dungeon::getAiSmartByDiffWithRandom() const { return rand::random(-0.2f, 0.2f) + 0.1f * dungeonDiff(); }
+
+std::size_t dungeon::liveCount(const std::vector<engine::object_ref>& list) {
+    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const engine::object_ref& r) {
+        return r && !r->is_destroy_pending();
+    }));
+}
+
 dungeon::~dungeon() {
     if (instance == this) instance = nullptr;
 }
 
-void dungeon::on_create() { instance = this; }
+void dungeon::on_create() {
+    instance = this;
+    const int step = DataBase::arenaStep();
+    const auto& rewards = DataBase::ar_arenaReward;
+    rewardCount = rewards[static_cast<std::size_t>(std::clamp(step, 1, static_cast<int>(rewards.size())) - 1)];
+}
 
 void dungeon::on_start() {
+    start_routine(tickBy1sec());
+    reset();
+    if (type == en_type::lobby) game::killCount = 0;
     equipDropPer = DataBase::baseEquipDropPer * (1 + floorRewardMultiply * static_cast<float>(floor - 1));
     const auto row = static_cast<std::size_t>(dungeonNum - 1);
     if (dungeonNum < 1 || row >= DataBase::equipDropWeight.size()) {
@@ -57,6 +97,7 @@ void dungeon::on_start() {
     }
     if (verse::sum(ar_equipDropWeight) > 0)
         ar_equipDropPerForDesc = verse::weightToPer(ar_equipDropWeight, equipDropPer);
+    if (useObstacle) makeObstacles(targetTotalObstacleNum - static_cast<int>(ar_obstacle.size()));
 }
 
 void dungeon::on_disable() {
@@ -67,11 +108,44 @@ void dungeon::on_destroy() {
     if (instance == this) instance = nullptr;
 }
 
+// ---- creation ----
+
+hero* dungeon::makeHero(engine::vec2 position) {
+    engine::game_object& o = util::makeHero(position, 1);
+    o.set_parent(&object(), true);
+    ar_hero.emplace_back(&o);
+    hero* h = o.get_component<hero>();
+    if (!h) engine::log_error("unit/hero has no hero component");
+    return h;
+}
+
+hero* dungeon::makeHero() { return makeHero(util::getGenPos(regenRadius)); }
+
+hero* dungeon::makeAiHero() {
+    hero* h = makeHero();
+    if (!h) return nullptr;
+    util_hero::heroToOtherUserSetup(*h, static_cast<float>(dungeonNum - 1) * 0.5f);
+    if (nick_manager::instance && !nick_manager::instance->ar_all.empty())
+        h->name = nick_manager::instance->getRandomNick();
+    h->object().add_component<ai_hero>().setup(getAiSmartByDiffWithRandom());
+    return h;
+}
+
+unit* dungeon::makeMonster(const std::string& pre) { return makeMonster(pre, util::getGenPos(regenRadius)); }
+
+unit* dungeon::makeMonster(const std::string& pre, engine::vec2 position) {
+    engine::game_object& o = util::makeUnitFromTemplate(pre, position, 1);
+    o.set_parent(&object(), true);
+    ar_mon.emplace_back(&o);
+    unit* u = o.get_component<unit>();
+    if (!u) engine::log_error(pre + " has no unit component");
+    return u;
+}
+
 engine::game_object& dungeon::makeItem(const std::string& name, engine::vec3 position) {
     engine::game_object& o = world().instantiate("item/" + name, position, {}, &object());
     // Picked-up items leave empty handles behind; a long run forgets them now and then.
-    if (ar_item.size() >= 256 && ar_item.size() % 256 == 0)
-        std::erase_if(ar_item, [](const engine::object_ref& r) { return !r; });
+    if (ar_item.size() >= 256 && ar_item.size() % 256 == 0) dropGone(ar_item);
     ar_item.emplace_back(&o);
     return o;
 }
@@ -94,10 +168,29 @@ obstacle* dungeon::makeObstacle(const std::string& name, int lv) {
 
 obstacle* dungeon::makeObstacle(const std::string& name) { return makeObstacle(name, randomObstacleLv()); }
 
-int dungeon::randomObstacleLv() {
-    const float x = rand::random(1, 5);
+void dungeon::makeObstacles(int count) {
+    for (int i = 0; i < count; ++i)
+        makeObstacle("house" + std::to_string(engine::shared_random().range_int(0, 4)));
+}
+
+namespace {
+// The whole part of 1 + 0.1 × 2^x for x uniform in [1, top], held to 1 … 20.
+int peakedLv(float top) {
+    const float x = rand::random(1, top);
     return std::clamp(static_cast<int>(1 + 0.1f * std::pow(2.0f, x)), 1, 20);
 }
+} // namespace
+
+int dungeon::randomObstacleLv() { return peakedLv(5); }
+int dungeon::randomResetHeroLv() { return peakedLv(6); }
+
+int dungeon::topUpHeroLv() {
+    const hero* player = game::playerHero ? game::playerHero->get_component<hero>() : nullptr;
+    const int center = (player ? player->scaleLv() : 1) - 1;
+    return std::clamp(rand::centerClosedInt(static_cast<float>(center), 1, 3), 1, DataBase::maxScaleLv);
+}
+
+// ---- population ----
 
 void dungeon::destroyAll(std::vector<engine::object_ref>& list) {
     for (auto& r : list)
@@ -105,9 +198,69 @@ void dungeon::destroyAll(std::vector<engine::object_ref>& list) {
     list.clear();
 }
 
+void dungeon::dropGone(std::vector<engine::object_ref>& list) {
+    std::erase_if(list, [](const engine::object_ref& r) { return !r; });
+}
+
 void dungeon::reset() {
+    destroyAll(ar_hero);
     destroyAll(ar_item);
+    destroyAll(ar_mon);
     destroyAll(ar_obstacle);
+    // One rival fewer than the target: the top-up adds the last one a second later.
+    for (int i = 1; i < targetTotalHeroNum; ++i)
+        if (hero* h = makeAiHero()) h->setup(randomResetHeroLv());
+}
+
+void dungeon::tickOnce() {
+    dropGone(ar_obstacle);
+    if (useObstacle && static_cast<int>(ar_obstacle.size()) < targetTotalObstacleNum) makeObstacles(4);
+
+    dropGone(ar_hero);
+    if (static_cast<int>(ar_hero.size()) < targetTotalHeroNum)
+        if (hero* h = makeAiHero()) h->setup(topUpHeroLv());
+
+    dropGone(ar_mon);
+    if (static_cast<int>(ar_mon.size()) < targetTotalMonNum) {
+        const std::string pre = current_pre_mon();
+        if (pre.empty()) {
+            engine::log_error("map " + object().name() + " has no monster template for floor " +
+                              std::to_string(floor));
+        } else if (unit* m = makeMonster(pre)) {
+            const float bodyScale = 1.5f + 0.3f * static_cast<float>(floor + ((dungeonNum - 1) % 5) - 1);
+            m->setupForMonster(2 * dungeonNum - 1, bodyScale);
+            m->setup(floor);
+        }
+    }
+
+    if (type == en_type::pk && !wasArenaVictoryPopupShow) {
+        const hero* player = game::playerHero ? game::playerHero->get_component<hero>() : nullptr;
+        if (player && player->scaleLv() >= arenaVictoryLv()) {
+            wasArenaVictoryPopupShow = true;
+            if (game::instance) game::instance->arenaVictory();
+        }
+    }
+}
+
+engine::routine dungeon::tickBy1sec() {
+    while (true) {
+        tickOnce();
+        co_await engine::wait_seconds(1);
+    }
+}
+
+// ---- floors ----
+
+void dungeon::moveToNextLv() {
+    if (game::instance) game::instance->moveMap(object().name(), floor + 1, 0);
+}
+
+void dungeon::moveToPrevLv() {
+    if (!game::instance) return;
+    if (floor <= 1)
+        game::instance->moveMap("lobby", 1, -1);
+    else
+        game::instance->moveMap(object().name(), floor - 1, 1);
 }
 
 } // namespace kolva

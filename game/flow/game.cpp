@@ -3,16 +3,41 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/time/routine.h"
+#include "game/core/hero.h"
+#include "game/core/util.h"
+#include "game/data/DataBase.h"
+#include "game/flow/dungeon.h"
+#include "game/local/localStr.h"
+#include "game/ui/pop_message.h"
+#include "game/util/verse.h"
 
 namespace kolva {
+
+static_assert(game::arenaVictoryLv == DataBase::maxScaleLv);
 
 game* game::instance = nullptr;
 engine::object_ref game::playerHero;
 
 const engine::class_desc& game::static_desc() {
-    static const engine::class_desc d = engine::describe<game>("game").base<engine::component>().done();
+    static const engine::class_desc d = engine::describe<game>("game")
+                                            .base<engine::component>()
+                                            .field("playOnStart", &game::playOnStart)
+                                            .op("moveToLobby", &game::moveToLobby)
+                                            .op("gameOver", &game::gameOver)
+                                            .op("showReviveAd", &game::showReviveAd)
+                                            .op("tryReviveWithDia", &game::tryReviveWithDia)
+                                            .op("revive", &game::revive)
+                                            .op("reset", &game::reset)
+                                            .op("arenaVictory", &game::arenaVictory)
+                                            .op("OnArenaVictoryBt", &game::OnArenaVictoryBt)
+                                            .op("openExitToLobbyPopup", &game::openExitToLobbyPopup)
+                                            .op("OnOpenExitToLobbyPopup", &game::OnOpenExitToLobbyPopup)
+                                            .done();
     return d;
 }
 
@@ -23,9 +48,19 @@ game::~game() {
 }
 
 void game::on_create() {
+    // The frame-rate target; a desktop screen does not sleep while a scene runs, so there is nothing to keep
+    // awake here.
     world().clock().target_frame_rate = 60;
     instance = this;
     buildLvTables();
+}
+
+void game::on_start() {
+    if (!playOnStart) return;
+    moveMap("lobby", 1, -1);
+    makePlayerHero();
+    start_routine(co_startSetting());
+    ui("close", "basic/gameOver");
 }
 
 void game::on_destroy() {
@@ -45,10 +80,176 @@ void game::on_update() {
     }
 }
 
-void game::gameOver() {
-    // The game-over screen opens through the screen manager, which names it "basic/gameOver".
-    engine::log_info("game over");
+// ---- components reached by name ----
+
+engine::component* game::findByClassName(std::string_view name) const {
+    for (engine::component* c : world().all_components())
+        if (c->desc().name == name && c->is_active_and_enabled()) return c;
+    return nullptr;
 }
+
+void game::callByName(std::string_view className, const std::string& op, const engine::call_arg& arg) const {
+    if (engine::component* c = findByClassName(className)) {
+        c->object().invoke(op, arg);
+        return;
+    }
+    std::string what = std::string(className) + "." + op;
+    if (const auto* s = std::get_if<std::string>(&arg)) what += " \"" + *s + "\"";
+    engine::log_info(what + ": not in this scene");
+}
+
+void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
+
+void game::setAutoPlay(bool restoreChoice) const {
+    engine::component* c = findByClassName("playerControl");
+    if (!c) {
+        engine::log_info(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
+                         ": not in this scene");
+        return;
+    }
+    const engine::class_desc& d = c->desc();
+    void* self = d.from_component(c);
+    bool on = false;
+    if (restoreChoice) {
+        void* s = self;
+        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = f->get(s).get<bool>();
+    }
+    void* s = self;
+    if (const engine::field_desc* f = d.find_field("useAuto", &s)) f->set(s, on);
+}
+
+void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
+    // The answer comes back through replyOp (0 stays, 1 goes to the town). The pop-up shows the question;
+    // its two buttons are "continue" and "toLobby".
+    if (pop_message::instance) pop_message::instance->open(text);
+    engine::log_info("question: " + text + " [" + localStr::getStr("continue") + " | " +
+                     localStr::getStr("toLobby") + "] -> game." + replyOp);
+}
+
+// ---- maps ----
+
+engine::game_object& game::makePlayerHero() {
+    engine::game_object& o = util::makeHero({0, 0}, 1);
+    playerHero = &o;
+    o.set_name("hero-player");
+    if (const engine::class_desc* farming = engine::class_registry::find("ai_heroFarming"))
+        if (engine::component* brain = o.add_component(*farming)) brain->set_enabled(false);
+    if (const engine::class_desc* ears = engine::class_registry::find("audio_listener")) o.add_component(*ears);
+    return o;
+}
+
+engine::game_object& game::loadMap(const std::string& code) {
+    currentMapName = code;
+    engine::game_object& m = world().instantiate("map/" + code, {0, 0, 0}, {0, 0, 0});
+    m.set_name(code);
+    return m;
+}
+
+bool game::moveMap(const std::string& code, int _floor, int _entrance) {
+    const engine::content_library* content = world().content();
+    if (!content || !content->exists("map/" + code, ".json")) {
+        engine::log_error("map/" + code + ".json: no such map template; staying on " +
+                          (currentMapName.empty() ? std::string("no map") : currentMapName));
+        return false;
+    }
+    if (engine::game_object* old = gbj_map.get()) old->destroy();
+    engine::game_object& map = loadMap(code);
+    gbj_map = &map;
+    const bool lobby = code == "lobby";
+
+    hero* h = playerHero ? playerHero->get_component<hero>() : nullptr;
+    if (h) {
+        const engine::vec2 at = util::findEntrance(map, _entrance);
+        h->object().set_position({at.x, at.y, 0});
+        if (lobby) h->setup(1);
+    }
+    dungeon* d = map.get_component<dungeon>();
+    if (d) d->floor = _floor;
+    else engine::log_error("map/" + code + ".json: the map has no dungeon component");
+
+    const bool farm = d && d->type == dungeon::en_type::farm;
+    ui(farm ? "open" : "close", "basic/tg_auto");
+    setAutoPlay(farm);
+    ui(lobby ? "close" : "open", "basic/bt_exit");
+
+    if (lobby) {
+        ui("close", "basic/gameOver");
+        if (h) h->reset(true, true);
+        callByName("ads_manager", "showInterstitialAd");
+    } else {
+        reviveCount = 0;
+    }
+    return true;
+}
+
+void game::moveToLobby() {
+    moveMap("lobby", 1, -1);
+    if (pop_message::instance) pop_message::instance->close();
+}
+
+engine::routine game::co_startSetting() {
+    while (DataBase::startSettingStep() < 2) {
+        if (DataBase::startSettingStep() == 0) ui("open", "setChar");
+        else if (DataBase::startSettingStep() == 1) ui("open", "setName");
+        co_await engine::next_frame();
+    }
+}
+
+// ---- runs ----
+
+void game::gameOver() {
+    engine::log_info("game over");
+    ui("open", "basic/gameOver");
+}
+
+void game::showReviveAd() { callByName("ads_manager", "showRewardAd", std::string("revive")); }
+
+void game::tryReviveWithDia() {
+    if (DataBase::dia() < reviveDiaPrice) {
+        if (pop_message::instance) pop_message::instance->open(localStr::getStr("msg_noDia"));
+        return;
+    }
+    DataBase::dia(DataBase::dia() - reviveDiaPrice);
+    revive();
+}
+
+void game::revive() {
+    reviveCount += 1;
+    ui("close", "basic/gameOver");
+    if (hero* h = playerHero ? playerHero->get_component<hero>() : nullptr) h->revive();
+}
+
+void game::reset() {
+    moveMap("lobby", 1, -1);
+    if (hero* h = playerHero ? playerHero->get_component<hero>() : nullptr) {
+        h->setLv(1);
+        h->reset(true, true);
+    }
+}
+
+void game::arenaVictory() {
+    callByName("playerControl", "stopAll");
+    DataBase::arenaStep(DataBase::arenaStep() + 1);
+    const int reward = dungeon::instance ? dungeon::instance->rewardCount : 0;
+    const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
+                             verse::Param(localStr::getStr("msg_arenaVictoryReward"),
+                                          verse::Param("<sprite name=dia>x{0}", reward));
+    askTwoButtons(text, "OnArenaVictoryBt");
+    DataBase::dia(DataBase::dia() + reward);
+    engine::log_info(util::colorCode({1, 0, 1, 1}) + verse::Param("<sprite name=dia> x{0}", reward) + "</color>");
+}
+
+void game::OnArenaVictoryBt(int n) {
+    if (n == 1) moveToLobby();
+}
+
+void game::openExitToLobbyPopup() { askTwoButtons(localStr::getStr("msg_wantExit"), "OnOpenExitToLobbyPopup"); }
+
+void game::OnOpenExitToLobbyPopup(int n) {
+    if (n == 1) moveToLobby();
+}
+
+// ---- level tables ----
 
 void game::buildLvTables() {
     for (int i = 0; i < 20; ++i) {

@@ -1,0 +1,14 @@
+#include "engine/scene/describe.h"
+#include "game/ai/ai_hero.h"
+#include "game/ai/nick_manager.h"
+#include "game/game_classes.h"
+
+namespace kolva {
+
+void register_ai_classes() {
+    using engine::class_registry;
+    class_registry::add(ai_hero::static_desc());
+    class_registry::add(nick_manager::static_desc());
+}
+
+} // namespace kolva
