@@ -92,6 +92,8 @@ void sound_manager::on_create() {
     }
     // The field's one-shots and the models' own sounds go out through the game's manager.
     if (n == 0) {
+        previousSoundOutput_ = std::move(util::soundOutput);
+        previousSpeakerOutput_ = std::move(skinSpeaker::output);
         util::soundOutput = [](const std::string& name) {
             if (sound_manager* m = ar_instance[0]) m->playOneShot(name);
         };
@@ -110,8 +112,8 @@ void sound_manager::on_destroy() {
     if (n >= 0 && n < static_cast<int>(ar_instance.size()) && ar_instance[static_cast<std::size_t>(n)] == this) {
         ar_instance[static_cast<std::size_t>(n)] = nullptr;
         if (n == 0) {
-            util::soundOutput = nullptr;
-            skinSpeaker::output = nullptr;
+            util::soundOutput = std::move(previousSoundOutput_);
+            skinSpeaker::output = std::move(previousSpeakerOutput_);
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/sound/audio_source.h"
+#include "game/core/skinSpeaker.h"
+#include "game/core/util.h"
 
 namespace kolva {
 
@@ -71,6 +73,9 @@ private:
     void playBgm_op() { playBgm(); }
     void stopBgm_op() { stopBgm(); }
     std::set<std::string> unknown_; // effect names already reported missing
+    // The outputs the field and the models had before manager 0 took them, given back when it goes.
+    util::sound_sink previousSoundOutput_;
+    skinSpeaker::sink previousSpeakerOutput_;
 };
 
 } // namespace kolva

@@ -98,6 +98,8 @@ struct audio_test : ::testing::Test {
 
 TEST_F(audio_test, start_up_registers_players_and_applies_the_options) {
     stores->preferences.set_int("option_bgm", 0);
+    std::vector<std::string> heard; // the field's output before the manager takes it
+    kolva::util::soundOutput = [&heard](const std::string& name) { heard.push_back(name); };
     sound_manager& m = start();
     EXPECT_EQ(sound_manager::ar_instance[0], &m);
     for (const char* name : {"click", "hit1", "hit3", "coin1"}) {
@@ -123,6 +125,9 @@ TEST_F(audio_test, start_up_registers_players_and_applies_the_options) {
     s->advance(0.02);
     EXPECT_EQ(sound_manager::ar_instance[0], nullptr);
     EXPECT_EQ(device->playing_count(), 0);
+    kolva::util::playSound("hit1"); // given back when the manager went
+    EXPECT_EQ(heard, std::vector<std::string>{"hit1"});
+    kolva::util::soundOutput = nullptr;
 }
 
 TEST_F(audio_test, options_round_trip_through_the_preferences) {
