@@ -3,7 +3,6 @@
 #include "game/core/obj.h"
 #include "game/core/unit.h"
 #include "game/core/weaponHitBox.h"
-#include "game/flow/heroCam.h"
 #include "game/game_classes.h"
 
 namespace kolva {
@@ -14,7 +13,6 @@ void register_unit_classes() {
     class_registry::add(unit::static_desc());
     class_registry::add(hero::static_desc());
     class_registry::add(weaponHitBox::static_desc());
-    class_registry::add(heroCam::static_desc());
 }
 
 } // namespace kolva

@@ -1,5 +1,7 @@
 #include "game/flow/heroCam.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "game/core/unit.h"
@@ -10,7 +12,10 @@ namespace kolva {
 heroCam* heroCam::instance = nullptr;
 
 const engine::class_desc& heroCam::static_desc() {
-    static const engine::class_desc d = engine::describe<heroCam>("heroCam").base<engine::component>().done();
+    static const engine::class_desc d = engine::describe<heroCam>("heroCam")
+                                            .base<engine::component>()
+                                            .field("viewHeight", &heroCam::viewHeight)
+                                            .done();
     return d;
 }
 
@@ -24,6 +29,14 @@ void heroCam::shake(float pow) {
 
 float heroCam::camDistance(float heroScale, bool dialog) { return (dialog ? 6.0f : 2.0f) - 5 * heroScale; }
 
+engine::vec2 heroCam::centre() const { return object().position().xy(); }
+
+float heroCam::zoom() const {
+    constexpr float minHeight = 0.1f;
+    const float normal = std::max(minHeight, viewHeight - camDistance(1, false));
+    return normal / std::max(minHeight, viewHeight - camZ);
+}
+
 void heroCam::on_create() {
     instance = this;
     cam = object().child(0);
@@ -36,7 +49,8 @@ void heroCam::on_destroy() {
 void heroCam::on_late_update() {
     engine::game_object* h = game::playerHero.get();
     if (!h) return;
-    engine::vec3 at = h->position();
+    const engine::vec3 heroAt = h->position();
+    engine::vec3 at = heroAt;
     if (shakePow > 0) {
         // A direction uniform over the sphere: its planar part is shorter than 1 in general.
         auto& r = engine::shared_random();
@@ -51,10 +65,11 @@ void heroCam::on_late_update() {
         if (shakePow < 0.005f) shakePow = 0;
     }
     object().set_position(at);
+    shakeAt = at - heroAt;
     if (!cam) cam = object().child(0); // a camera added after the rig was made
     const unit* u = h->get_component<unit>();
-    // The townsman dialog lifts the camera; until the dialog exists the camera keeps its field distance.
-    if (engine::game_object* c = cam.get()) c->local_position = {0, 0, camDistance(u ? u->scale : 1, false)};
+    camZ = camDistance(u ? u->scale : 1, isDialogOpen());
+    if (engine::game_object* c = cam.get()) c->local_position = {0, 0, camZ};
 }
 
 } // namespace kolva

@@ -1,0 +1,48 @@
+#pragma once
+// One food button: shows the food carried in its slot (the button's place among its siblings) with the
+// slot's cool-down, the grade's background colour, the icon and how many the player owns; pressing it eats
+// one. A food the player has none of shows a half-transparent icon and pressing it does nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_ref.h"
+#include "engine/widgets/text_element.h"
+
+namespace kolva {
+
+class food;
+
+class bt_food : public engine::component {
+    KOLVA_COMPONENT(bt_food)
+
+public:
+    engine::object_ref img_bg;                 // configuration: the background image
+    engine::object_ref img_coolDown;           // configuration: the cool-down image
+    engine::object_ref img_icon;               // configuration: the food's icon image
+    engine::ref<engine::text_element> tx_count; // configuration: how many the player owns
+    std::vector<engine::color> ar_bgColor;     // configuration: background colour of grades 1 to 4
+
+    // What the images show, refreshed each frame while the player's hero exists and the slot is filled.
+    float coolDownFill = 0;
+    engine::color bgColor;
+    std::string iconSprite; // the icon's sprite path
+    engine::color iconColor;
+
+    static constexpr float emptyIconAlpha = 0.5f; // the icon's opacity when the player owns none
+
+    // The button's place among its siblings: the food slot it shows.
+    int slotN() const;
+    // Element slotN of DataBase::ar_useFood, or nullptr for an empty (or missing) slot.
+    std::shared_ptr<kolva::food> food() const;
+    bool isEquiped() const { return food() != nullptr; }
+
+    // Eats one of the slot's food (food.use on the player's hero); nothing without a hero or a food.
+    void OnClick();
+    // Cool-down fill, background colour, icon and count of the slot's food.
+    void on_update() override;
+};
+
+} // namespace kolva

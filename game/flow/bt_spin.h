@@ -1,0 +1,27 @@
+#pragma once
+// The spin button: its cool-down image fills with what is left of the player's hero's spin cool-down.
+// Pressing it is bound to playerControl's startSpin.
+#include "engine/scene/component.h"
+#include "engine/scene/object_ref.h"
+
+namespace kolva {
+
+class hero;
+
+// What is left of skill skillN's cool-down, timer ÷ cool-down time, held to 0 … 1 (0 when ready).
+float skillCoolFill(const kolva::hero& h, int skillN);
+
+class bt_spin : public engine::component {
+    KOLVA_COMPONENT(bt_spin)
+
+public:
+    engine::object_ref img_coolDown; // configuration: the cool-down image
+    int skillN = 0;                  // the hero's skill it shows: 0 the spin
+
+    float coolDownFill = 0; // what img_coolDown shows
+
+    // While the player's hero exists: coolDownFill = skillCoolFill(hero, skillN).
+    void on_update() override;
+};
+
+} // namespace kolva

@@ -1,0 +1,138 @@
+#include "game/flow/playerControl.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "game/core/hero.h"
+#include "game/flow/game.h"
+
+namespace kolva {
+
+playerControl* playerControl::instance = nullptr;
+
+namespace {
+
+// Mask1 in content: [x, y, width, height] in the reference frame, or null for no mask.
+engine::field_desc maskField() {
+    engine::field_desc f;
+    f.name = "Mask1";
+    f.type_name = "[x, y, width, height] or null";
+    f.default_value = nullptr;
+    f.set = [](void* self, const engine::json& j) {
+        auto& mask = static_cast<playerControl*>(self)->Mask1;
+        if (j.is_null()) {
+            mask.reset();
+            return;
+        }
+        if (!j.is_array() || j.size() != 4) throw engine::value_error("expected [x, y, width, height] or null");
+        float v[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!j[i].is_number()) throw engine::value_error("expected [x, y, width, height] or null");
+            v[i] = j[i].get<float>();
+        }
+        if (v[2] < 0 || v[3] < 0) throw engine::value_error("the mask's width and height must not be negative");
+        mask = engine::rect{v[0], v[1], v[2], v[3]};
+    };
+    f.set_text = [set = f.set](void* self, std::string_view t) { set(self, engine::json::parse(t, nullptr, false)); };
+    f.get = [](const void* self) -> engine::json {
+        const auto& mask = static_cast<const playerControl*>(self)->Mask1;
+        if (!mask) return nullptr;
+        return engine::json::array({mask->x, mask->y, mask->w, mask->h});
+    };
+    return f;
+}
+
+} // namespace
+
+const engine::class_desc& playerControl::static_desc() {
+    static const engine::class_desc d = engine::describe<playerControl>("playerControl")
+                                            .base<engine::component>()
+                                            .field(maskField())
+                                            .field("stickRadius", &playerControl::stickRadius)
+                                            .field("useAuto", &playerControl::useAuto)
+                                            .field("autoChecked", &playerControl::autoChecked)
+                                            .op("startSpin", &playerControl::startSpin)
+                                            .op("startSprint", &playerControl::startSprint)
+                                            .op("stopSpin", &playerControl::stopSpin)
+                                            .op("stopAll", &playerControl::stopAll)
+                                            .op("auto_check", &playerControl::auto_check)
+                                            .done();
+    return d;
+}
+
+kolva::hero* playerControl::hero() {
+    engine::game_object* o = game::playerHero.get();
+    return o ? o->get_component<kolva::hero>() : nullptr;
+}
+
+bool playerControl::isAuto() { return instance && instance->useAuto && !instance->nowCtrlStick; }
+
+void playerControl::startSpin() {
+    if (kolva::hero* h = hero()) h->startSpin();
+}
+
+void playerControl::startSprint() {
+    if (kolva::hero* h = hero()) h->startSprint();
+}
+
+void playerControl::stopAll() { joystickAmount = {}; }
+
+void playerControl::auto_check() { useAuto = autoChecked; }
+
+engine::component* playerControl::autoBrain(const kolva::hero& h) {
+    for (const auto& c : h.object().components())
+        for (const engine::class_desc* d = &c->desc(); d; d = d->base)
+            if (d->name == autoBrainType) return c.get();
+    return nullptr;
+}
+
+playerControl::~playerControl() {
+    if (instance == this) instance = nullptr;
+}
+
+void playerControl::on_create() {
+    instance = this;
+    JoystickScript.set_radius(stickRadius);
+    JoystickScript.set_callback([this](engine::vec2 amount) { joystickAmount = amount; });
+    JoystickScript.attach(world().input());
+}
+
+void playerControl::on_enable() {
+    if (Mask1) JoystickScript.set_mask(*Mask1);
+}
+
+void playerControl::on_disable() { JoystickScript.clear_mask(); }
+
+void playerControl::on_destroy() {
+    JoystickScript.detach();
+    if (instance == this) instance = nullptr;
+}
+
+void playerControl::on_update() {
+    const engine::input_state& in = world().input();
+    if (in.any_held({"A", "S", "D", "W"})) {
+        joystickAmount = in.axes();
+        keyboardInputFrame = true;
+    } else if (keyboardInputFrame) {
+        // Releasing the keys stops the hero once; a touch stick moved afterwards is left alone.
+        joystickAmount = {};
+        keyboardInputFrame = false;
+    }
+    if (in.went_down("Space")) startSpin();
+    if (kolva::hero* h = hero())
+        if (engine::component* brain = autoBrain(*h)) {
+            const bool on = isAuto();
+            if (brain->enabled() != on) brain->set_enabled(on);
+        }
+}
+
+void playerControl::on_fixed_update() {
+    // Squared lengths, so that a stick of exactly the dead zone counts as steering.
+    if (joystickAmount.length_squared() < stickDeadZone * stickDeadZone) {
+        nowCtrlStick = false;
+        return;
+    }
+    if (kolva::hero* h = hero()) h->ctr_move(joystickAmount);
+    nowCtrlStick = true;
+}
+
+} // namespace kolva
