@@ -533,8 +533,10 @@ class Loop:
                         res[i] = y
             out = res
         mixed = [a + b for a, b in zip(self.dry, out)]
-        top = max(abs(v) for v in mixed) or 1.0
-        return [math.tanh(1.2 * v / top) / math.tanh(1.2) * 0.85 for v in mixed]
+        # Every track at the same loudness; the few peaks above full scale are rounded off, not clipped.
+        rms = math.sqrt(sum(v * v for v in mixed) / n) or 1.0
+        gain = 0.2 / rms
+        return [0.9 * math.tanh(v * gain) for v in mixed]
 
     # helpers that place instruments along a phrase
     def melody(self, text, start, voice, gain, reverb=0.25):

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"
 #include "engine/sound/wav_fixture.h"
+#include "engine/sound/wav_info.h"
 #include "engine/store/stores.h"
 #include "game/audio/bgm_manager.h"
 #include "game/audio/btSound.h"
@@ -341,6 +344,49 @@ TEST_F(audio_test, the_next_track_follows_within_a_tenth_of_a_second_even_when_p
     for (int frame = 0; frame < 5 && !m.bgmIsPlaying(); ++frame) s->advance(0.02);
     EXPECT_EQ(m.currentBgm, "Playful LOOP NO MELODY");
     EXPECT_TRUE(m.bgmIsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+// The shipped game scene's sound manager names every sound the game plays, and each file is there in the
+// format the game ships: mono 16-bit 22050 Hz, short effects and music loops of a few seconds.
+TEST(shipped_sounds, every_named_sound_and_track_is_there_in_the_shipped_format) {
+    engine::content_library content(KOLVA_CONTENT);
+    const auto& scene = content.json("scene/game").root;
+    std::vector<std::string> effects, music;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "sound_manager") {
+                effects = c["ar_sound"].get<std::vector<std::string>>();
+                music = c["ar_bgm"].get<std::vector<std::string>>();
+            }
+    const auto has = [](const std::vector<std::string>& list, const std::string& path) {
+        return std::find(list.begin(), list.end(), path) != list.end();
+    };
+    for (const char* name : {"click", "hit1", "hit2", "hit3", "coin1", "coin2", "coin3", "getXp", "loot", "lvUp",
+                             "male0_death0", "male0_death1", "male0_death2", "female0_death0", "female0_death1",
+                             "female0_death2", "chick_squeak", "smith_hit"})
+        EXPECT_TRUE(has(effects, std::string("sound/") + name)) << name;
+    const bgm_manager lists;
+    for (const auto* list : {&lists.ar_lobbyBgm, &lists.ar_farmBgm, &lists.ar_pkBgm})
+        for (const std::string& track : *list) EXPECT_TRUE(has(music, "bgm/" + track)) << track;
+
+    const auto check = [&content](const std::string& path, double min_s, double max_s) {
+        std::ifstream in(content.file_of(path, ".wav"), std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto info = engine::read_wav_info(std::as_bytes(std::span(bytes.data(), bytes.size())));
+        ASSERT_TRUE(info) << path;
+        EXPECT_EQ(info->channels, 1) << path;
+        EXPECT_EQ(info->sample_rate, 22050) << path;
+        EXPECT_EQ(info->bits_per_sample, 16) << path;
+        EXPECT_GE(info->seconds(), min_s) << path;
+        EXPECT_LE(info->seconds(), max_s) << path;
+    };
+    for (const std::string& p : effects) check(p, 0.03, 1.5);
+    for (const std::string& p : music) check(p, 6, 16);
 }
 
 } // namespace
