@@ -1,5 +1,13 @@
 #include "engine/widgets/text_element.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/null_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/widgets/rect_layout.h"
+#include "engine/widgets/screen_canvas.h"
+
 namespace engine {
 
 const class_desc& text_element::static_desc() {
@@ -9,8 +17,94 @@ const class_desc& text_element::static_desc() {
                                     .field("font", &text_element::font)
                                     .field("line_spacing", &text_element::line_spacing)
                                     .field("rich_text", &text_element::rich_text)
+                                    .field("color", &text_element::color)
+                                    .field("font_size", &text_element::font_size)
+                                    .field("align", &text_element::align)
+                                    .field("wrap", &text_element::wrap)
+                                    .field("auto_size", &text_element::auto_size)
+                                    .field("min_font_size", &text_element::min_font_size)
+                                    .field("raycast_target", &text_element::raycast_target)
                                     .done();
     return d;
+}
+
+renderer& text_element::metrics() {
+    if (const auto* canvas = object().get_component_in_parent<screen_canvas>())
+        if (renderer* r = canvas->measurer()) return *r;
+    // Before any renderer drew this text (headless runs): an estimate that needs no font.
+    static null_renderer estimate;
+    return estimate;
+}
+
+const text_block& text_element::lay_out(renderer& m, cached& slot, float font_px, float width) {
+    if (slot.valid && slot.text == text && slot.font_px == font_px && slot.width == width &&
+        slot.line_spacing == line_spacing && slot.rich == rich_text && slot.wrap == wrap && slot.color == color)
+        return slot.block;
+    const std::vector<rich_run> runs =
+        rich_text ? parse_rich_text(text, color)
+                  : (text.empty() ? std::vector<rich_run>{} : std::vector<rich_run>{{text, color, {}}});
+    slot.block = lay_out_text(m, runs, {font_px, line_spacing, wrap ? width : 0});
+    slot.text = text;
+    slot.font_px = font_px;
+    slot.width = width;
+    slot.line_spacing = line_spacing;
+    slot.rich = rich_text;
+    slot.wrap = wrap;
+    slot.color = color;
+    slot.valid = true;
+    ++layout_count_;
+    return slot.block;
+}
+
+namespace {
+// The width texts wrap at: their element's width, or no limit without a rect.
+float wrap_width(const game_object& o) {
+    const auto* layout = o.get_component<rect_layout>();
+    return layout ? std::max(0.0f, layout->size().x) : 0;
+}
+} // namespace
+
+float text_element::preferred_height(renderer& m) { return lay_out(m, measure_cache_, font_size, wrap_width(object())).height; }
+float text_element::preferred_height() { return preferred_height(metrics()); }
+float text_element::preferred_width() { return lay_out(metrics(), measure_cache_, font_size, wrap_width(object())).width; }
+
+const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {
+    if (scale <= 0) scale = 1;
+    const float width = wrap && rect_size.x > 0 ? rect_size.x * scale : 0;
+    float size = font_size;
+    if (auto_size && rect_size.x > 0 && rect_size.y > 0) {
+        // The largest whole size from min_font_size to font_size whose block fits the rect, found by halving.
+        const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y && fit_key_width_ == rect_size.x &&
+                          fit_key_scale_ == scale && fit_key_size_ == font_size;
+        if (same) {
+            size = shown_font_size_;
+        } else {
+            const auto fits = [&](float s) {
+                const text_block& b = lay_out(m, fit_cache_, s * scale, width);
+                return b.height <= rect_size.y * scale + 0.5f && b.width <= rect_size.x * scale + 0.5f;
+            };
+            float lo = std::min(min_font_size, font_size), hi = font_size;
+            if (fits(hi)) {
+                size = hi;
+            } else {
+                size = lo;
+                int lo_i = static_cast<int>(std::ceil(lo)), hi_i = static_cast<int>(std::floor(hi));
+                while (lo_i < hi_i) {
+                    const int mid = (lo_i + hi_i + 1) / 2;
+                    if (fits(static_cast<float>(mid))) lo_i = mid;
+                    else hi_i = mid - 1;
+                }
+                size = std::max(lo, static_cast<float>(lo_i));
+            }
+            fit_key_text_ = text;
+            fit_key_height_ = rect_size.y;
+            fit_key_width_ = rect_size.x;
+            fit_key_scale_ = scale;
+            fit_key_size_ = font_size;
+        }
+    }
+    shown_font_size_ = size;
+    return lay_out(m, draw_cache_, size * scale, width);
 }
 
 } // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/widgets/screen_canvas.h"
+
+#include "engine/input/reference_frame.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/widget_input.h"
+
+namespace engine {
+
+const class_desc& screen_canvas::static_desc() {
+    static const class_desc d =
+        describe<screen_canvas>("screen_canvas").base<component>().field("sort_order", &screen_canvas::sort_order).done();
+    return d;
+}
+
+rect screen_canvas::reference_rect() {
+    return {0, 0, reference_frame::reference_size.x, reference_frame::reference_size.y};
+}
+
+void screen_canvas::on_update() {
+    // One pointer pass a frame for all screens, run by the canvas drawn first.
+    const auto canvases = active_canvases(world());
+    if (!canvases.empty() && canvases.front() == this) process_screen_input(world());
+}
+
+} // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/widgets/screen_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/input/reference_frame.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/rect_layout.h"
+#include "engine/widgets/screen_canvas.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/selectable.h"
+#include "engine/widgets/text_element.h"
+#include "engine/widgets/widget_input.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+
+color multiply(color a, color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+rect intersect(rect a, rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The point where a ray from the rect's centre, at the angle (radians clockwise from up), leaves the rect.
+vec2 edge_point(rect r, float angle) {
+    const vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const vec2 d{std::sin(angle), -std::cos(angle)};
+    const float tx = std::abs(d.x) > 1e-6f ? r.w * 0.5f / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? r.h * 0.5f / std::abs(d.y) : 1e30f;
+    const float t = std::min(tx, ty);
+    return {c.x + d.x * t, c.y + d.y * t};
+}
+
+// A radial fill as a fan of triangles from the centre, cut at the rect's corners so each lies inside it.
+void fill_radial(renderer& r, rect area, float amount, int origin, bool clockwise, color tint) {
+    if (amount <= 0 || area.w <= 0 || area.h <= 0) return;
+    if (amount >= 1) {
+        r.fill_rect(area, tint);
+        return;
+    }
+    const float start = static_cast<float>(((origin % 4) + 4) % 4) * pi * 0.5f;
+    const float sweep = amount * 2 * pi;
+    const float corner = std::atan2(area.w, area.h);
+    const float corners[4] = {corner, pi - corner, pi + corner, 2 * pi - corner};
+    std::vector<float> angles{0};
+    for (int lap = 0; lap < 2; ++lap)
+        for (float k : corners) {
+            // Corner angles as distances along the sweep's direction from the start.
+            float a = clockwise ? k - start : start - k;
+            a = std::fmod(a + 4 * pi, 2 * pi) + static_cast<float>(lap) * 2 * pi;
+            if (a > 0 && a < sweep) angles.push_back(a);
+        }
+    angles.push_back(sweep);
+    std::sort(angles.begin(), angles.end());
+    const vec2 c{area.x + area.w * 0.5f, area.y + area.h * 0.5f};
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        const float a0 = clockwise ? start + angles[i] : start - angles[i];
+        const float a1 = clockwise ? start + angles[i + 1] : start - angles[i + 1];
+        const vec2 tri[3] = {c, edge_point(area, a0), edge_point(area, a1)};
+        r.fill_polygon(tri, tint);
+    }
+}
+
+} // namespace
+
+screen_renderer::screen_renderer(renderer& r, const content_library* content) : r_(r), content_(content) {}
+
+screen_renderer::~screen_renderer() {
+    for (auto& c : measured_)
+        if (screen_canvas* canvas = c.get(); canvas && canvas->measurer() == &r_) canvas->set_measurer(nullptr);
+    for (const auto& [path, id] : sprites_)
+        if (id) r_.destroy_texture(id);
+}
+
+texture_id screen_renderer::sprite(std::string_view path) {
+    const std::string key(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    texture_id id = 0;
+    const content_library* content = content_ ? content_ : scene_content_;
+    try {
+        if (content && content->exists(path, ".png")) id = r_.load_texture(content->file_of(path, ".png"));
+    } catch (const content_error& e) {
+        log_warning(e.what());
+    }
+    sprites_.emplace(key, id);
+    return id;
+}
+
+void screen_renderer::draw(scene& s) {
+    drawn_ = 0;
+    scene_content_ = s.content();
+    const reference_frame frame(r_.size());
+    scale_ = frame.scale();
+    offset_ = frame.offset();
+    std::erase_if(measured_, [](const ref<screen_canvas>& c) { return !c; });
+    for (screen_canvas* canvas : active_canvases(s)) {
+        if (canvas->measurer() != &r_) {
+            canvas->set_measurer(&r_);
+            measured_.emplace_back(canvas);
+        }
+        draw_tree(canvas->object(), layout_frame{screen_canvas::reference_rect()});
+    }
+    if (!clips_.empty()) {
+        clips_.clear();
+        r_.set_clip(std::nullopt);
+    }
+}
+
+void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
+    const rect ref = frame.screen();
+    const rect win{ref.x * scale_ + offset_.x, ref.y * scale_ + offset_.y, ref.w * scale_, ref.h * scale_};
+    if (o.get_component<image>()) draw_image(o, win);
+    if (o.get_component<text_element>()) draw_text(o, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
+
+    const auto* view = o.get_component<scroll_view>();
+    const bool clip = view && view->enabled() && view->clip;
+    if (clip) {
+        clips_.push_back(clips_.empty() ? win : intersect(clips_.back(), win));
+        r_.set_clip(clips_.back());
+    }
+    for (game_object* child : o.children()) {
+        if (!child->active_self() || child->get_component<screen_canvas>()) continue;
+        draw_tree(*child, child_frame(frame, *child));
+    }
+    if (clip) {
+        clips_.pop_back();
+        r_.set_clip(clips_.empty() ? std::nullopt : std::optional<rect>(clips_.back()));
+    }
+}
+
+void screen_renderer::draw_image(game_object& o, rect r) {
+    const auto* img = o.get_component<image>();
+    if (!img->enabled()) return;
+    color tint = img->color;
+    if (const auto* w = o.get_component<selectable>(); w && w->enabled()) tint = multiply(tint, w->current_tint());
+    if (tint.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    ++drawn_;
+    const texture_id tex = img->sprite.empty() ? 0 : sprite(img->sprite);
+    switch (img->fill) {
+    case fill_method::radial:
+        fill_radial(r_, r, clamp01(img->fill_amount), img->fill_origin, img->fill_clockwise, tint);
+        return;
+    case fill_method::horizontal:
+    case fill_method::vertical: {
+        const rect f = img->fill_fraction();
+        const rect dst{r.x + f.x * r.w, r.y + f.y * r.h, f.w * r.w, f.h * r.h};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (tex) {
+            const vec2i size = r_.texture_size(tex);
+            const rect src{f.x * static_cast<float>(size.x), f.y * static_cast<float>(size.y),
+                           f.w * static_cast<float>(size.x), f.h * static_cast<float>(size.y)};
+            r_.draw_texture(tex, dst, {tint, 0, src});
+        } else {
+            r_.fill_rect(dst, tint);
+        }
+        return;
+    }
+    case fill_method::none:
+        break;
+    }
+    if (!tex) {
+        r_.fill_rect(r, tint);
+        return;
+    }
+    rect dst = r;
+    if (img->preserve_aspect) {
+        const vec2i size = r_.texture_size(tex);
+        if (size.x > 0 && size.y > 0) {
+            const float k = std::min(r.w / static_cast<float>(size.x), r.h / static_cast<float>(size.y));
+            const float w = static_cast<float>(size.x) * k, h = static_cast<float>(size.y) * k;
+            dst = {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+        }
+    }
+    r_.draw_texture(tex, dst, {tint});
+}
+
+void screen_renderer::draw_text(game_object& o, rect r, vec2 local_size, float scale) {
+    auto* t = o.get_component<text_element>();
+    if (!t->enabled() || t->text.empty()) return;
+    const text_block& b = t->layout_for(r_, local_size, scale);
+    if (b.lines.empty()) return;
+    ++drawn_;
+    const int a = static_cast<int>(t->align);
+    const int col = a % 3, row = a / 3;
+    const float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - b.height) * 0.5f : r.y + r.h - b.height;
+    for (const text_line& line : b.lines) {
+        const float left = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) * 0.5f : r.x + r.w - line.width;
+        for (const text_piece& p : line.pieces) {
+            const vec2 at{std::round(left + p.x), std::round(top + line.y)};
+            if (p.sprite.empty()) {
+                r_.draw_text(p.text, at, b.font_px, p.color);
+            } else {
+                const float lift = (b.line_height - b.font_px) * 0.5f;
+                draw_inline_sprite(p.sprite, {at.x, at.y + std::max(0.0f, lift), b.font_px, b.font_px},
+                                   {1, 1, 1, p.color.a});
+            }
+        }
+    }
+}
+
+void screen_renderer::draw_inline_sprite(const std::string& name, rect r, color tint) {
+    if (const texture_id tex = sprite("sprite/rich/" + name)) {
+        r_.draw_texture(tex, r, {tint});
+        return;
+    }
+    // Drawn stand-ins for the currency icons until the content brings pictures of them.
+    const vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    if (name == "gold") {
+        r_.fill_circle(c, r.w * 0.42f, multiply({0.98f, 0.78f, 0.2f, 1}, tint));
+        r_.draw_ring(c, r.w * 0.42f, r.w * 0.08f, multiply({0.72f, 0.5f, 0.08f, 1}, tint));
+    } else if (name == "dia") {
+        const vec2 pts[4] = {{c.x, r.y + r.h * 0.1f}, {r.x + r.w * 0.9f, c.y}, {c.x, r.y + r.h * 0.9f}, {r.x + r.w * 0.1f, c.y}};
+        r_.fill_polygon(pts, multiply({0.45f, 0.85f, 1, 1}, tint));
+    } else {
+        r_.fill_rect({r.x + r.w * 0.15f, r.y + r.h * 0.15f, r.w * 0.7f, r.h * 0.7f}, multiply({0.7f, 0.7f, 0.7f, 1}, tint));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the screen trees over whatever was drawn before: each active canvas in order, elements after their
+// parents, children in order. Images draw as tinted rects, sprites or fills (a button's image takes the
+// button's tint), texts as laid-out lines of labels (the renderer caches the labels; the texts cache their
+// layouts). Sprites are loaded once by content path; a missing sprite draws its colour as a plain rect.
+// Inline rich-text sprites are "sprite/rich/" + name; "gold" and "dia" have drawn stand-ins when absent.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/object_ref.h"
+
+namespace engine {
+
+class content_library;
+class game_object;
+class scene;
+class screen_canvas;
+struct layout_frame;
+
+class screen_renderer {
+public:
+    // Sprites come from the content (none without it).
+    explicit screen_renderer(renderer& r, const content_library* content = nullptr);
+    ~screen_renderer();
+    screen_renderer(const screen_renderer&) = delete;
+    screen_renderer& operator=(const screen_renderer&) = delete;
+
+    // Draws every active canvas of the scene, mapped to the renderer's size by the reference frame.
+    void draw(scene& s);
+    // The texture of a sprite path; 0 when it cannot be loaded (tried once).
+    texture_id sprite(std::string_view path);
+    // Elements drawn by the last draw (images and texts).
+    int drawn_elements() const { return drawn_; }
+
+private:
+    void draw_tree(game_object& o, const layout_frame& frame);
+    void draw_image(game_object& o, rect r);
+    void draw_text(game_object& o, rect r, vec2 local_size, float scale);
+    void draw_inline_sprite(const std::string& name, rect r, color tint);
+
+    renderer& r_;
+    const content_library* content_;
+    std::unordered_map<std::string, texture_id> sprites_;
+    std::vector<ref<screen_canvas>> measured_; // canvases whose texts measure with r_
+    std::vector<rect> clips_;
+    const content_library* scene_content_ = nullptr;
+    float scale_ = 1; // window pixels per reference unit
+    vec2 offset_;     // window pixel of the reference box's corner
+    int drawn_ = 0;
+};
+
+// Draws the scene's screens with a screen renderer (the field_view's last step).
+inline void draw_screens(scene& s, screen_renderer& r) { r.draw(s); }
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Laying rich text out in lines: breaks at spaces, between CJK characters, at Thai word boundaries and at "\n";
+// a word wider than the line is cut between characters. Widths come from the renderer's own text metrics, so
+// the height of a block is the height it really draws at.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+#include "engine/widgets/rich_runs.h"
+
+namespace engine {
+
+// One drawable piece of a line: characters of one colour, or an inline sprite (a square of the font size).
+struct text_piece {
+    std::string text;
+    engine::color color;
+    std::string sprite; // inline sprite name, else empty
+    float x = 0;        // from the line's left edge
+    float width = 0;
+};
+
+struct text_line {
+    std::vector<text_piece> pieces;
+    float width = 0; // without trailing spaces
+    float y = 0;     // top of the line from the block's top
+};
+
+struct text_block {
+    std::vector<text_line> lines;
+    float width = 0;       // widest line
+    float height = 0;      // lines × line height (0 for no text)
+    float line_height = 0; // the font's line height × line spacing
+    float font_px = 0;
+};
+
+struct text_layout_options {
+    float font_px = 36;
+    float line_spacing = 1;
+    float max_width = 0; // wrap width; 0 or less: no wrapping
+};
+
+// Lays the runs out with the renderer's metrics.
+text_block lay_out_text(renderer& metrics, const std::vector<rich_run>& runs, const text_layout_options& options);
+
+// Byte offsets inside the UTF-8 text where a Thai line may break (word boundaries inside runs of Thai letters).
+std::vector<std::size_t> thai_break_offsets(std::string_view utf8);
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+// Registers every widget component that screen templates may name.
+namespace engine {
+
+void register_widget_classes();
+
+} // namespace engine
