@@ -7,6 +7,7 @@
 #include "engine/text/format.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/game.h"
 
 namespace kolva {
 
@@ -31,7 +32,7 @@ engine::routine bgm_manager::co_check() {
     }
 }
 
-std::string bgm_manager::currentMapName() { return dungeon::instance ? dungeon::instance->object().name() : ""; }
+const std::string& bgm_manager::currentMapName() { return game::currentMapName; }
 
 std::string bgm_manager::choose(const std::vector<std::string>& list, const std::string& current, bool playing,
                                 bool keep) {

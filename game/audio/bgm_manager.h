@@ -24,8 +24,8 @@ public:
     void on_start() override;
     // One music choice for the current map (town, farm, arena, or silence); nothing without sound manager 0.
     void checkBgm();
-    // The name of the current map: the name of the dungeon's object ("lobby", "dungeon3"), empty without one.
-    static std::string currentMapName();
+    // The code of the current map ("lobby", "dungeon3"), as the game controller last moved to it.
+    static const std::string& currentMapName();
 
 private:
     engine::routine co_check();

@@ -23,6 +23,7 @@
 #include "game/core/util.h"
 #include "game/data/storage.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "support/test_support.h"
 
@@ -79,6 +80,7 @@ struct audio_test : ::testing::Test {
     }
     void TearDown() override {
         s.reset();
+        kolva::game::currentMapName.clear();
         engine::audio_system::attach(previous_out);
         storage::attach(previous_stores);
     }
@@ -88,7 +90,9 @@ struct audio_test : ::testing::Test {
         return *o.get_component<sound_manager>();
     }
     bgm_manager& chooser() { return *sound_manager::ar_instance[0]->get_component<bgm_manager>(); }
+    // A map as the game controller makes it: its code is the current map name and its object's name.
     dungeon& map(const std::string& name, dungeon::en_type kind, int floor = 1) {
+        kolva::game::currentMapName = name;
         dungeon& d = s->create(name).add_component<dungeon>();
         d.type = kind;
         d.floor = floor;
@@ -251,7 +255,7 @@ TEST_F(audio_test, play_bgm_rules) {
 }
 
 TEST_F(audio_test, music_choice_for_each_situation) {
-    enum kind { none, lobby, farm_kind, pk, lobby_kind_elsewhere };
+    enum kind { none, lobby, lobby_name_only, farm_kind, pk, lobby_kind_elsewhere };
     struct row {
         const char* what;
         kind map;
@@ -272,6 +276,8 @@ TEST_F(audio_test, music_choice_for_each_situation) {
         {"town: the next", lobby, 1, "Playful LOOP NO MELODY", true, "", "Tavern LOOP LIVELY", nullptr, "", true},
         {"town from a farm", lobby, 1, "Lab LOOP", false, "dungeon3_2", "", &town, "", true},
         {"town from silence", lobby, 1, "", false, "", "", &town, "", true},
+        {"town by its name before its map is made", lobby_name_only, 1, "Lab LOOP", false, "", "", &town, "",
+         true},
         {"farm entered with a farm track", farm_kind, 1, "Jungle LOOP", false, "", "Lab LOOP", nullptr,
          "dungeon3_1", true},
         {"farm floor goes on", farm_kind, 1, "Lab LOOP", false, "dungeon3_1", "Lab LOOP", nullptr, "dungeon3_1",
@@ -311,7 +317,11 @@ TEST_F(audio_test, music_choice_for_each_situation) {
         case lobby_kind_elsewhere:
             map("intro", dungeon::en_type::lobby);
             break;
+        case lobby_name_only:
+            kolva::game::currentMapName = "lobby";
+            break;
         case none:
+            kolva::game::currentMapName.clear();
             break;
         }
         const std::size_t starts = device->history().size();
