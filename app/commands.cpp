@@ -16,6 +16,10 @@
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/window_renderer.h"
+#include "game/core/hero.h"
+#include "game/data/DataBase.h"
+#include "game/flow/dungeon.h"
+#include "game/flow/game.h"
 #include "game/game_classes.h"
 
 namespace kolva::app {
@@ -40,6 +44,37 @@ engine::font_settings fonts_of(const game_run& run) {
 
 // Frames for the given game seconds at 60 frames a second, rounded to the nearest frame.
 long frames_for(double seconds) { return std::lround(seconds / sim_frame_dt); }
+
+// Floats in the summary to six decimals, free of binary dust.
+double tidy(double v) { return std::round(v * 1e6) / 1e6; }
+
+// The state of play: the map, the player's hero, the run's counters and the map's population.
+void add_play_summary(nlohmann::ordered_json& summary) {
+    const dungeon* map = dungeon::instance;
+    summary["map"] = game::currentMapName;
+    summary["floor"] = map ? map->floor : 0;
+    const hero* h = game::playerHero ? game::playerHero->get_component<hero>() : nullptr;
+    nlohmann::ordered_json player = nlohmann::ordered_json::object();
+    if (h) {
+        player["scale_lv"] = h->scaleLv();
+        player["xp"] = tidy(h->xp);
+        player["max_xp"] = tidy(h->maxXp);
+        player["hp"] = tidy(h->hp());
+        player["max_hp"] = tidy(h->maxHp);
+        player["dead"] = h->isDead;
+    }
+    summary["player"] = player;
+    summary["kills"] = game::killCount;
+    summary["gold"] = DataBase::gold();
+    summary["dia"] = DataBase::dia();
+    summary["arena_step"] = DataBase::arenaStep();
+    nlohmann::ordered_json population;
+    population["monsters"] = map ? dungeon::liveCount(map->ar_mon) : 0;
+    population["rivals"] = map ? dungeon::liveCount(map->ar_hero) : 0;
+    population["obstacles"] = map ? dungeon::liveCount(map->ar_obstacle) : 0;
+    population["items"] = map ? dungeon::liveCount(map->ar_item) : 0;
+    summary["population"] = population;
+}
 
 } // namespace
 
@@ -81,6 +116,7 @@ int run_play(const options& o, const char* argv0) {
 int run_sim(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     game_run run(o, argv0, true);
+    run.start_play(o);
     const auto t0 = std::chrono::steady_clock::now();
     const long frames = frames_for(o.seconds);
     for (long i = 0; i < frames; ++i)
@@ -90,10 +126,13 @@ int run_sim(const options& o, const char* argv0) {
     const auto& clock = run.world().clock();
     nlohmann::ordered_json summary;
     summary["seed"] = run.seed();
-    summary["seconds"] = std::round(clock.time * 1e6) / 1e6; // frame sums carry binary dust
+    summary["map"] = nullptr; // filled below, kept in this place
+    summary["floor"] = nullptr;
+    summary["seconds"] = tidy(clock.time); // frame sums carry binary dust
     summary["frames"] = clock.frame;
     summary["physics_steps"] = clock.fixed_steps;
     summary["wall_seconds"] = wall;
+    add_play_summary(summary);
     summary["objects"] = run.world().object_count();
     summary["state_hash"] = run.state_hash();
     if (o.json) {
@@ -102,6 +141,8 @@ int run_sim(const options& o, const char* argv0) {
         std::printf("simulated %.2f s in %ld frames and %llu physics steps (%.3f s of wall time), seed %llu\n",
                     clock.time, frames, static_cast<unsigned long long>(clock.fixed_steps), wall,
                     static_cast<unsigned long long>(run.seed()));
+        std::printf("map %s floor %d: %s\n", game::currentMapName.c_str(),
+                    dungeon::instance ? dungeon::instance->floor : 0, summary["population"].dump().c_str());
     }
     return 0;
 }
@@ -109,6 +150,11 @@ int run_sim(const options& o, const char* argv0) {
 int run_shot(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     game_run run(o, argv0, true);
+    run.start_play(o);
+    if (!o.open.empty()) {
+        // Screens open through the screen manager; without one the shot shows the field only (logged).
+        if (game::instance) game::instance->ui("open", o.open);
+    }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
     const long frames = std::max(1L, frames_for(o.seconds));

@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "game/data/DataBase.h"
 #include "game/data/storage.h"
+#include "game/flow/game.h"
 #include "game/game_classes.h"
 
 namespace kolva::app {
@@ -85,6 +87,16 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
+    // Runs without a player skip the first-run screens: a default look and name stand in for the choices.
+    if (o.cmd != command::play && DataBase::startSettingStep() < 2) {
+        DataBase::selectedChar(DataBase::selectedChar());
+        DataBase::playerName(DataBase::playerName());
+        DataBase::startSettingStep(2);
+    }
+    // A map asked for without a template stops the run before it starts (a missing town is the game's own
+    // first move, which logs it).
+    if (o.cmd != command::play && o.map != "lobby" && !content_->exists("map/" + o.map, ".json"))
+        throw engine::content_error("map/" + o.map + ".json", 0, "no such map template (--map " + o.map + ")");
 
     try {
         scene_ = std::make_unique<engine::scene>(content_.get());
@@ -95,6 +107,17 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
         storage::detach();
         throw;
     }
+}
+
+void game_run::start_play(const options& o) {
+    for (int i = 0; i < 8 && !(game::instance && game::playerHero); ++i) scene_->advance(1.0 / 60.0);
+    if (!game::instance || !game::playerHero)
+        throw std::runtime_error("the scene \"" + o.scene + "\" starts no game (no controller or hero)");
+    if (o.map == "lobby" && o.floor == 1) return;
+    // Dungeons are entered at entrance 0, arenas and the town at entrance -1.
+    const int entrance = o.map.rfind("dungeon", 0) == 0 ? 0 : -1;
+    if (!game::instance->moveMap(o.map, o.floor, entrance))
+        throw engine::content_error("map/" + o.map + ".json", 0, "no such map template");
 }
 
 game_run::~game_run() {

@@ -24,6 +24,10 @@ public:
     const engine::content_library& content() const { return *content_; }
     engine::stores& stores() { return *stores_; }
     std::uint64_t seed() const { return seed_; }
+    // Runs frames until the game scene has its controller and the player's hero (the start scene hands over
+    // within a frame), then moves to the map of the options unless that is floor 1 of the lobby, where the
+    // game starts anyway. Throws engine::content_error for a map without a template.
+    void start_play(const options& o);
     // A digest of every object's name, activity and transform, in scene order: the same seed and content
     // give the same digest frame for frame.
     std::string state_hash() const;

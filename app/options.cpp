@@ -16,10 +16,19 @@ commands:
   play                 the game in a window (540 x 960, resizable); needs a display
   sim                  the same game headless, as fast as the machine allows
       --seconds S        game seconds to simulate (default 60)
-      --json             print one JSON summary object on standard output
-  shot                 render the scene offscreen into a 540 x 960 PNG
+      --map CODE         the map to play: lobby, dungeon1 .. dungeon10, arena1 .. arena20 (default lobby)
+      --floor N          the floor of a dungeon map, 1 to 3 (default 1)
+      --json             print one JSON summary object on standard output: seed, map, floor, seconds,
+                         frames, physics_steps, wall_seconds, player, kills, gold, dia, arena_step,
+                         population, objects, state_hash
+  shot                 render the game offscreen into a 540 x 960 PNG
       --out FILE.png     where to write it (required)
       --seconds S        game seconds to run before the shot (default 0.5)
+      --map CODE         the map to show (default lobby)
+      --floor N          its floor, 1 to 3 (default 1)
+      --open PATH        a screen to open by its path before the shot ("basic/gameOver")
+  sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
+  a default look and name when the save has none.
   check-content        load every content file and report each problem as file:line: message
 
 options:
@@ -27,7 +36,7 @@ options:
   --data-dir DIR       where saved progress lives (default: $XDG_DATA_HOME/kolva or ~/.local/share/kolva);
                        sim and shot use a fresh temporary folder unless this is given
   --seed N             the run's random seed (play: from the clock, logged; sim and shot: 1)
-  --scene NAME         the scene to start in (default: game)
+  --scene NAME         the scene to start in (default: lobby, which loads the game)
   --help               this text
 
 exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage error
@@ -41,6 +50,22 @@ std::uint64_t parse_seed(const std::string& v) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc{} || end != v.data() + v.size()) throw usage_error("--seed takes a whole number, not \"" + v + "\"");
     return n;
+}
+
+int parse_floor(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > 3)
+        throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
+    return n;
+}
+
+std::string parse_map(const std::string& v) {
+    // A map code names a template under map/: plain letters, digits and underscores only.
+    if (v.empty() || v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+                         std::string::npos)
+        throw usage_error("--map takes a map code such as lobby, dungeon1 or arena1, not \"" + v + "\"");
+    return v;
 }
 
 double parse_seconds(const std::string& v) {
@@ -74,6 +99,12 @@ options parse_options(const std::vector<std::string>& args) {
             o.scene = value();
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
+        } else if (a == "--map" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
+            o.map = parse_map(value());
+        } else if (a == "--floor" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
+            o.floor = parse_floor(value());
+        } else if (a == "--open" && have_command && o.cmd == command::shot) {
+            o.open = value();
         } else if (a == "--json" && have_command && o.cmd == command::sim) {
             o.json = true;
         } else if (a == "--out" && have_command && o.cmd == command::shot) {

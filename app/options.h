@@ -18,7 +18,10 @@ struct options {
     double seconds = -1;                 // --seconds S (sim: 60; shot: 0.5)
     bool json = false;                   // sim --json
     std::string out;                     // shot --out FILE.png
-    std::string scene = "game";          // --scene NAME: the scene the run starts in
+    std::string scene = "lobby";         // --scene NAME: the scene the run starts in
+    std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
+    int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
+    std::string open;                    // shot --open PATH: a screen opened before the shot
 };
 
 // A command line that does not parse; the message is one line for standard error.

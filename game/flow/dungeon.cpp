@@ -28,6 +28,9 @@ const engine::class_desc& dungeon::static_desc() {
     static const engine::class_desc d = engine::describe<dungeon>("dungeon")
                                             .base<engine::component>()
                                             .field("type", &dungeon::type)
+                                            // Templates name the component's class under "type", so they set
+                                            // the map's kind under this name.
+                                            .field("dungeonType", &dungeon::type)
                                             .field("dungeonNum", &dungeon::dungeonNum)
                                             .field("useFall", &dungeon::useFall)
                                             .field("regenRadius", &dungeon::regenRadius)

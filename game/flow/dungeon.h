@@ -28,7 +28,7 @@ public:
 
     static dungeon* instance; // the current map; set when a map is created, cleared when that map goes
 
-    en_type type = en_type::farm;       // configuration
+    en_type type = en_type::farm;       // configuration ("dungeonType" in templates)
     int dungeonNum = 1;                 // configuration: 1 to 10, also the drop-weight row
     bool useFall = false;               // configuration: units fall off unsupported floor
     float regenRadius = 1;              // configuration: half the side of the square spawn area
