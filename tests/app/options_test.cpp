@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "app/game_run.h"
 #include "app/options.h"
 #include "engine/core/random.h"
@@ -22,6 +23,16 @@ TEST(options, good_command_lines) {
     EXPECT_DOUBLE_EQ(o.seconds, 0.5);
     EXPECT_FALSE(o.seed);
 
+    o = parse_options({"sim", "--map", "dungeon4", "--floor", "3"});
+    EXPECT_EQ(o.map, "dungeon4");
+    EXPECT_EQ(o.floor, 3);
+    o = parse_options({"shot", "--out", "x.png", "--map", "arena2", "--open", "basic/gameOver"});
+    EXPECT_EQ(o.map, "arena2");
+    EXPECT_EQ(o.open, "basic/gameOver");
+    EXPECT_EQ(parse_options({"sim"}).map, "lobby");
+    EXPECT_EQ(parse_options({"sim"}).floor, 1);
+    EXPECT_EQ(parse_options({"play"}).scene, "lobby");
+
     EXPECT_DOUBLE_EQ(parse_options({"sim"}).seconds, 60);
     EXPECT_EQ(parse_options({"play", "--help"}).cmd, command::help);
     EXPECT_EQ(parse_options({"check-content"}).cmd, command::check_content);
@@ -39,6 +50,12 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"sim", "--seed", "12x"},             // not a whole number
         {"shot"},                             // shot needs --out
         {"sim", "extra"},                     // stray argument
+        {"sim", "--floor", "4"},              // no such floor
+        {"sim", "--floor", "0"},
+        {"sim", "--map", "../scene/game"},    // a map code is a name, never a path
+        {"sim", "--map", ""},
+        {"play", "--map", "dungeon1"},        // play starts in the town
+        {"sim", "--open", "setChar"},         // only a shot opens screens
     };
     for (const auto& a : bad) {
         std::string line;
@@ -61,4 +78,13 @@ std::string run_and_hash(std::uint64_t seed, int frames) {
 TEST(game_run, the_same_seed_gives_the_same_run_frame_for_frame) {
     EXPECT_EQ(run_and_hash(3, 120), run_and_hash(3, 120));
     EXPECT_NE(run_and_hash(3, 120), run_and_hash(4, 120));
+}
+
+TEST(game_run, a_map_without_a_template_stops_the_run_naming_the_file) {
+    options o = parse_options({"sim", "--map", "dungeon99"});
+    o.content_dir = KOLVA_CONTENT;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_command(o, nullptr), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("map/dungeon99.json"), std::string::npos) << err;
 }
