@@ -56,3 +56,45 @@ TEST(heroCam, follows_the_players_hero_shakes_for_a_few_frames_and_backs_off_as_
     EXPECT_NEAR(w.cam->local_position.z, -15.9f, 0.05f);
     EXPECT_NEAR(heroCam::camDistance(h.scale, true), -11.9f, 0.05f);
 }
+
+TEST(heroCam, a_dialog_brings_the_camera_4_units_closer_and_the_view_reads_centre_zoom_and_shake) {
+    cam_world w;
+    auto& h = w.spawn<kolva::hero>("unit/champion", {2, 3}, true);
+    bool dialog = false;
+    heroCam::dialogOpen = [&] { return dialog; };
+    heroCam& rig = *heroCam::instance;
+
+    struct row {
+        int scaleLv;
+        bool dialog;
+        float distance;
+        float zoom; // (viewHeight + 3) ÷ (viewHeight − distance), viewHeight 5
+    };
+    const float big = 2 - 5 * kolva::game::calScale(8);
+    const row rows[] = {{1, false, -3, 1},
+                        {1, true, 1, 2},
+                        {8, false, big, 8 / (5 - big)},
+                        {8, true, big + 4, 8 / (1 - big)}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.scaleLv) + (r.dialog ? " in a dialog" : ""));
+        h.setup(r.scaleLv);
+        dialog = r.dialog;
+        w.frame();
+        EXPECT_NEAR(w.cam->local_position.z, r.distance, 1e-4);
+        EXPECT_NEAR(rig.distance(), r.distance, 1e-4);
+        EXPECT_NEAR(rig.zoom(), r.zoom, 1e-4);
+        EXPECT_EQ(rig.centre(), h.position().xy());
+        EXPECT_EQ(rig.shakeOffset(), (engine::vec2{0, 0}));
+    }
+    heroCam::dialogOpen = nullptr;
+
+    heroCam::shake(0.5f);
+    w.frame();
+    EXPECT_FLOAT_EQ(heroCam::currentShake(), 0.25f);
+    heroCam::shake(0.2f); // weaker than what is left: ignored
+    EXPECT_FLOAT_EQ(heroCam::currentShake(), 0.25f);
+    const engine::vec2 off = rig.shakeOffset();
+    EXPECT_GT(off.length(), 0);
+    EXPECT_LE(off.length(), 0.5f + 1e-5f);
+    EXPECT_EQ(rig.centre(), h.position().xy() + off);
+}

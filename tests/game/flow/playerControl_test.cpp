@@ -174,3 +174,172 @@ TEST(playerControl, a_drag_counts_only_when_it_begins_inside_the_mask_which_hold
     ASSERT_TRUE(w.control->JoystickScript.mask());
     EXPECT_EQ(w.control->JoystickScript.mask()->y, 640);
 }
+
+TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_from_1_to_0) {
+    struct row {
+        const char* what;
+        const char* op; // the controller's operation the button is bound to
+        int skillN;
+        double coolDown;
+    };
+    for (const row r : {row{"spin", "startSpin", 0, 5}, row{"sprint", "startSprint", 1, 3}}) {
+        SCOPED_TRACE(r.what);
+        control_world w;
+        auto& ui = w.scene->create("buttons");
+        float* fill = r.skillN == 0 ? &ui.add_component<kolva::bt_spin>().coolDownFill
+                                    : &ui.add_component<kolva::bt_run>().coolDownFill;
+        w.step();
+        EXPECT_EQ(*fill, 0) << "ready";
+
+        w.control->object().invoke(r.op);
+        bool (hero::*active)() const = r.skillN == 0 ? &hero::isSpin : &hero::isSprint;
+        EXPECT_TRUE((w.h->*active)());
+        w.step();
+        EXPECT_NEAR(*fill, 1 - 0.02 / r.coolDown, 1e-4);
+        float last = *fill;
+        for (double t = 0.02; t < r.coolDown / 2 - 1e-6; t += 0.02) {
+            w.step();
+            EXPECT_LE(*fill, last);
+            last = *fill;
+        }
+        EXPECT_NEAR(*fill, 0.5f, 0.01f);
+        if (r.skillN == 0) {
+            w.run(1.8); // the spin is over, its cool-down is not
+            ASSERT_FALSE(w.h->isSpin());
+            w.control->startSpin();
+            EXPECT_FALSE(w.h->isSpin()) << "refused while cooling down";
+            EXPECT_GT(*fill, 0);
+        }
+        w.run(r.coolDown);
+        EXPECT_EQ(*fill, 0) << "held at 0 once the timer runs below it";
+    }
+}
+
+TEST(playerControl, the_space_bar_spins_the_players_hero) {
+    control_world w;
+    w.key("Space", true);
+    w.step();
+    EXPECT_TRUE(w.h->isSpin());
+    EXPECT_FALSE(w.h->canSpin());
+}
+
+namespace {
+
+std::shared_ptr<kolva::food> meal(const std::string& name, int slot, int count, int grade) {
+    auto f = std::make_shared<kolva::food>();
+    f->defName = name;
+    f->slot = slot;
+    f->count = count;
+    f->grade = grade;
+    f->duration = 5;
+    f->coolTime = 2;
+    f->stats->hp = 10;
+    return f;
+}
+
+} // namespace
+
+TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_faded_and_cannot_be_eaten) {
+    control_world w;
+    const auto apple = meal("test_apple", 0, 1, 2);
+    const auto candy = meal("test_candy", 2, 0, 1);
+    kolva::DataBase::ar_useFood = {apple, nullptr, candy}; // a fourth slot is missing altogether
+
+    auto& row = w.scene->create("foods");
+    row.set_active(false);
+    std::vector<kolva::bt_food*> bt;
+    for (int i = 0; i < 4; ++i) {
+        auto& b = w.scene->create("food" + std::to_string(i), &row);
+        auto& count = w.scene->create("count", &b);
+        bt.push_back(&b.add_component<kolva::bt_food>());
+        bt.back()->tx_count = &count.add_component<engine::text_element>();
+        bt.back()->ar_bgColor = {{0.5f, 0.5f, 0.5f, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}};
+    }
+    auto& grid = row.add_component<kolva::grid_bt_food>();
+    row.set_active(true);
+    ASSERT_EQ(grid.buttons().size(), 4u);
+    w.step();
+    w.step();
+
+    struct expect {
+        bool shown;
+        float iconAlpha;
+        const char* count;
+        engine::color bg;
+    };
+    const expect rows[] = {{true, 1, "1", {0, 1, 0, 1}},
+                           {false, 0, "", {}},
+                           {true, 0.5f, "0", {0.5f, 0.5f, 0.5f, 1}},
+                           {false, 0, "", {}}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bt[i]->slotN(), i);
+        EXPECT_EQ(bt[i]->object().active_self(), rows[i].shown);
+        if (!rows[i].shown) continue;
+        EXPECT_FLOAT_EQ(bt[i]->iconColor.a, rows[i].iconAlpha);
+        EXPECT_EQ(bt[i]->tx_count->text, rows[i].count);
+        EXPECT_EQ(bt[i]->bgColor, rows[i].bg);
+        EXPECT_EQ(bt[i]->iconSprite, bt[i]->food()->icon());
+        EXPECT_EQ(bt[i]->coolDownFill, 0);
+    }
+
+    bt[2]->OnClick();
+    w.step();
+    EXPECT_EQ(candy->count, 0);
+    EXPECT_TRUE(w.h->ar_buff.empty()) << "nothing to eat";
+    EXPECT_EQ(w.h->ar_foodCoolTimer[2], 0);
+
+    bt[0]->OnClick();
+    w.step();
+    EXPECT_EQ(apple->count, 0);
+    EXPECT_EQ(w.h->ar_buff.size(), 1u);
+    EXPECT_NEAR(bt[0]->coolDownFill, 1 - 0.02f / 2, 1e-4);
+    EXPECT_FLOAT_EQ(bt[0]->iconColor.a, 0.5f) << "the last one was eaten";
+    EXPECT_EQ(bt[0]->tx_count->text, "0");
+
+    kolva::DataBase::ar_useFood = {nullptr, nullptr, candy, nullptr};
+    w.step();
+    EXPECT_FALSE(bt[0]->object().active_self()) << "a slot emptied on the way is hidden";
+}
+
+TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restores_it_on_return) {
+    control_world w;
+    auto& tg = w.scene->create("tg_auto");
+    auto& text = w.scene->create("text", &tg);
+    auto& check = w.scene->create("check", &tg);
+    auto& toggle = tg.add_component<kolva::tg_auto>();
+    toggle.tx_auto = &text.add_component<engine::text_element>();
+    toggle.gbj_check = &check;
+    w.step();
+    EXPECT_FLOAT_EQ(toggle.textAlpha, 0.41f) << "off on its first frame";
+    EXPECT_FALSE(check.active_self());
+
+    // The controller's rule on every map change: the choice in a farm dungeon, off anywhere else.
+    const auto enter = [&](bool farm) {
+        w.control->useAuto = farm && w.control->autoChecked;
+        w.step();
+    };
+    enter(true);
+    toggle.OnClick();
+    EXPECT_TRUE(w.control->autoChecked);
+    EXPECT_TRUE(w.control->useAuto);
+    EXPECT_FLOAT_EQ(toggle.textAlpha, 1);
+    EXPECT_TRUE(check.active_self());
+    w.step();
+    EXPECT_TRUE(w.brain->enabled());
+
+    enter(false); // the lobby or the arena
+    EXPECT_FALSE(playerControl::isAuto());
+    EXPECT_FALSE(w.brain->enabled());
+    EXPECT_TRUE(w.control->autoChecked) << "the choice outlives the map";
+    enter(true);
+    EXPECT_TRUE(playerControl::isAuto());
+    EXPECT_TRUE(w.brain->enabled());
+
+    toggle.OnClick();
+    EXPECT_FALSE(w.control->useAuto);
+    EXPECT_FLOAT_EQ(toggle.textAlpha, 0.41f);
+    EXPECT_FALSE(check.active_self());
+    w.step();
+    EXPECT_FALSE(w.brain->enabled());
+}
