@@ -1,8 +1,10 @@
 #pragma once
-// Makes an interface button click: its "onClick" operation plays the sound once on sound manager 0.
+// Makes an interface button click: when the button on its object is clicked (or "onClick" is called by name),
+// the sound plays once on sound manager 0.
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/widgets/button.h"
 
 namespace kolva {
 
@@ -12,7 +14,14 @@ class btSound : public engine::component {
 public:
     std::string soundName = "click"; // configuration
 
+    // Listens to the button on the same object, if there is one.
+    void on_create() override;
+    void on_destroy() override;
     void onClick();
+
+private:
+    engine::ref<engine::button> button_;
+    int listener_ = 0;
 };
 
 } // namespace kolva

@@ -204,8 +204,10 @@ TEST_F(audio_test, effects_by_name) {
     // The field's sounds, the buttons and the models reach the same output.
     const std::size_t before = device->history().size();
     kolva::util::playSound("hit3");
-    auto& button = s->create("bt").add_component<kolva::btSound>();
-    button.onClick();
+    engine::game_object& bt = s->create("bt");
+    auto& button = bt.add_component<engine::button>();
+    bt.add_component<kolva::btSound>();
+    button.click();
     auto& smith = s->create("smith").add_component<kolva::skinSpeaker>();
     smith.clip = "sound/smith_hit";
     smith.play();
