@@ -57,9 +57,9 @@ void scroll_view::begin_touch(std::uint64_t serial, vec2 reference) {
 bool scroll_view::track_touch(std::uint64_t serial, vec2 reference, bool ended) {
     if (serial == 0 || serial != serial_) return false;
     if (!dragging_ && std::abs(reference.y - start_reference_.y) >= drag_threshold) {
-        // The drag starts where the finger crossed the threshold, so the content does not jump.
+        // The drag counts from where the finger crossed the threshold, so the content does not jump.
         dragging_ = true;
-        start_reference_ = reference;
+        start_reference_.y += reference.y > start_reference_.y ? drag_threshold : -drag_threshold;
         start_offset_ = offset();
     }
     const bool was_dragging = dragging_;

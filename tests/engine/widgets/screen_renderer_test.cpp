@@ -1,0 +1,112 @@
+#include "engine/widgets/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/font_settings.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/screen_canvas.h"
+#include "engine/widgets/selectable.h"
+#include "engine/widgets/text_element.h"
+#include "widget_fixture.h"
+
+namespace {
+
+using engine::rgba8;
+
+constexpr rgba8 black{0, 0, 0, 255};
+constexpr rgba8 red{255, 0, 0, 255};
+
+// Screens drawn offscreen at the window size of each test.
+class ScreenPixels : public ::testing::Test {
+protected:
+    engine::offscreen_renderer out{{400, 400}, engine::load_font_settings(KOLVA_CONTENT)};
+    engine::screen_renderer screens{out};
+    engine::scene s;
+
+    void draw() {
+        out.begin_frame({0, 0, 0, 1});
+        screens.draw(s);
+        out.end_frame();
+    }
+    bool lit(int x, int y) { return !(out.pixel(x, y) == black); }
+};
+
+TEST_F(ScreenPixels, LetterboxedImagesFillsAndTints) {
+    // 400 x 400 window: the box is scaled by 400 / 1280 = 0.3125 to 225 x 400, with 87.5 pixels beside it.
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [
+        {"name": "bg", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+          {"type": "image", "color": "#FF0000FF"}]},
+        {"name": "cool", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],
+          "size_delta": [320, 320]}, {"type": "image", "color": "#0000FFFF", "fill_method": "radial", "fill_amount": 0.25}]},
+        {"name": "bar", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+          "size_delta": [640, 64]}, {"type": "image", "color": "#00FF00FF", "fill_method": "horizontal", "fill_amount": 0.5}]},
+        {"name": "bt", "components": [{"type": "rect_layout", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0],
+          "size_delta": [128, 128]}, {"type": "image"}, {"type": "selectable", "interactable": false}]}]})");
+    draw();
+    EXPECT_EQ(out.pixel(80, 200), black); // margin left of the box
+    EXPECT_EQ(out.pixel(320, 200), black); // and right of it
+    EXPECT_EQ(out.pixel(200, 200), red);
+    // The radial quarter from the top, clockwise: the 100 x 100 pixel square's top-right quadrant.
+    const rgba8 blue{0, 0, 255, 255};
+    EXPECT_EQ(out.pixel(87 + 75, 25), blue);
+    EXPECT_EQ(out.pixel(87 + 25, 25), red);
+    EXPECT_EQ(out.pixel(87 + 75, 75), red);
+    // Half a bar from the left.
+    EXPECT_EQ(out.pixel(87 + 50, 395), (rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(out.pixel(87 + 150, 395), red);
+    // A disabled widget's image takes the disabled tint: grey at half opacity over red.
+    const rgba8 tinted = out.pixel(300, 385);
+    EXPECT_NEAR(tinted.r, 0.5 * 255 + 0.5 * 0.78 * 255, 3);
+    EXPECT_NEAR(tinted.g, 0.5 * 0.78 * 255, 3);
+
+    root.find("cool")->get_component<engine::image>()->fill_amount = 0.75;
+    root.find("cool")->get_component<engine::image>()->fill_clockwise = false;
+    draw();
+    EXPECT_EQ(out.pixel(87 + 75, 25), red); // counter-clockwise three quarters leave the top-right quadrant
+    EXPECT_EQ(out.pixel(87 + 25, 75), blue);
+}
+
+TEST_F(ScreenPixels, TextsDrawFromCachedLabelsAndClipToScrollViews) {
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [
+        {"name": "title", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1],
+          "size_delta": [0, 200]}, {"type": "text_element", "text": "<color=#FF0000FF>Kolva</color> 골드 金币", "font_size": 120}]},
+        {"name": "list", "components": [{"type": "rect_layout", "size_delta": [720, 200]}, {"type": "scroll_view", "content": "list/rows"}],
+         "children": [{"name": "rows", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1],
+           "pivot": [0.5, 1], "size_delta": [0, 1000]}, {"type": "image", "color": "#FFFFFFFF"}]}]}]})");
+    draw();
+    auto* title = root.find("title")->get_component<engine::text_element>();
+    EXPECT_EQ(root.get_component<engine::screen_canvas>()->measurer(), &out);
+    // Some red glyph pixels in the title's band, none beside the box.
+    bool red_text = false;
+    for (int y = 0; y < 60 && !red_text; ++y)
+        for (int x = 88; x < 312 && !red_text; ++x) red_text = out.pixel(x, y).r > 200 && out.pixel(x, y).g < 60;
+    EXPECT_TRUE(red_text);
+    const int renders = out.label_renders();
+    const int layouts = title->layout_count();
+    for (int i = 0; i < 3; ++i) draw();
+    EXPECT_EQ(out.label_renders(), renders); // a still text is never rasterised again
+    EXPECT_EQ(title->layout_count(), layouts);
+
+    // The 1000-unit content shows only inside its 200-unit viewport (62.5 pixels around the middle).
+    EXPECT_TRUE(lit(200, 200));
+    EXPECT_FALSE(lit(200, 200 - 40));
+    EXPECT_FALSE(lit(200, 200 + 40));
+    root.find("list")->set_active(false);
+    draw();
+    EXPECT_FALSE(lit(200, 200));
+}
+
+TEST_F(ScreenPixels, ScreensGiveUpTheirMeasurerWithTheRenderer) {
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}]})");
+    {
+        engine::screen_renderer passing{out};
+        passing.draw(s);
+        EXPECT_EQ(root.get_component<engine::screen_canvas>()->measurer(), &out);
+    }
+    EXPECT_EQ(root.get_component<engine::screen_canvas>()->measurer(), nullptr);
+}
+
+} // namespace

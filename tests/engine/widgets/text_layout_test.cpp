@@ -1,0 +1,165 @@
+#include "engine/widgets/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/font_settings.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/widgets/rich_runs.h"
+#include "engine/widgets/screen_canvas.h"
+#include "engine/widgets/text_element.h"
+#include "widget_fixture.h"
+
+namespace {
+
+using engine::color;
+using engine::rich_run;
+
+constexpr color white{1, 1, 1, 1};
+constexpr color red{1, 0, 0, 1};
+constexpr color green{0, 1, 0, 1};
+
+TEST(RichRuns, ReadsColourRunsAndSprites) {
+    struct run_case {
+        const char* name;
+        const char* text;
+        std::vector<rich_run> want;
+    };
+    const run_case cases[] = {
+        {"plain", "Héros", {{"Héros", white, {}}}},
+        {"colour", "a<color=#FF0000FF>b</color>c", {{"a", white, {}}, {"b", red, {}}, {"c", white, {}}}},
+        {"nested", "<color=#FF0000FF>r<color=#00FF00>g</color>r</color>",
+         {{"r", red, {}}, {"g", green, {}}, {"r", red, {}}}},
+        {"sprite", "<sprite name=gold>x12", {{"", white, "gold"}, {"x12", white, {}}}},
+        {"quoted_sprite", "<sprite name=\"dia\">", {{"", white, "dia"}}},
+        {"unknown_tags_stay", "<b>1 < 2</color>", {{"<b>1 < 2</color>", white, {}}}},
+        {"bad_colour_stays", "<color=#GG0000FF>x", {{"<color=#GG0000FF>x", white, {}}}},
+        {"unclosed_run", "<color=#FF0000FF>left open", {{"left open", red, {}}}},
+    };
+    for (const run_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::parse_rich_text(c.text, white), c.want);
+    }
+    EXPECT_EQ(engine::strip_rich_text("<color=#FF0000FF>7</color> <sprite name=gold>"), "7 ");
+}
+
+// Real metrics: the shipped fonts on the software renderer.
+class TextMetrics : public ::testing::Test {
+protected:
+    engine::offscreen_renderer out{{720, 1280}, engine::load_font_settings(KOLVA_CONTENT)};
+
+    engine::text_block lay_out(const std::string& text, float width, float px = 30) {
+        return engine::lay_out_text(out, engine::parse_rich_text(text, white), {px, 1, width});
+    }
+    static std::string line_text(const engine::text_line& l) {
+        std::string s;
+        for (const auto& p : l.pieces) s += p.sprite.empty() ? p.text : "[" + p.sprite + "]";
+        return s;
+    }
+};
+
+TEST_F(TextMetrics, WrapsAtWordsAndGrowsLineByLine) {
+    const engine::text_block one = lay_out("Gold", 0);
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_GT(one.height, 20);
+    EXPECT_NEAR(one.width, out.measure_text("Gold", 30).x, 0.5f);
+
+    const std::string words = "the hammer swings around the hero and hits every monster near it";
+    float last_height = 0;
+    std::size_t last_lines = 0;
+    for (float width : {2000.0f, 500.0f, 250.0f, 150.0f}) {
+        SCOPED_TRACE(width);
+        const engine::text_block b = lay_out(words, width);
+        EXPECT_GT(b.lines.size(), last_lines);
+        EXPECT_GT(b.height, last_height);
+        EXPECT_FLOAT_EQ(b.height, static_cast<float>(b.lines.size() - 1) * b.line_height + one.height);
+        std::string joined;
+        for (const auto& l : b.lines) {
+            EXPECT_LE(l.width, width);
+            joined += (joined.empty() ? "" : " ") + line_text(l);
+        }
+        EXPECT_EQ(joined, words); // every word kept, breaks only at spaces
+        last_height = b.height;
+        last_lines = b.lines.size();
+    }
+    // Line breaks in the text, and a word longer than the line cut between letters.
+    EXPECT_EQ(lay_out("a\nb\n\nc", 0).lines.size(), 4u);
+    const engine::text_block cut = lay_out("Unbreakableword", 60);
+    EXPECT_GT(cut.lines.size(), 2u);
+    for (const auto& l : cut.lines) EXPECT_LE(l.width, 60);
+}
+
+TEST_F(TextMetrics, BreaksCjkBetweenCharactersAndThaiBetweenWords) {
+    const engine::text_block ja = lay_out("ゲームを始めます。よろしく", 100);
+    ASSERT_GT(ja.lines.size(), 1u);
+    for (const auto& l : ja.lines) {
+        EXPECT_LE(l.width, 100);
+        EXPECT_NE(line_text(l).rfind("。", 0), 0u); // a full stop never starts a line
+    }
+    // "ภาษาไทย" (Thai language) + "ง่าย" (easy): two words that libthai tells apart.
+    const std::string thai = "ภาษาไทยง่าย";
+    const std::vector<std::size_t> breaks = engine::thai_break_offsets(thai);
+    ASSERT_FALSE(breaks.empty());
+    for (std::size_t b : breaks) EXPECT_EQ(b % 3, 0u); // at code point starts (3 bytes each)
+    const float word = out.measure_text("ภาษาไทย", 30).x;
+    const engine::text_block th = lay_out(thai, word + 5);
+    ASSERT_EQ(th.lines.size(), 2u);
+    EXPECT_EQ(line_text(th.lines[0]), "ภาษาไทย");
+    EXPECT_EQ(line_text(th.lines[1]), "ง่าย");
+    EXPECT_TRUE(engine::thai_break_offsets("no thai here").empty());
+}
+
+TEST_F(TextMetrics, ColoursAndSpritesBecomePieces) {
+    const engine::text_block b = lay_out("<sprite name=gold>x<color=#FF0000FF>250</color> more", 0);
+    ASSERT_EQ(b.lines.size(), 1u);
+    const auto& p = b.lines[0].pieces;
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].sprite, "gold");
+    EXPECT_FLOAT_EQ(p[0].width, 30); // a square of the font size
+    EXPECT_EQ(p[1].text, "x");
+    EXPECT_FLOAT_EQ(p[1].x, 30);
+    EXPECT_EQ(p[2].text, "250");
+    EXPECT_EQ(p[2].color, red);
+    EXPECT_FLOAT_EQ(p[2].x, p[1].x + p[1].width);
+    EXPECT_EQ(p[3].text, " more");
+}
+
+TEST_F(TextMetrics, ElementMeasuresItsRealHeightAndShrinksToFit) {
+    engine::scene s;
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [{"name": "msg", "components": [{"type": "rect_layout", "size_delta": [300, 80]},
+        {"type": "text_element", "font_size": 30}]}]})");
+    root.get_component<engine::screen_canvas>()->set_measurer(&out);
+    auto* t = root.find("msg")->get_component<engine::text_element>();
+    EXPECT_EQ(t->preferred_height(), 0);
+    t->text = "Not enough gold";
+    const float one_line = t->preferred_height();
+    EXPECT_FLOAT_EQ(one_line, lay_out(t->text, 300).height);
+    t->text = "Not enough gold.\nBuy more in the shop, or win it in the arena ladder";
+    const float lines = t->preferred_height();
+    EXPECT_FLOAT_EQ(lines, lay_out(t->text, 300).height);
+    EXPECT_GT(lines, 2.5f * one_line);
+
+    // The same layout is kept while nothing changes.
+    const int count = t->layout_count();
+    t->preferred_height();
+    t->layout_for(out, {300, 80}, 1);
+    const int after_first_draw = t->layout_count();
+    t->layout_for(out, {300, 80}, 1);
+    EXPECT_EQ(t->layout_count(), after_first_draw);
+    EXPECT_GT(after_first_draw, count);
+
+    // Auto-size: the largest size that fits the 300 x 80 rect, no smaller than min_font_size.
+    t->auto_size = true;
+    const engine::text_block& fit = t->layout_for(out, {300, 80}, 1);
+    EXPECT_LT(t->shown_font_size(), 30);
+    EXPECT_GE(t->shown_font_size(), t->min_font_size);
+    EXPECT_LE(fit.height, 80.5f);
+    t->text = "ok";
+    t->layout_for(out, {300, 80}, 1);
+    EXPECT_EQ(t->shown_font_size(), 30);
+}
+
+} // namespace
