@@ -1,0 +1,142 @@
+// One simulated second of a full farm floor with its real population: the game controller, the player's hero,
+// and a map configured as the first dungeon's first floor (a rival, ten monsters, a hundred houses) kept topped
+// up by the map's once-a-second routine, every rule running. The map is warmed up until its population is
+// complete, then each iteration is one more second of it. Beside it, the bare physics of the same bodies for
+// the same second; the counter x_bare_physics is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "engine/store/stores.h"
+#include "game/ai/nick_manager.h"
+#include "game/core/util.h"
+#include "game/data/DataBase.h"
+#include "game/data/storage.h"
+#include "game/flow/dungeon.h"
+#include "game/flow/game.h"
+#include "game/game_classes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double frame = 1.0 / 60;
+constexpr int framesPerSecond = 60;
+constexpr int stepsPerSecond = 50; // physics steps of 0.02 s
+
+const engine::content_library& content() {
+    static const engine::content_library c(fs::path(__FILE__).parent_path().parent_path() / "content");
+    return c;
+}
+
+struct scratch_store {
+    fs::path dir = fs::temp_directory_path() / ("kolva_bench_world_" + std::to_string(::getpid()));
+    std::unique_ptr<engine::stores> stores;
+    scratch_store() {
+        fs::create_directories(dir);
+        stores = std::make_unique<engine::stores>(dir.string());
+        kolva::storage::attach(stores.get());
+    }
+    ~scratch_store() {
+        kolva::storage::detach();
+        stores.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+class farm_floor {
+public:
+    farm_floor() {
+        static const bool registered = (kolva::register_game_classes(), true);
+        (void)registered;
+        engine::set_log_threshold(engine::log_level::warning);
+        engine::shared_random().reseed(2025);
+        scene_ = std::make_unique<engine::scene>(&content());
+        auto& g = scene_->create("game");
+        controller_ = &g.add_component<kolva::game>();
+        g.add_component<kolva::util>();
+        g.add_component<kolva::DataBase>();
+        g.add_component<kolva::nick_manager>();
+
+        auto& map = scene_->create("dungeon1");
+        map.set_active(false);
+        auto& d = map.add_component<kolva::dungeon>();
+        d.type = kolva::dungeon::en_type::farm;
+        d.dungeonNum = 1;
+        d.regenRadius = 8;
+        d.ar_monPre = {"unit/slime", "unit/rat", "unit/goblin"};
+        d.useObstacle = true;
+        d.targetTotalHeroNum = 1;
+        d.targetTotalMonNum = 10;
+        map.set_active(true);
+        controller_->makePlayerHero();
+        // The population completes in ten seconds; two more let the first fights begin.
+        for (int f = 0; f < 12 * framesPerSecond; ++f) scene_->advance(frame);
+    }
+    ~farm_floor() {
+        kolva::game::playerHero.reset();
+        kolva::game::leftFreezeTick = 0;
+        scene_.reset();
+    }
+
+    void second() {
+        for (int f = 0; f < framesPerSecond; ++f) scene_->advance(frame);
+    }
+    void bareSecond() {
+        engine::physics_world& w = scene_->physics();
+        for (int s = 0; s < stepsPerSecond; ++s) {
+            w.step(0.02f);
+            benchmark::DoNotOptimize(w.drain_events());
+        }
+    }
+    std::size_t objects() const { return scene_->object_count(); }
+    std::size_t colliders() const { return scene_->live_colliders().size(); }
+    const kolva::dungeon& map() const { return *kolva::dungeon::instance; }
+
+private:
+    std::unique_ptr<engine::scene> scene_;
+    kolva::game* controller_ = nullptr;
+};
+
+double seconds_of(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void world_farm_second(benchmark::State& state) {
+    scratch_store store;
+    farm_floor f;
+    double game = 0, bare = 0;
+    for (auto _ : state) {
+        game += seconds_of([&] { f.second(); });
+        state.PauseTiming();
+        bare += seconds_of([&] { f.bareSecond(); });
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(f.objects());
+    state.counters["colliders"] = static_cast<double>(f.colliders());
+    state.counters["monsters"] = static_cast<double>(kolva::dungeon::liveCount(f.map().ar_mon));
+    state.counters["obstacles"] = static_cast<double>(kolva::dungeon::liveCount(f.map().ar_obstacle));
+    state.counters["x_bare_physics"] = bare > 0 ? game / bare : 0;
+}
+BENCHMARK(world_farm_second)->Unit(benchmark::kMillisecond);
+
+void world_farm_bare_physics_second(benchmark::State& state) {
+    scratch_store store;
+    farm_floor f;
+    for (auto _ : state) f.bareSecond();
+}
+BENCHMARK(world_farm_bare_physics_second)->Unit(benchmark::kMillisecond);
+
+} // namespace
