@@ -25,6 +25,7 @@ void register_game_classes() {
     register_audio_classes();
     register_player_classes();
     register_ai_classes();
+    register_ui_classes();
 }
 
 } // namespace kolva

@@ -14,4 +14,5 @@ void register_skin_classes();   // unit and hero looks, animation event listener
 void register_audio_classes();  // sound effects, music and the button click
 void register_player_classes(); // player input, action buttons and the follow camera
 void register_ai_classes();     // rival hero brains and the nickname table
+void register_ui_classes();     // the screen tree, dialogs, the message pop-up and the small screens
 } // namespace kolva

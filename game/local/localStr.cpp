@@ -120,6 +120,11 @@ std::string localStr::getStr(std::string_view code) {
 std::string localStr::getStr(const char* code) { return code ? getStr(std::string_view(code)) : "#none"; }
 
 void localStr::setLang(int langNum) {
+    // A number without a language would be saved for good and leave every text an error.
+    if (langNum < 0 || langNum >= languageCount) {
+        engine::log_warning("no language number " + std::to_string(langNum) + "; the language stays as it is");
+        return;
+    }
     if (instance) {
         // The next interstitial is due a full interval after the switch.
         std::vector<engine::component*> ads;
@@ -128,7 +133,12 @@ void localStr::setLang(int langNum) {
         for (engine::component* c : ads) c->desc().invoke(c->desc().from_component(c), restart_interstitial, {});
     }
     storage::prefs().set_int(pref_lang, langNum);
-    if (instance) instance->object().destroy();
+    if (instance) {
+        // The scene "game" is rebuilt at the end of the frame; the objects marked to survive stay, and the
+        // table the new scene brings starts with the saved choice.
+        instance->world().load_scene("game");
+        instance->object().destroy();
+    }
 }
 
 int localStr::languageOfDevice(std::string_view tag) {

@@ -61,9 +61,10 @@ public:
     static std::string getStr(const char* code);
     static std::string getStr(const std::string& code) { return getStr(std::string_view(code)); }
 
-    // Switches language: the ad manager restarts its interstitial interval, langNum is saved under "lang"
-    // and the live table's object is destroyed, so the table that the reloaded scene brings starts with
-    // the saved choice.
+    // Switches language: the ad manager restarts its interstitial interval, langNum is saved under "lang",
+    // the live table's object is destroyed and the scene "game" reloads at the end of the frame, so the table
+    // that the reloaded scene brings starts with the saved choice. A number outside 0..languageCount − 1 is
+    // logged and changes nothing.
     static void setLang(int langNum);
 
     // The language a device language tag is played in: Korean 0, English 1 (also for Russian and every
