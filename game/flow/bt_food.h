@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/text_element.h"
 
 namespace kolva {
@@ -19,17 +20,11 @@ class bt_food : public engine::component {
     KOLVA_COMPONENT(bt_food)
 
 public:
-    engine::object_ref img_bg;                 // configuration: the background image
-    engine::object_ref img_coolDown;           // configuration: the cool-down image
-    engine::object_ref img_icon;               // configuration: the food's icon image
+    engine::ref<engine::image> img_bg;          // configuration: the background, in the grade's colour
+    engine::ref<engine::image> img_coolDown;    // configuration: the slot's cool-down (a fill)
+    engine::ref<engine::image> img_icon;        // configuration: the food's icon
     engine::ref<engine::text_element> tx_count; // configuration: how many the player owns
-    std::vector<engine::color> ar_bgColor;     // configuration: background colour of grades 1 to 4
-
-    // What the images show, refreshed each frame while the player's hero exists and the slot is filled.
-    float coolDownFill = 0;
-    engine::color bgColor;
-    std::string iconSprite; // the icon's sprite path
-    engine::color iconColor;
+    std::vector<engine::color> ar_bgColor;      // configuration: background colour of grades 1 to 4
 
     static constexpr float emptyIconAlpha = 0.5f; // the icon's opacity when the player owns none
 

@@ -16,7 +16,9 @@ const engine::class_desc& bt_run::static_desc() {
 }
 
 void bt_run::on_update() {
-    if (const kolva::hero* h = playerControl::hero()) coolDownFill = skillCoolFill(*h, skillN);
+    const kolva::hero* h = playerControl::hero();
+    engine::image* img = img_coolDown.get();
+    if (h && img) img->fill_amount = skillCoolFill(*h, skillN);
 }
 
 } // namespace kolva

@@ -3,6 +3,7 @@
 // Pressing it is bound to playerControl's startSprint.
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "engine/widgets/image.h"
 
 namespace kolva {
 
@@ -10,12 +11,10 @@ class bt_run : public engine::component {
     KOLVA_COMPONENT(bt_run)
 
 public:
-    engine::object_ref img_coolDown; // configuration: the cool-down image
-    int skillN = 1;                  // the hero's skill it shows: 1 the sprint
+    engine::ref<engine::image> img_coolDown; // configuration: the cool-down image (a fill)
+    int skillN = 1;                          // the hero's skill it shows: 1 the sprint
 
-    float coolDownFill = 0; // what img_coolDown shows
-
-    // While the player's hero exists: coolDownFill = skillCoolFill(hero, skillN).
+    // While the player's hero exists: the fill of img_coolDown = skillCoolFill(hero, skillN).
     void on_update() override;
 };
 

@@ -3,6 +3,7 @@
 // Pressing it is bound to playerControl's startSpin.
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "engine/widgets/image.h"
 
 namespace kolva {
 
@@ -15,12 +16,10 @@ class bt_spin : public engine::component {
     KOLVA_COMPONENT(bt_spin)
 
 public:
-    engine::object_ref img_coolDown; // configuration: the cool-down image
-    int skillN = 0;                  // the hero's skill it shows: 0 the spin
+    engine::ref<engine::image> img_coolDown; // configuration: the cool-down image (a fill)
+    int skillN = 0;                          // the hero's skill it shows: 0 the spin
 
-    float coolDownFill = 0; // what img_coolDown shows
-
-    // While the player's hero exists: coolDownFill = skillCoolFill(hero, skillN).
+    // While the player's hero exists: the fill of img_coolDown = skillCoolFill(hero, skillN).
     void on_update() override;
 };
 

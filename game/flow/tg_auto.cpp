@@ -25,7 +25,7 @@ void tg_auto::OnClick() {
 
 void tg_auto::refresh() {
     const bool on = playerControl::instance && playerControl::instance->useAuto;
-    textAlpha = on ? 1.0f : offTextAlpha;
+    if (engine::text_element* t = tx_auto.get()) t->color.a = on ? 1.0f : offTextAlpha;
     if (engine::game_object* mark = gbj_check.get()) mark->set_active(on);
 }
 

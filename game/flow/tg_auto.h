@@ -14,8 +14,6 @@ public:
     engine::ref<engine::text_element> tx_auto; // configuration: the toggle's text
     engine::object_ref gbj_check;              // configuration: the check mark
 
-    float textAlpha = 1; // the text's opacity as last shown
-
     static constexpr float offTextAlpha = 0.41f;
 
     // Flips playerControl's autoChecked, applies it (auto_check) and shows the result.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/scene/rigidbody.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text_element.h"
 #include "game/core/unit_world.h"
 #include "game/data/food.h"
 #include "game/flow/bt_food.h"
@@ -13,6 +15,7 @@
 #include "game/flow/grid_bt_food.h"
 #include "game/flow/playerControl.h"
 #include "game/flow/tg_auto.h"
+#include "world_scene.h"
 
 using kolva::hero;
 using kolva::playerControl;
@@ -185,9 +188,12 @@ TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_
     for (const row r : {row{"spin", "startSpin", 0, 5}, row{"sprint", "startSprint", 1, 3}}) {
         SCOPED_TRACE(r.what);
         control_world w;
-        auto& ui = w.scene->create("buttons");
-        float* fill = r.skillN == 0 ? &ui.add_component<kolva::bt_spin>().coolDownFill
-                                    : &ui.add_component<kolva::bt_run>().coolDownFill;
+        auto& bt = w.scene->create("button");
+        auto& img = w.scene->create("coolDown", &bt).add_component<engine::image>();
+        img.fill = engine::fill_method::radial;
+        if (r.skillN == 0) bt.add_component<kolva::bt_spin>().img_coolDown = &img;
+        else bt.add_component<kolva::bt_run>().img_coolDown = &img;
+        const float* fill = &img.fill_amount;
         w.step();
         EXPECT_EQ(*fill, 0) << "ready";
 
@@ -250,9 +256,11 @@ TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_fa
     std::vector<kolva::bt_food*> bt;
     for (int i = 0; i < 4; ++i) {
         auto& b = w.scene->create("food" + std::to_string(i), &row);
-        auto& count = w.scene->create("count", &b);
         bt.push_back(&b.add_component<kolva::bt_food>());
-        bt.back()->tx_count = &count.add_component<engine::text_element>();
+        bt.back()->img_bg = &w.scene->create("bg", &b).add_component<engine::image>();
+        bt.back()->img_coolDown = &w.scene->create("coolDown", &b).add_component<engine::image>();
+        bt.back()->img_icon = &w.scene->create("icon", &b).add_component<engine::image>();
+        bt.back()->tx_count = &w.scene->create("count", &b).add_component<engine::text_element>();
         bt.back()->ar_bgColor = {{0.5f, 0.5f, 0.5f, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}};
     }
     auto& grid = row.add_component<kolva::grid_bt_food>();
@@ -276,11 +284,11 @@ TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_fa
         EXPECT_EQ(bt[i]->slotN(), i);
         EXPECT_EQ(bt[i]->object().active_self(), rows[i].shown);
         if (!rows[i].shown) continue;
-        EXPECT_FLOAT_EQ(bt[i]->iconColor.a, rows[i].iconAlpha);
+        EXPECT_EQ(bt[i]->img_icon->color, (engine::color{1, 1, 1, rows[i].iconAlpha}));
         EXPECT_EQ(bt[i]->tx_count->text, rows[i].count);
-        EXPECT_EQ(bt[i]->bgColor, rows[i].bg);
-        EXPECT_EQ(bt[i]->iconSprite, bt[i]->food()->icon());
-        EXPECT_EQ(bt[i]->coolDownFill, 0);
+        EXPECT_EQ(bt[i]->img_bg->color, rows[i].bg);
+        EXPECT_EQ(bt[i]->img_icon->sprite, bt[i]->food()->icon());
+        EXPECT_EQ(bt[i]->img_coolDown->fill_amount, 0);
     }
 
     bt[2]->OnClick();
@@ -293,8 +301,8 @@ TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_fa
     w.step();
     EXPECT_EQ(apple->count, 0);
     EXPECT_EQ(w.h->ar_buff.size(), 1u);
-    EXPECT_NEAR(bt[0]->coolDownFill, 1 - 0.02f / 2, 1e-4);
-    EXPECT_FLOAT_EQ(bt[0]->iconColor.a, 0.5f) << "the last one was eaten";
+    EXPECT_NEAR(bt[0]->img_coolDown->fill_amount, 1 - 0.02f / 2, 1e-4);
+    EXPECT_FLOAT_EQ(bt[0]->img_icon->color.a, 0.5f) << "the last one was eaten";
     EXPECT_EQ(bt[0]->tx_count->text, "0");
 
     kolva::DataBase::ar_useFood = {nullptr, nullptr, candy, nullptr};
@@ -311,7 +319,7 @@ TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restore
     toggle.tx_auto = &text.add_component<engine::text_element>();
     toggle.gbj_check = &check;
     w.step();
-    EXPECT_FLOAT_EQ(toggle.textAlpha, 0.41f) << "off on its first frame";
+    EXPECT_FLOAT_EQ(toggle.tx_auto->color.a, 0.41f) << "off on its first frame";
     EXPECT_FALSE(check.active_self());
 
     // The controller's rule on every map change: the choice in a farm dungeon, off anywhere else.
@@ -323,7 +331,7 @@ TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restore
     toggle.OnClick();
     EXPECT_TRUE(w.control->autoChecked);
     EXPECT_TRUE(w.control->useAuto);
-    EXPECT_FLOAT_EQ(toggle.textAlpha, 1);
+    EXPECT_FLOAT_EQ(toggle.tx_auto->color.a, 1);
     EXPECT_TRUE(check.active_self());
     w.step();
     EXPECT_TRUE(w.brain->enabled());
@@ -338,8 +346,39 @@ TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restore
 
     toggle.OnClick();
     EXPECT_FALSE(w.control->useAuto);
-    EXPECT_FLOAT_EQ(toggle.textAlpha, 0.41f);
+    EXPECT_FLOAT_EQ(toggle.tx_auto->color.a, 0.41f);
     EXPECT_FALSE(check.active_self());
     w.step();
     EXPECT_FALSE(w.brain->enabled());
+}
+
+TEST(autoToggle, the_game_controller_turns_automatic_play_off_in_town_and_the_arena_and_restores_it_in_a_farm) {
+    world_test::world w;
+    w.control().set_enabled(false); // the real controller takes the stand-in's place
+    auto& control = w.scene().create("input").add_component<playerControl>();
+    w.frame();
+    kolva::hero* h = w.player();
+    ASSERT_NE(h, nullptr);
+    engine::component* brain = playerControl::autoBrain(*h);
+    if (!brain) brain = &h->object().add_component<farmingBrain>();
+
+    w.go("dungeon3", 1, 0);
+    control.autoChecked = true;
+    control.auto_check();
+    w.frame();
+    EXPECT_TRUE(brain->enabled());
+    struct row {
+        const char* map;
+        int entrance;
+        bool autoPlay;
+    };
+    for (const row r : {row{"lobby", -1, false}, row{"dungeon3", 0, true}, row{"arena20", -1, false},
+                        row{"dungeon3", 0, true}}) {
+        SCOPED_TRACE(r.map);
+        w.go(r.map, 1, r.entrance);
+        EXPECT_EQ(control.useAuto, r.autoPlay);
+        EXPECT_TRUE(control.autoChecked);
+        w.frame();
+        EXPECT_EQ(brain->enabled(), r.autoPlay);
+    }
 }
