@@ -6,6 +6,8 @@
 #include "engine/scene/box_collider.h"
 #include "engine/scene/circle_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/widgets/screen_canvas.h"
+#include "engine/widgets/text_element.h"
 
 namespace kolva::app {
 
@@ -30,7 +32,9 @@ void field_view::render(engine::scene& s) {
     renderer_.begin_frame(ground);
     draw_grid();
     draw_objects(s);
+    draw_world_texts(s);
     draw_overlay(s);
+    engine::draw_screens(s, screens_);
     renderer_.end_frame();
 }
 
@@ -71,6 +75,28 @@ void field_view::draw_objects(engine::scene& s) {
             engine::vec2 screen[4];
             for (int i = 0; i < 4; ++i) screen[i] = to_screen(at + engine::rotate_deg(corners[i], o.world_angle() + box->angle));
             for (int i = 0; i < 4; ++i) renderer_.draw_line(screen[i], screen[(i + 1) % 4], 2, tint);
+        }
+    }
+}
+
+void field_view::draw_world_texts(engine::scene& s) {
+    // Floating numbers and names: centred on their object, lifted by its height (negative z is towards the
+    // viewer), sized by the window like the screens and by the object's scale (numbers swell and settle).
+    const float window_scale = static_cast<float>(renderer_.size().y) / 1280.0f;
+    for (engine::component* c : s.all_components()) {
+        if (&c->desc() != &engine::text_element::static_desc() || !c->is_active_and_enabled()) continue;
+        auto& t = static_cast<engine::text_element&>(*c);
+        if (t.text.empty() || t.object().get_component_in_parent<engine::screen_canvas>()) continue;
+        const engine::vec3 at = t.object().position();
+        const float scale = window_scale * std::abs(t.object().lossy_scale().x);
+        if (scale <= 0) continue;
+        const engine::text_block& b = t.layout_for(renderer_, {0, 0}, scale);
+        const vec2 centre = to_screen(at.xy()) + vec2{0, at.z * pixels_per_unit};
+        const float y = centre.y - b.height * 0.5f;
+        for (const engine::text_line& line : b.lines) {
+            const float x = centre.x - line.width * 0.5f;
+            for (const engine::text_piece& p : line.pieces)
+                if (p.sprite.empty()) renderer_.draw_text(p.text, {std::round(x + p.x), std::round(y + line.y)}, b.font_px, p.color);
         }
     }
 }

@@ -1,14 +1,16 @@
 #pragma once
-// Draws the running scene onto a renderer: the field seen from above, then the frame's overlay.
+// Draws the running scene onto a renderer: the field seen from above, its floating texts, the frame's overlay,
+// then the screens over everything.
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/screen_renderer.h"
 
 namespace kolva::app {
 
 class field_view : public engine::frame_hooks {
 public:
-    explicit field_view(engine::renderer& r) : renderer_(r) {}
+    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r) {}
 
     void render(engine::scene& s) override;
 
@@ -21,9 +23,11 @@ public:
 private:
     void draw_grid();
     void draw_objects(engine::scene& s);  // a debug look: colliders as shapes
+    void draw_world_texts(engine::scene& s); // texts on the field, outside any screen
     void draw_overlay(engine::scene& s);
 
     engine::renderer& renderer_;
+    engine::screen_renderer screens_;
 };
 
 } // namespace kolva::app
