@@ -41,9 +41,11 @@ void bt_food::on_update() {
     if (!h || !f) return;
     const auto slot = static_cast<std::size_t>(slotN());
     const float timer = slot < h->ar_foodCoolTimer.size() ? h->ar_foodCoolTimer[slot] : 0;
-    if (engine::image* img = img_coolDown.get()) img->fill_amount = f->coolTime > 0 ? engine::clamp01(timer / f->coolTime) : 0;
+    if (engine::image* img = img_coolDown.get())
+        img->fill_amount = f->coolTime > 0 ? engine::clamp01(timer / f->coolTime) : 0;
     const auto grade = static_cast<std::size_t>(f->grade - 1);
-    if (engine::image* img = img_bg.get(); img && f->grade >= 1 && grade < ar_bgColor.size()) img->color = ar_bgColor[grade];
+    if (engine::image* img = img_bg.get(); img && f->grade >= 1 && grade < ar_bgColor.size())
+        img->color = ar_bgColor[grade];
     if (engine::image* img = img_icon.get()) {
         img->sprite = f->icon();
         img->color = {1, 1, 1, f->count <= 0 ? emptyIconAlpha : 1.0f};

@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "game/core/unit.h"
 #include "game/flow/game.h"
+#include "game/ui/ui_dialog.h"
 
 namespace kolva {
 
@@ -29,6 +30,11 @@ void heroCam::shake(float pow) {
 
 float heroCam::camDistance(float heroScale, bool dialog) { return (dialog ? 6.0f : 2.0f) - 5 * heroScale; }
 
+bool heroCam::isDialogOpen() {
+    const engine::game_object* pop = ui_dialog::instance ? ui_dialog::instance->pop.get() : nullptr;
+    return pop && pop->active_in_hierarchy();
+}
+
 engine::vec2 heroCam::centre() const { return object().position().xy(); }
 
 float heroCam::zoom() const {
@@ -48,7 +54,10 @@ void heroCam::on_destroy() {
 
 void heroCam::on_late_update() {
     engine::game_object* h = game::playerHero.get();
-    if (!h) return;
+    if (!h) {
+        shakeAt = {};
+        return;
+    }
     const engine::vec3 heroAt = h->position();
     engine::vec3 at = heroAt;
     if (shakePow > 0) {

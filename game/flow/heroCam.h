@@ -6,8 +6,6 @@
 // A top-down view draws the field around centre() at zoom() times its normal scale: the camera's height over
 // the field is viewHeight − distance(), and the view magnifies in inverse ratio to it, 1 for a hero of size 1
 // outside a dialog.
-#include <functional>
-
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
@@ -19,9 +17,6 @@ class heroCam : public engine::component {
 
 public:
     static heroCam* instance; // the live rig, cleared when it goes
-
-    // Whether the townsman dialog is open; installed by the dialog, unset means never.
-    static inline std::function<bool()> dialogOpen;
 
     float viewHeight = 5; // configuration: the camera's height over the field at a local distance of 0
 
@@ -38,7 +33,8 @@ public:
     static void resetShake() { shakePow = 0; }
     // Camera distance along the viewing axis for a hero size: 2 − 5 × scale (6 − 5 × scale in a dialog).
     static float camDistance(float heroScale, bool dialog);
-    static bool isDialogOpen() { return dialogOpen && dialogOpen(); }
+    // The townsman dialog (ui_dialog) is shown.
+    static bool isDialogOpen();
 
     // ---- what a view reads ----
     // The field point under the camera: the rig's x-y (the hero's, plus the shake).

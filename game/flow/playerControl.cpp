@@ -32,7 +32,9 @@ engine::field_desc maskField() {
         if (v[2] < 0 || v[3] < 0) throw engine::value_error("the mask's width and height must not be negative");
         mask = engine::rect{v[0], v[1], v[2], v[3]};
     };
-    f.set_text = [set = f.set](void* self, std::string_view t) { set(self, engine::json::parse(t, nullptr, false)); };
+    f.set_text = [set = f.set](void* self, std::string_view t) {
+        set(self, engine::json::parse(t, nullptr, false));
+    };
     f.get = [](const void* self) -> engine::json {
         const auto& mask = static_cast<const playerControl*>(self)->Mask1;
         if (!mask) return nullptr;

@@ -18,9 +18,9 @@ class playerControl : public engine::component {
 public:
     static playerControl* instance; // the live controller, cleared when it goes
 
-    engine::touch_stick JoystickScript;  // the on-screen stick; reports its amount to joystickAmount
-    std::optional<engine::rect> Mask1;   // configuration: where a drag may begin (reference frame)
-    float stickRadius = 100;             // configuration: drag in reference units for a full amount
+    engine::touch_stick JoystickScript; // the on-screen stick; reports its amount to joystickAmount
+    std::optional<engine::rect> Mask1;  // configuration: where a drag may begin (reference frame)
+    float stickRadius = 100;            // configuration: drag in reference units for a full amount
 
 private:
     engine::vec2 joystickAmount;     // the stick amount, each axis −1 … 1; zero at rest
@@ -46,8 +46,8 @@ public:
     void startSpin();   // the player's hero spins (when its cool-down allows)
     void startSprint(); // the player's hero sprints (when its cool-down allows)
     void stopSpin() {}
-    void stopAll();     // the stick amount becomes zero
-    void auto_check();  // useAuto = autoChecked
+    void stopAll();    // the stick amount becomes zero
+    void auto_check(); // useAuto = autoChecked
     // The automatic-farming brain on the hero, when it has one (found by its type name).
     static engine::component* autoBrain(const kolva::hero& h);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/unit_world.h"
+#include "game/ui/ui_dialog.h"
 
 using kolva::heroCam;
 using kolva_test::unit_world;
@@ -60,8 +61,12 @@ TEST(heroCam, follows_the_players_hero_shakes_for_a_few_frames_and_backs_off_as_
 TEST(heroCam, a_dialog_brings_the_camera_4_units_closer_and_the_view_reads_centre_zoom_and_shake) {
     cam_world w;
     auto& h = w.spawn<kolva::hero>("unit/champion", {2, 3}, true);
-    bool dialog = false;
-    heroCam::dialogOpen = [&] { return dialog; };
+    auto& screens = w.scene->create("dialog");
+    auto& pop = w.scene->create("pop", &screens);
+    pop.set_active(false);
+    screens.set_active(false);
+    screens.add_component<kolva::ui_dialog>().pop = &pop;
+    screens.set_active(true);
     heroCam& rig = *heroCam::instance;
 
     struct row {
@@ -71,14 +76,16 @@ TEST(heroCam, a_dialog_brings_the_camera_4_units_closer_and_the_view_reads_centr
         float zoom; // (viewHeight + 3) ÷ (viewHeight − distance), viewHeight 5
     };
     const float big = 2 - 5 * kolva::game::calScale(8);
-    const row rows[] = {{1, false, -3, 1},
-                        {1, true, 1, 2},
-                        {8, false, big, 8 / (5 - big)},
-                        {8, true, big + 4, 8 / (1 - big)}};
+    const row rows[] = {
+        {1, false, -3, 1}, {1, true, 1, 2}, {8, false, big, 8 / (5 - big)}, {8, true, big + 4, 8 / (1 - big)}};
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.scaleLv) + (r.dialog ? " in a dialog" : ""));
         h.setup(r.scaleLv);
-        dialog = r.dialog;
+        if (r.dialog)
+            kolva::ui_dialog::open({}, {});
+        else
+            kolva::ui_dialog::close();
+        EXPECT_EQ(heroCam::isDialogOpen(), r.dialog);
         w.frame();
         EXPECT_NEAR(w.cam->local_position.z, r.distance, 1e-4);
         EXPECT_NEAR(rig.distance(), r.distance, 1e-4);
@@ -86,7 +93,6 @@ TEST(heroCam, a_dialog_brings_the_camera_4_units_closer_and_the_view_reads_centr
         EXPECT_EQ(rig.centre(), h.position().xy());
         EXPECT_EQ(rig.shakeOffset(), (engine::vec2{0, 0}));
     }
-    heroCam::dialogOpen = nullptr;
 
     heroCam::shake(0.5f);
     w.frame();

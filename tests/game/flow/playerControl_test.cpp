@@ -191,8 +191,10 @@ TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_
         auto& bt = w.scene->create("button");
         auto& img = w.scene->create("coolDown", &bt).add_component<engine::image>();
         img.fill = engine::fill_method::radial;
-        if (r.skillN == 0) bt.add_component<kolva::bt_spin>().img_coolDown = &img;
-        else bt.add_component<kolva::bt_run>().img_coolDown = &img;
+        if (r.skillN == 0)
+            bt.add_component<kolva::bt_spin>().img_coolDown = &img;
+        else
+            bt.add_component<kolva::bt_run>().img_coolDown = &img;
         const float* fill = &img.fill_amount;
         w.step();
         EXPECT_EQ(*fill, 0) << "ready";
@@ -381,4 +383,23 @@ TEST(autoToggle, the_game_controller_turns_automatic_play_off_in_town_and_the_ar
         w.frame();
         EXPECT_EQ(brain->enabled(), r.autoPlay);
     }
+}
+
+TEST(playerControl, content_sets_the_mask_as_x_y_width_height_or_null_and_refuses_anything_else) {
+    playerControl c;
+    void* self = &c;
+    const engine::field_desc* f = playerControl::static_desc().find_field("Mask1", &self);
+    ASSERT_NE(f, nullptr);
+    f->set(self, engine::json::parse("[0, 640, 720, 640]"));
+    ASSERT_TRUE(c.Mask1);
+    EXPECT_EQ(c.Mask1->y, 640);
+    EXPECT_EQ(c.Mask1->w, 720);
+    EXPECT_EQ(f->get(self), engine::json::parse("[0, 640, 720, 640]"));
+    f->set(self, nullptr);
+    EXPECT_FALSE(c.Mask1);
+    for (const char* bad : {"[0, 640, 720]", "[0, 640, -1, 640]", "[0, \"a\", 1, 1]", "\"lower half\""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(f->set(self, engine::json::parse(bad)), engine::value_error);
+    }
+    EXPECT_THROW(f->set_text(self, "not json"), engine::value_error);
 }
