@@ -119,11 +119,12 @@ void game::setAutoPlay(bool restoreChoice) const {
 }
 
 void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
-    // The answer comes back through replyOp (0 stays, 1 goes to the town). The pop-up shows the question;
-    // its two buttons are "continue" and "toLobby".
-    if (pop_message::instance) pop_message::instance->open(text);
-    engine::log_info("question: " + text + " [" + localStr::getStr("continue") + " | " +
-                     localStr::getStr("toLobby") + "] -> game." + replyOp);
+    // Button 0 stays, button 1 goes to the town; the answer comes back to replyOp of this object.
+    if (pop_message::instance)
+        pop_message::instance->open(text, localStr::getStr("continue"), localStr::getStr("toLobby"), &object(),
+                                    replyOp);
+    else
+        engine::log_info("pop_message: not in this scene (" + text + ")");
 }
 
 // ---- maps ----
