@@ -66,6 +66,8 @@ pop_message::~pop_message() {
 
 void pop_message::on_create() {
     instance = this;
+    if (engine::game_object* bt = ar_bt[0].get())
+        if (auto* layout = bt->get_component<engine::rect_layout>()) bt0X_ = layout->anchored_position.x;
     close();
 }
 
@@ -86,6 +88,9 @@ void pop_message::show(std::string text, int buttons, const std::string& str0, c
     if (engine::text_element* t = tx.get()) t->text = message;
     if (engine::game_object* p = pop.get()) p->set_active(true);
     const std::string* labels[] = {&str0, &str1};
+    if (engine::game_object* bt = ar_bt[0].get())
+        if (auto* layout = bt->get_component<engine::rect_layout>())
+            layout->anchored_position.x = buttons == 1 ? 0 : bt0X_;
     for (int i = 0; i < 2; ++i) {
         if (engine::game_object* bt = ar_bt[i].get()) bt->set_active(i < buttons);
         if (engine::text_element* label = ar_tx_bt[i].get(); label && i < buttons) label->text = *labels[i];

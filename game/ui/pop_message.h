@@ -55,6 +55,7 @@ public:
     void OnClick(int n);
 
 private:
+    float bt0X_ = 0; // where button 0 stands beside button 1; alone it is centred
     void show(std::string text, int buttons, const std::string& str0, const std::string& str1);
     engine::routine co_click(int n, engine::object_ref target, std::string method);
 };
