@@ -23,6 +23,7 @@ void register_game_classes() {
     register_field_classes();
     register_skin_classes();
     register_audio_classes();
+    register_town_classes();
     register_player_classes();
     register_ai_classes();
     register_ui_classes();

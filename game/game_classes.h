@@ -12,6 +12,7 @@ void register_unit_classes();   // world objects, units, the hero and its weapon
 void register_field_classes();  // obstacles, pickups, effects, the dungeon
 void register_skin_classes();   // unit and hero looks, animation event listeners
 void register_audio_classes();  // sound effects, music and the button click
+void register_town_classes();   // portals, townsmen and the pet chick
 void register_player_classes(); // player input, action buttons and the follow camera
 void register_ai_classes();     // rival hero brains and the nickname table
 void register_ui_classes();     // the screen tree, dialogs, the message pop-up and the small screens

@@ -1,0 +1,517 @@
+#!/usr/bin/env python3
+"""Writes every map template of the game into content/map/: the town "lobby", the farm dungeons
+"dungeon1".."dungeon10" and the arena ladder "arena1".."arena20".
+
+Each map is one object carrying a `dungeon` component, with its floor, walls, entrances, portals and (in the
+town) townsmen and the pet chick as children. Every node says how it is drawn in its "look" note: shapes in
+field units relative to the node, colours #RRGGBBAA. The output depends only on the tables below, so the same
+run always writes the same files; change a dungeon's row and run again.
+
+    scripts/make_maps.py [--out CONTENT_DIR] [--check]
+
+--check writes nothing and exits 1 when a file on disk differs from what would be written.
+"""
+import argparse
+import json
+import os
+import random
+import sys
+
+# ---------------------------------------------------------------- the farm dungeons
+
+# Monster templates of each floor (element floor - 1). Each unit template's note lists the floors it is made
+# for; keep the two in step.
+MONSTERS = {
+    1: ["slime", "rat", "goblin"],
+    2: ["rat", "frog", "goblin"],
+    3: ["frog", "bat", "mushroom"],
+    4: ["imp", "bat", "skeleton"],
+    5: ["skeleton", "mushroom", "golem"],
+    6: ["goblin", "imp", "ogre"],
+    7: ["wraith", "frog", "skeleton"],
+    8: ["salamander", "imp", "golem"],
+    9: ["wraith", "bat", "ogre"],
+    10: ["salamander", "golem", "wraith"],
+}
+
+# One row per dungeon: its theme, the half sizes of its walled room (x, y), the spawn radius, the inner walls
+# ("pillars", "split", "ring", "none"), whether one side is a cliff the units can fall from, and how many
+# monsters and rivals it keeps.
+DUNGEONS = {
+    1: dict(theme="meadow", half=(11, 11), regen=8, inner="none", cliff=None, mon=10, rivals=1),
+    2: dict(theme="forest", half=(9, 14), regen=8, inner="pillars", cliff=None, mon=12, rivals=2),
+    3: dict(theme="swamp", half=(14, 10), regen=9, inner="split", cliff=None, mon=13, rivals=2),
+    4: dict(theme="cave", half=(13, 13), regen=10, inner="pillars", cliff="south", mon=14, rivals=2),
+    5: dict(theme="crypt", half=(12, 16), regen=10, inner="ring", cliff=None, mon=15, rivals=3),
+    6: dict(theme="canyon", half=(17, 11), regen=10, inner="split", cliff=None, mon=16, rivals=3),
+    7: dict(theme="marsh", half=(14, 14), regen=11, inner="ring", cliff=None, mon=17, rivals=3),
+    8: dict(theme="volcano", half=(16, 16), regen=12, inner="pillars", cliff="east", mon=18, rivals=4),
+    9: dict(theme="ruins", half=(13, 18), regen=12, inner="split", cliff="north", mon=19, rivals=4),
+    10: dict(theme="abyss", half=(18, 18), regen=13, inner="ring", cliff=None, mon=20, rivals=4),
+}
+
+THEMES = {
+    "meadow": dict(floor="#5E8C4AFF", pattern="#6F9E58FF", wall="#4B3A28FF"),
+    "forest": dict(floor="#3F6B3AFF", pattern="#2F5530FF", wall="#2B2A1EFF"),
+    "swamp": dict(floor="#4D5B3AFF", pattern="#3C6A5AFF", wall="#2F3325FF"),
+    "cave": dict(floor="#5A544EFF", pattern="#6B645CFF", wall="#2E2A27FF"),
+    "crypt": dict(floor="#4A4A58FF", pattern="#5B5B6BFF", wall="#25252EFF"),
+    "canyon": dict(floor="#A8703FFF", pattern="#B98350FF", wall="#6B3F22FF"),
+    "marsh": dict(floor="#56704EFF", pattern="#4A8C8CFF", wall="#33402FFF"),
+    "volcano": dict(floor="#4A2E2AFF", pattern="#C2461EFF", wall="#1E1412FF"),
+    "ruins": dict(floor="#8C8677FF", pattern="#A09A88FF", wall="#4F4A3EFF"),
+    "abyss": dict(floor="#2C2440FF", pattern="#4B3A70FF", wall="#120E1CFF"),
+    "arena": dict(floor="#B79B6BFF", pattern="#C9AE7DFF", wall="#5C4630FF"),
+    "sky": dict(floor="#9FB7C9FF", pattern="#B5CCDBFF", wall="#50606EFF"),
+    "town": dict(floor="#7FA65AFF", pattern="#C8B68AFF", wall="#6B5238FF"),
+}
+
+EDGE_COLOR = "#1A1A1AFF"  # the drop beyond a floor edge
+WALL_THICK = 1.0
+
+# ---------------------------------------------------------------- the arena ladder
+
+ARENA_STEPS = 20
+
+
+def arena_row(step):
+    """Size, rivals, monsters and falling edges of arena step 1..20: the ladder grows harder as it climbs."""
+    regen = round(7 + 0.35 * step, 2)
+    return dict(
+        dungeonNum=(step + 1) // 2,
+        regen=regen,
+        rivals=3 + (step + 1) // 2,          # 4 at step 1 up to 13 at step 20
+        mon=0 if step < 5 else step // 4,    # a few monsters from step 5 on
+        fall=step % 3 == 0,                  # steps 3, 6, ... 18 are platforms with open edges
+    )
+
+
+# ---------------------------------------------------------------- node builders
+
+
+def rect(at, size, color, **extra):
+    shape = {"shape": "rect", "at": [round(at[0], 3), round(at[1], 3)], "size": [round(size[0], 3), round(size[1], 3)],
+             "color": color}
+    shape.update(extra)
+    return shape
+
+
+def circle(at, radius, color, **extra):
+    shape = {"shape": "circle", "at": [round(at[0], 3), round(at[1], 3)], "radius": radius, "color": color}
+    shape.update(extra)
+    return shape
+
+
+def floor_tile(name, center, size, theme, rng):
+    """A floor piece: a trigger on the floor layer that touches nothing; the grounded test finds it by point."""
+    t = THEMES[theme]
+    look = [rect((0, 0), size, t["floor"])]
+    # A few patches of the pattern colour so a floor reads as ground, not as a flat box.
+    for _ in range(max(2, int(size[0] * size[1] / 40))):
+        w, h = rng.uniform(0.8, 2.2), rng.uniform(0.6, 1.6)
+        x = rng.uniform(-size[0] / 2 + w / 2, size[0] / 2 - w / 2)
+        y = rng.uniform(-size[1] / 2 + h / 2, size[1] / 2 - h / 2)
+        look.append(rect((x, y), (w, h), t["pattern"]))
+    return {
+        "name": name,
+        "layer": "floor",
+        "position": [round(center[0], 3), round(center[1], 3), 0],
+        "note": {"look": look},
+        "components": [{"type": "box_collider", "size": [round(size[0], 3), round(size[1], 3)],
+                        "is_trigger": True, "mask": 0}],
+    }
+
+
+def wall(name, center, size, theme):
+    t = THEMES[theme]
+    return {
+        "name": name,
+        "tag": "wall",
+        "layer": "wall",
+        "position": [round(center[0], 3), round(center[1], 3), 0],
+        "note": {"look": [rect((0, 0), size, t["wall"], outline="#00000080")]},
+        "components": [{"type": "box_collider", "size": [round(size[0], 3), round(size[1], 3)]}],
+    }
+
+
+def room_walls(half, theme, open_side=None):
+    """The four walls round a room of half sizes (x, y); open_side leaves one side without a wall."""
+    hx, hy = half
+    t = WALL_THICK
+    sides = {
+        "north": ((0, hy + t / 2), (2 * hx + 2 * t, t)),
+        "south": ((0, -hy - t / 2), (2 * hx + 2 * t, t)),
+        "east": ((hx + t / 2, 0), (t, 2 * hy)),
+        "west": ((-hx - t / 2, 0), (t, 2 * hy)),
+    }
+    return [wall("wall_" + side, c, s, theme) for side, (c, s) in sides.items() if side != open_side]
+
+
+def inner_walls(kind, half, regen, theme, rng):
+    """Walls inside the room that shape the way through it; they stay clear of the middle."""
+    hx, hy = half
+    out = []
+    if kind == "pillars":
+        n = 0
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                x = sx * regen * rng.uniform(0.45, 0.6)
+                y = sy * regen * rng.uniform(0.45, 0.6)
+                out.append(wall("pillar%d" % n, (x, y), (1.4, 1.4), theme))
+                n += 1
+    elif kind == "split":
+        # Two partitions from opposite walls, leaving a gap in the middle: an S-shaped way through.
+        length = (hx if hx >= hy else hy) * 0.55
+        if hx >= hy:
+            out.append(wall("partition0", (-hx * 0.35, hy - length / 2), (WALL_THICK, length), theme))
+            out.append(wall("partition1", (hx * 0.35, -hy + length / 2), (WALL_THICK, length), theme))
+        else:
+            out.append(wall("partition0", (-hx + length / 2, hy * 0.35), (length, WALL_THICK), theme))
+            out.append(wall("partition1", (hx - length / 2, -hy * 0.35), (length, WALL_THICK), theme))
+    elif kind == "ring":
+        # Four short walls round the middle with the corners open.
+        r = regen * 0.45
+        seg = r * 0.9
+        out.append(wall("ring_n", (0, r), (seg, WALL_THICK * 0.8), theme))
+        out.append(wall("ring_s", (0, -r), (seg, WALL_THICK * 0.8), theme))
+        out.append(wall("ring_e", (r, 0), (WALL_THICK * 0.8, seg), theme))
+        out.append(wall("ring_w", (-r, 0), (WALL_THICK * 0.8, seg), theme))
+    return out
+
+
+def entrance(num, at):
+    return {
+        "name": "entrance%d" % num,
+        "position": [round(at[0], 3), round(at[1], 3), 0],
+        "note": {"look": [circle((0, 0), 0.6, "#FFFFFF40", outline="#FFFFFFA0")]},
+        "components": [{"type": "entrance", "num": num}],
+    }
+
+
+def label(text_code=None, y=1.6, size=0.5):
+    """A text node above a townsman or portal; the townsman or portal fills it in, or a fixed code does."""
+    node = {
+        "name": "label",
+        "position": [0, y, -1],
+        "note": {"look": [{"shape": "text", "at": [0, 0], "size": size, "color": "#FFFFFFFF", "outline": "#000000C0"}]},
+        "components": [{"type": "text_element"}],
+    }
+    if text_code:
+        node["components"].append({"type": "local_3d_tx", "code": text_code})
+    return node
+
+
+def floor_portal(kind, at):
+    """A portal to the previous or next floor. Standing in it opens a one-option dialog whose option sends
+    "move" to the portal on the same object."""
+    bt = "continue" if kind == "next" else "back"
+    color = "#6FD3FFC0" if kind == "next" else "#FFB36FC0"
+    return {
+        "name": "portal_" + kind,
+        "tag": "item",
+        "layer": "portal",
+        "position": [round(at[0], 3), round(at[1], 3), 0],
+        "note": {"look": [circle((0, 0), 1.1, color, outline="#FFFFFFFF"), circle((0, 0), 0.6, "#FFFFFF60")]},
+        "components": [
+            {"type": "portal", "name": "portal", "portalType": kind, "tx_name": "portal_" + kind + "/label"},
+            {"type": "npc", "name": "portal", "actionType": "dialog",
+             "ar_dialogInfo": [{"btLabel": bt, "sendMsg": "move"}]},
+            {"type": "circle_collider", "radius": 1.2, "is_trigger": True, "mask": ["hero"]},
+        ],
+        "children": [label(y=1.8)],
+    }
+
+
+def map_root(code, dungeon, children, note):
+    return {"name": code, "note": note, "components": [dict({"type": "dungeon"}, **dungeon)], "children": children}
+
+
+# ---------------------------------------------------------------- farm dungeons
+
+
+def farm_map(n):
+    row = DUNGEONS[n]
+    rng = random.Random(1000 + n)
+    theme = row["theme"]
+    hx, hy = row["half"]
+    regen = row["regen"]
+    long_axis_x = hx >= hy
+    children = []
+    fall = row["cliff"] is not None
+    margin = 2.5 if fall else 0.0
+    # The floor: the room, and beyond a cliff side only a ledge before the edge.
+    fx, fy = hx, hy
+    cx, cy = 0.0, 0.0
+    if row["cliff"] == "south":
+        fy, cy = hy - margin / 2, margin / 2
+    elif row["cliff"] == "north":
+        fy, cy = hy - margin / 2, -margin / 2
+    elif row["cliff"] == "east":
+        fx, cx = hx - margin / 2, -margin / 2
+    children.append(floor_tile("floor", (cx, cy), (2 * fx, 2 * fy), theme, rng))
+    if fall:
+        children.append({"name": "edge", "note": {"about": "the %s side is a cliff: a unit pushed off the floor falls" % row["cliff"],
+                                                  "look": [rect((0, 0), (2, 2), EDGE_COLOR)]}})
+    children.extend(room_walls((hx, hy), theme, open_side=row["cliff"]))
+    children.extend(inner_walls(row["inner"], (hx, hy), regen, theme, rng))
+    # Entrance 0 at the start of the long axis (arrival from the floor before), entrance 1 at its far end
+    # (arrival back from the floor after); each portal stands a few steps behind its entrance.
+    end = (hx if long_axis_x else hy) - 1.5
+    if row["cliff"] in ("east",):
+        end = hx - margin - 1.5
+    if long_axis_x:
+        e0, e1, p0, p1 = (-end + 3.5, 0), (end - 3.5, 0), (-end, 0), (end, 0)
+    else:
+        e0, e1, p0, p1 = (0, -end + 3.5), (0, end - 3.5), (0, -end), (0, end)
+    if row["cliff"] == "south":
+        e0, p0 = (e0[0], e0[1] + margin), (p0[0], p0[1] + margin)
+    if row["cliff"] == "north":
+        e1, p1 = (e1[0], e1[1] - margin), (p1[0], p1[1] - margin)
+    children += [entrance(0, e0), entrance(1, e1), floor_portal("prev", p0), floor_portal("next", p1)]
+    dungeon = {
+        "dungeonType": "farm",
+        "dungeonNum": n,
+        "useFall": fall,
+        "regenRadius": regen,
+        "ar_monPre": ["unit/" + m for m in MONSTERS[n]],
+        "startMonLv": 2 * n - 1,
+        "useObstacle": True,
+        "targetTotalHeroNum": row["rivals"],
+        "targetTotalMonNum": row["mon"],
+    }
+    note = {"about": "dungeon %d, a %s; floors 1 to 3 use %s" % (n, theme, ", ".join(MONSTERS[n])),
+            "look": {"background": EDGE_COLOR if fall else THEMES[theme]["wall"]}}
+    return map_root("dungeon%d" % n, dungeon, children, note)
+
+
+# ---------------------------------------------------------------- arenas
+
+
+def arena_map(step):
+    row = arena_row(step)
+    rng = random.Random(2000 + step)
+    regen = row["regen"]
+    children = []
+    n = row["dungeonNum"]
+    if row["fall"]:
+        theme = "sky"
+        # A platform a little larger than the spawn area, with wings that end at open edges.
+        half = regen + 1.5
+        children.append(floor_tile("floor", (0, 0), (2 * half, 2 * half), theme, rng))
+        wings = rng.sample(["north", "south", "east", "west"], 2)
+        for i, side in enumerate(sorted(wings)):
+            length, width = rng.uniform(4, 7), rng.uniform(3, 5)
+            dx, dy = {"north": (0, 1), "south": (0, -1), "east": (1, 0), "west": (-1, 0)}[side]
+            center = (dx * (half + length / 2), dy * (half + length / 2))
+            size = (width, length) if dx == 0 else (length, width)
+            children.append(floor_tile("wing%d" % i, center, size, theme, rng))
+        children.append({"name": "edge", "note": {"about": "no walls: a unit pushed off a floor edge falls",
+                                                  "look": [rect((0, 0), (2, 2), EDGE_COLOR)]}})
+    else:
+        theme = "arena"
+        half = (regen + 2, regen + 2) if step % 2 else (regen + 3.5, regen + 1)
+        children.append(floor_tile("floor", (0, 0), (2 * half[0], 2 * half[1]), theme, rng))
+        children.extend(room_walls(half, theme))
+        if step >= 10:
+            children.extend(inner_walls("pillars", half, regen, theme, rng))
+    # Four entrances round the middle; the arena is entered at no particular one.
+    r = regen * 0.6
+    for i, (x, y) in enumerate([(-r, -r), (r, -r), (r, r), (-r, r)]):
+        children.append(entrance(i, (x, y)))
+    dungeon = {
+        "dungeonType": "pk",
+        "dungeonNum": n,
+        "useFall": row["fall"],
+        "regenRadius": regen,
+        "ar_monPre": ["unit/" + m for m in MONSTERS[n]],
+        "startMonLv": 2 * n - 1,
+        "useObstacle": True,
+        "targetTotalHeroNum": row["rivals"],
+        "targetTotalMonNum": row["mon"],
+    }
+    note = {"about": "arena step %d: %d rivals race to the top scale level%s" %
+                     (step, row["rivals"], "; a platform with open edges" if row["fall"] else ""),
+            "look": {"background": EDGE_COLOR if row["fall"] else THEMES[theme]["wall"]}}
+    return map_root("arena%d" % step, dungeon, children, note)
+
+
+# ---------------------------------------------------------------- the town
+
+
+def townsman(name, code, at, action, body_color, ui_path=None, options=None, model=None):
+    # References name objects by their path from the map's root.
+    comp = {"type": "npc", "name": code, "actionType": action, "tx_name": name + "/label"}
+    if ui_path:
+        comp["uiOpenPath"] = ui_path
+    if options:
+        comp["ar_dialogInfo"] = options
+    body = {
+        "name": "body",
+        "tag": "wall",
+        "layer": "wall",
+        "note": "keeps the hero from walking through the townsman",
+        "components": [{"type": "circle_collider", "radius": 0.55}],
+    }
+    skin = model or {
+        "name": "model",
+        "note": {"look": [circle((0, 0), 0.55, body_color, outline="#2A2A2AFF"),
+                          circle((0, 0.3), 0.3, "#F2C9A0FF", outline="#2A2A2AFF")],
+                 "drawing": "seen from above, facing +y"},
+    }
+    return {
+        "name": name,
+        "tag": "npc",
+        "layer": "portal",
+        "position": [at[0], at[1], 0],
+        "note": {"look": [circle((0, 0), 1.6, "#FFFFFF14", outline="#FFFFFF40")],
+                 "about": "stand in the ring to talk"},
+        "components": [comp, {"type": "circle_collider", "radius": 1.6, "is_trigger": True, "mask": ["hero"]}],
+        "children": [body, skin, label()],
+    }
+
+
+def chick_node():
+    """The pet chick: a dynamic body blocked by walls and houses, and a trigger the hero's pick-up touches."""
+    skin = {"name": "skin", "note": "turned about z to face the heading", "children": [{
+        "name": "model",
+        "note": {"look": [circle((0, 0), 0.25, "#FFE14DFF", outline="#C9A21FFF"),
+                          circle((0, 0.17), 0.13, "#FFE866FF", outline="#C9A21FFF"),
+                          circle((0, 0.3), 0.05, "#FF9A1FFF"),
+                          circle((-0.06, 0.2), 0.025, "#202020FF"),
+                          circle((0.06, 0.2), 0.025, "#202020FF")],
+                 "drawing": "seen from above, facing +y"},
+        "components": [{"type": "animator", "controller": "anim/chick"}]}]}
+    return {
+        "name": "chick",
+        "tag": "item",
+        "layer": "item",
+        "note": {"about": "wanders, rests, and squeaks, runs off or spins when a hero bumps into it; the first "
+                          "bump gives the first apple"},
+        "components": [
+            {"type": "rigidbody", "kind": "dynamic", "mass": 0.2},
+            {"type": "circle_collider", "radius": 0.25, "mask": ["wall", "obstacle"]},
+            {"type": "circle_collider", "radius": 0.35, "is_trigger": True, "mask": ["hero"]},
+            {"type": "audio_source", "clip": "sound/chick_squeak", "group": "effects", "max_distance": 15},
+            {"type": "chick", "name": "chick"},
+        ],
+        "children": [skin],
+    }
+
+
+def lobby_map():
+    rng = random.Random(7)
+    theme = "town"
+    hx, hy = 12, 16
+    t = THEMES[theme]
+    children = [floor_tile("floor", (0, 0), (2 * hx, 2 * hy), theme, rng)]
+    # The town square and its roads, drawn on the floor.
+    children.append({"name": "square", "position": [0, 0, 0],
+                     "note": {"look": [circle((0, 0), 4.5, t["pattern"]), rect((0, 0), (2.5, 2 * hy), t["pattern"]),
+                                       rect((0, 4), (2 * hx, 2.0), t["pattern"]),
+                                       circle((0, 0), 1.2, "#7FB8E0FF", outline="#8A8A8AFF")],
+                              "about": "a fountain in the middle of the square"}})
+    children.append(wall("fountain", (0, 0), (1.6, 1.6), theme))
+    children.extend(room_walls((hx, hy), theme))
+    # Houses along the edges, solid.
+    for i, (x, y) in enumerate([(-9, 12.5), (9, 12.5), (-9.5, -12.5), (9.5, -12.5)]):
+        node = wall("house%d" % i, (x, y), (4, 3.5), theme)
+        node["note"] = {"look": [rect((0, 0), (4, 3.5), "#C9A36BFF", outline="#5A3A20FF"),
+                                 rect((0, 0.6), (4.4, 2.2), "#8A4B2BFF")]}
+        children.append(node)
+    children += [entrance(0, (0, -3)), entrance(1, (0, -11))]
+    smith_model = {
+        "name": "model",
+        "note": {"look": [circle((0, 0), 0.6, "#6B4A3AFF", outline="#2A2A2AFF"),
+                          rect((0.7, 0), (0.5, 0.4), "#555A60FF")],
+                 "about": "the smith at the anvil"},
+        "components": [
+            {"type": "animator", "controller": "anim/smith"},
+            {"type": "skinSpeaker", "clip": "sound/smith_hit", "maxDistance": 12},
+            {"type": "animationEventListener_smith"},
+        ],
+    }
+    children += [
+        townsman("npc_merchant", "npc_merchant", [-6, 7], "uiOpen", "#3F8F5AFF", ui_path="shop"),
+        townsman("npc_smith", "npc_smith", [6, 7], "uiOpen", "#6B4A3AFF", ui_path="inven", model=smith_model),
+        townsman("npc_arena", "npc_arena", [-7, -3], "dialog", "#B03A3AFF",
+                 options=[{"btLabel": "dlg_arena", "uiPath": "dialog/arena"}]),
+        townsman("npc_guide", "npc_guide", [7, -3], "dialog", "#3A5FB0FF",
+                 options=[{"btLabel": "dlg_dungeon", "uiPath": "dialog/dungeon"}]),
+        townsman("npc_elder", "npc_elder", [0, 10], "uiOpen", "#8A7AB0FF", ui_path="option"),
+    ]
+    # The way to the first dungeon: walking in takes the player there.
+    children.append({
+        "name": "portal_dungeon1",
+        "tag": "item",
+        "layer": "portal",
+        "position": [0, -14, 0],
+        "note": {"look": [circle((0, 0), 1.1, "#6FD3FFC0", outline="#FFFFFFFF"), circle((0, 0), 0.6, "#FFFFFF60")]},
+        "components": [
+            {"type": "portal_target", "name": "portal", "mapCode": "dungeon1", "num": 0},
+            {"type": "circle_collider", "radius": 1.0, "is_trigger": True, "mask": ["hero"]},
+        ],
+        "children": [label("dungeon", y=1.8)],
+    })
+    # Places kept for the rewarded-ad stands; nothing runs on them yet.
+    for name, at, color in [("adReward_equip", (-4, -7), "#FFD21FFF"), ("adReward_food", (4, -7), "#FF8A3DFF")]:
+        children.append({"name": name, "tag": "adReward", "position": [at[0], at[1], 0],
+                         "note": {"about": "a rewarded-ad stand", "look": [rect((0, 0), (1.4, 1.0), color, outline="#5A3A20FF")]},
+                         "children": [label(name, y=1.2, size=0.4)]})
+    children.append(chick_node())
+    dungeon = {
+        "dungeonType": "lobby",
+        "dungeonNum": 1,
+        "regenRadius": 8,
+        "ar_monPre": ["unit/slime", "unit/slime", "unit/slime"],
+        "useObstacle": False,
+        "targetTotalHeroNum": 0,
+        "targetTotalMonNum": 0,
+    }
+    note = {"about": "the town: the shop, the smith's inventory, the arena master, the dungeon guide, the elder's "
+                     "options, the way to dungeon 1 and the pet chick", "look": {"background": t["wall"]}}
+    return map_root("lobby", dungeon, children, note)
+
+
+# ---------------------------------------------------------------- output
+
+
+def all_maps():
+    maps = {"lobby": lobby_map()}
+    for n in DUNGEONS:
+        maps["dungeon%d" % n] = farm_map(n)
+    for step in range(1, ARENA_STEPS + 1):
+        maps["arena%d" % step] = arena_map(step)
+    return maps
+
+
+def render(node):
+    return json.dumps(node, indent=2, ensure_ascii=False) + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", default=os.path.join(here, "..", "content"), help="the content folder")
+    ap.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
+    args = ap.parse_args()
+    folder = os.path.join(args.out, "map")
+    os.makedirs(folder, exist_ok=True)
+    stale = []
+    for code, node in all_maps().items():
+        path = os.path.join(folder, code + ".json")
+        text = render(node)
+        if args.check:
+            old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if old != text:
+                stale.append(code)
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        print("out of date: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

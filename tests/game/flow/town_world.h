@@ -1,0 +1,130 @@
+#pragma once
+// A running game over the shipped content for the town, portal, chick and map tests: a fresh save store,
+// the controller (which moves to the town and makes the player's hero on the first frame), the toolbox, the
+// database, the localisation table in English, the input controller, and a screen tree holding the screens
+// the townsmen open and the option dialog. Time moves only through step() and run().
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/scene/content.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/store/stores.h"
+#include "game/core/hero.h"
+#include "game/core/util.h"
+#include "game/data/DataBase.h"
+#include "game/data/storage.h"
+#include "game/flow/dungeon.h"
+#include "game/flow/game.h"
+#include "game/flow/playerControl.h"
+#include "game/game_classes.h"
+#include "game/local/localStr.h"
+#include "game/ui/pop_message.h"
+#include "game/ui/ui_dialog.h"
+#include "game/ui/ui_manager.h"
+#include "support/test_support.h"
+
+namespace kolva_test {
+
+struct town_world {
+    // The screens the shipped townsmen open, below the screen root.
+    static inline const std::vector<std::string> screens{"shop", "inven", "option", "dialog/arena",
+                                                         "dialog/dungeon"};
+    // The screens the controller shows and hides.
+    static inline const std::vector<std::string> gameScreens{"basic/gameOver", "basic/tg_auto", "basic/bt_exit",
+                                                             "setChar", "setName"};
+
+    temp_dir dir;
+    engine::stores stores{dir.path()};
+    engine::content_library content{KOLVA_CONTENT};
+    std::unique_ptr<engine::scene> scene;
+    kolva::game* controller = nullptr;
+    kolva::playerControl* input = nullptr;
+    engine::game_object* dialogPop = nullptr;
+
+    explicit town_world(std::uint64_t seed = 11) {
+        static const bool registered = (kolva::register_game_classes(), true);
+        (void)registered;
+        engine::shared_random().reseed(seed);
+        kolva::storage::attach(&stores);
+        kolva::localStr::systemLanguage = "en_US.UTF-8";
+        scene = std::make_unique<engine::scene>(&content);
+        auto& local = scene->create("localStr");
+        local.set_active(false);
+        local.add_component<kolva::localStr>().filePath = "local/localStr";
+        local.set_active(true);
+        kolva::localStr::selectLanguage(1);
+
+        auto& ui = scene->create("ui");
+        ui.add_component<kolva::ui_manager>();
+        std::vector<std::string> all = screens;
+        all.insert(all.end(), gameScreens.begin(), gameScreens.end());
+        for (const std::string& path : all) {
+            engine::game_object* at = &ui;
+            std::string rest = path;
+            while (!rest.empty()) {
+                const auto slash = rest.find('/');
+                const std::string name = rest.substr(0, slash);
+                engine::game_object* next = at->find_child(name);
+                if (!next) {
+                    next = &scene->create(name, at);
+                    next->set_active(false);
+                }
+                at = next;
+                rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+            }
+        }
+        auto& dialog = scene->create("ui_dialog");
+        dialog.set_active(false);
+        dialogPop = &scene->create("pop", &dialog);
+        dialog.add_component<kolva::ui_dialog>().pop = dialogPop;
+        dialog.set_active(true);
+        dialogPop->set_active(false);
+
+        auto& g = scene->create("game");
+        g.set_active(false);
+        controller = &g.add_component<kolva::game>();
+        controller->playOnStart = true;
+        g.add_component<kolva::util>();
+        g.add_component<kolva::DataBase>();
+        g.add_component<kolva::pop_message>();
+        input = &g.add_component<kolva::playerControl>();
+        g.set_active(true);
+        kolva::util::soundOutput = [](const std::string&) {};
+        kolva::DataBase::startSettingStep(2); // a returning player: no first-run screens
+        step();                               // the first frame: the town and the player's hero
+    }
+    ~town_world() {
+        kolva::util::soundOutput = nullptr;
+        kolva::game::playerHero.reset();
+        kolva::game::leftFreezeTick = 0;
+        scene.reset();
+        kolva::storage::detach();
+    }
+
+    void step(double dt = 0.02) { scene->advance(dt); }
+    void run(double seconds, double dt = 0.02) {
+        for (double t = 0; t + 1e-9 < seconds; t += dt) step(dt);
+    }
+
+    kolva::hero& hero() const { return *kolva::game::playerHero->get_component<kolva::hero>(); }
+    engine::game_object* map() const { return controller->currentMap(); }
+    kolva::dungeon& dungeon() const { return *map()->get_component<kolva::dungeon>(); }
+    // A node of the current map by its path below the map ("portal_next").
+    engine::game_object* node(const std::string& path) const { return map()->find(path); }
+
+    // The hero steps onto the point and is moved by input through one frame, so its touches count.
+    void walkOnto(kolva::hero& h, engine::vec2 at) {
+        h.object().set_position({at.x, at.y, 0});
+        h.move({0, 1});
+        step();
+    }
+    void walkOnto(engine::vec2 at) { walkOnto(hero(), at); }
+    // Far from everything on the map.
+    void walkAway(kolva::hero& h) { walkOnto(h, {0, -200}); }
+    void walkAway() { walkAway(hero()); }
+};
+
+} // namespace kolva_test
