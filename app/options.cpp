@@ -27,9 +27,10 @@ commands:
       --map CODE         the map to show (default lobby)
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
-  sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
-  a default look and name when the save has none.
   check-content        load every content file and report each problem as file:line: message
+
+  sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
+  a default look and name when the save has none (and then save them).
 
 options:
   --content DIR        the content folder (default: the one beside the program)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/commands.h"
 #include "app/game_run.h"
 #include "app/options.h"
@@ -87,4 +89,23 @@ TEST(game_run, a_map_without_a_template_stops_the_run_naming_the_file) {
     EXPECT_EQ(run_command(o, nullptr), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("map/dungeon99.json"), std::string::npos) << err;
+}
+
+TEST(game_run, the_sim_summary_tells_the_map_the_players_hero_and_the_population) {
+    options o = parse_options({"sim", "--seconds", "1", "--json"});
+    o.content_dir = KOLVA_CONTENT;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run_command(o, nullptr), 0);
+    const auto summary = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+    for (const char* key : {"seed", "map", "floor", "seconds", "frames", "physics_steps", "wall_seconds", "player",
+                            "kills", "gold", "dia", "arena_step", "population", "objects", "state_hash"})
+        EXPECT_TRUE(summary.contains(key)) << key;
+    EXPECT_EQ(summary["map"], "lobby");
+    EXPECT_EQ(summary["floor"], 1);
+    for (const char* key : {"scale_lv", "xp", "max_xp", "hp", "max_hp", "dead"})
+        EXPECT_TRUE(summary["player"].contains(key)) << key;
+    EXPECT_EQ(summary["player"]["scale_lv"], 1);
+    for (const char* key : {"monsters", "rivals", "obstacles", "items"})
+        EXPECT_TRUE(summary["population"].contains(key)) << key;
+    EXPECT_GE(summary["seconds"].get<double>(), 1.0);
 }
