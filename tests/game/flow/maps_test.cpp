@@ -111,6 +111,13 @@ TEST(Maps, EveryShippedMapLoadsWithWhatItsRulesNeed) {
             EXPECT_GT(d.targetTotalMonNum, 0);
             EXPECT_TRUE(d.useObstacle);
             EXPECT_EQ(d.startMonLv, 2 * m.dungeonNum - 1);
+            // Each floor's monster is one whose template says it belongs there.
+            for (std::size_t f = 0; f < d.ar_monPre.size(); ++f) {
+                const std::string place = m.code + " floor " + std::to_string(f + 1);
+                const engine::json& floors = w.content.json(d.ar_monPre[f]).root["note"]["floors"];
+                EXPECT_NE(std::find(floors.begin(), floors.end(), place), floors.end())
+                    << d.ar_monPre[f] << " is not made for " << place;
+            }
             break;
         }
         case dungeon::en_type::pk:

@@ -1,6 +1,7 @@
 // Arrival at entrances, touch and floor portals, and the townsmen's screens and dialogs, on the shipped maps.
 #include <gtest/gtest.h>
 
+#include "engine/input/input_events.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/entrance.h"
 #include "game/flow/npc.h"
@@ -67,10 +68,17 @@ TEST(Town, WalkingIntoTheTouchPortalLeavesForItsMapUnlessAutoPlaySteers) {
     w.step();
     EXPECT_EQ(w.map()->name(), "lobby");
 
-    w.walkOnto(portalNode->position().xy());
+    // With automatic play on but the stick held, the player steers: walking right into the portal takes it.
+    w.input->useAuto = true;
+    const engine::vec2 left = portalNode->position().xy() - engine::vec2{2.5f, 0};
+    w.hero().object().set_position({left.x, left.y, 0});
+    engine::window_events press;
+    press.keys.push_back({"D", true});
+    w.scene->input().push(press);
+    for (int i = 0; i < 60 && w.map()->name() == "lobby"; ++i) w.step();
     EXPECT_EQ(w.map()->name(), "dungeon1");
     EXPECT_EQ(w.dungeon().floor, 1);
-    EXPECT_LT(engine::distance(w.hero().object().position().xy(), entranceAt(*w.map(), target->num)), 0.5f);
+    EXPECT_LT(engine::distance(w.hero().object().position().xy(), entranceAt(*w.map(), target->num)), 1e-3f);
 }
 
 TEST(Town, FloorPortalsNameWhereTheyLeadAndTheLastFloorHasNoWayOn) {
