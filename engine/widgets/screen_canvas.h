@@ -3,6 +3,8 @@
 // to the window (scaled uniformly, centred, letterboxed). It owns the draw order: an element draws after its
 // parent, children in child order, canvases by sort_order (equal orders in scene order). Its frame callback runs
 // the pointer pass of all screens once per frame (engine/widgets/widget_input.h).
+#include <memory>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h" // ref<widget> fields resolve through it
@@ -20,15 +22,20 @@ public:
     // The reference box, the canvas's rect: {0, 0, 720, 1280}.
     static rect reference_rect();
 
-    // What texts under this canvas measure with; set by the screen renderer each frame it draws them, cleared
-    // when it goes. Without one, texts use an estimate that needs no font.
-    renderer* measurer() const { return measurer_; }
-    void set_measurer(renderer* r) { measurer_ = r; }
+    // What texts under this canvas measure with; set by the screen renderer that draws them and read as none
+    // once that renderer goes (whichever of the two goes first). Without one, texts use an estimate that needs
+    // no font.
+    renderer* measurer() const { return measurer_ ? *measurer_ : nullptr; }
+    // A renderer the caller keeps alive for as long as the canvas measures with it (tests).
+    void set_measurer(renderer* r) { measurer_ = std::make_shared<renderer*>(r); }
+    // A shared slot its owner empties when the renderer goes.
+    void set_measurer(std::shared_ptr<renderer*> slot) { measurer_ = std::move(slot); }
+    const std::shared_ptr<renderer*>& measurer_slot() const { return measurer_; }
 
     void on_update() override;
 
 private:
-    renderer* measurer_ = nullptr;
+    std::shared_ptr<renderer*> measurer_;
 };
 
 } // namespace engine

@@ -72,11 +72,12 @@ void fill_radial(renderer& r, rect area, float amount, int origin, bool clockwis
 
 } // namespace
 
-screen_renderer::screen_renderer(renderer& r, const content_library* content) : r_(r), content_(content) {}
+screen_renderer::screen_renderer(renderer& r, const content_library* content)
+    : r_(r), content_(content), measurer_(std::make_shared<renderer*>(&r)) {}
 
 screen_renderer::~screen_renderer() {
-    for (auto& c : measured_)
-        if (screen_canvas* canvas = c.get(); canvas && canvas->measurer() == &r_) canvas->set_measurer(nullptr);
+    // Canvases may outlive this (or go before it, with their scene): they hold the slot, not this.
+    *measurer_ = nullptr;
     for (const auto& [path, id] : sprites_)
         if (id) r_.destroy_texture(id);
 }
@@ -101,18 +102,15 @@ void screen_renderer::draw(scene& s) {
     const reference_frame frame(r_.size());
     scale_ = frame.scale();
     offset_ = frame.offset();
-    std::erase_if(measured_, [](const ref<screen_canvas>& c) { return !c; });
     for (screen_canvas* canvas : active_canvases(s)) {
-        if (canvas->measurer() != &r_) {
-            canvas->set_measurer(&r_);
-            measured_.emplace_back(canvas);
-        }
+        if (canvas->measurer_slot() != measurer_) canvas->set_measurer(measurer_);
         draw_tree(canvas->object(), layout_frame{screen_canvas::reference_rect()});
     }
     if (!clips_.empty()) {
         clips_.clear();
         r_.set_clip(std::nullopt);
     }
+    scene_content_ = nullptr; // the scene's content is only borrowed while drawing it
 }
 
 void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {

@@ -4,13 +4,13 @@
 // button's tint), texts as laid-out lines of labels (the renderer caches the labels; the texts cache their
 // layouts). Sprites are loaded once by content path; a missing sprite draws its colour as a plain rect.
 // Inline rich-text sprites are "sprite/rich/" + name; "gold" and "dia" have drawn stand-ins when absent.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "engine/scene/object_ref.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ public:
 
     // Draws every active canvas of the scene, mapped to the renderer's size by the reference frame.
     void draw(scene& s);
-    // The texture of a sprite path; 0 when it cannot be loaded (tried once).
+    // The texture of a sprite path (from the renderer's content, or the scene's while drawing it); 0 when it
+    // cannot be loaded (tried once).
     texture_id sprite(std::string_view path);
     // Elements drawn by the last draw (images and texts).
     int drawn_elements() const { return drawn_; }
@@ -44,7 +45,7 @@ private:
     renderer& r_;
     const content_library* content_;
     std::unordered_map<std::string, texture_id> sprites_;
-    std::vector<ref<screen_canvas>> measured_; // canvases whose texts measure with r_
+    std::shared_ptr<renderer*> measurer_; // handed to the canvases, emptied when this goes
     std::vector<rect> clips_;
     const content_library* scene_content_ = nullptr;
     float scale_ = 1; // window pixels per reference unit
