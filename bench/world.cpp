@@ -1,5 +1,5 @@
 // One simulated second of a full farm floor with its real population: the game controller, the player's hero,
-// and a map configured as the first dungeon's first floor (a rival, ten monsters, a hundred houses) kept topped
+// and the first dungeon's first floor (the shipped map, or one configured as it is) (a rival, ten monsters, a hundred houses) kept topped
 // up by the map's once-a-second routine, every rule running. The map is warmed up until its population is
 // complete, then each iteration is one more second of it. Beside it, the bare physics of the same bodies for
 // the same second; the counter x_bare_physics is the ratio of the two.
@@ -68,18 +68,21 @@ public:
         g.add_component<kolva::DataBase>();
         g.add_component<kolva::nick_manager>();
 
-        auto& map = scene_->create("dungeon1");
-        map.set_active(false);
-        auto& d = map.add_component<kolva::dungeon>();
-        d.type = kolva::dungeon::en_type::farm;
-        d.dungeonNum = 1;
-        d.regenRadius = 8;
-        d.ar_monPre = {"unit/slime", "unit/rat", "unit/goblin"};
-        d.useObstacle = true;
-        d.targetTotalHeroNum = 1;
-        d.targetTotalMonNum = 10;
-        map.set_active(true);
         controller_->makePlayerHero();
+        // The shipped first dungeon when there is one; otherwise a map configured as it is.
+        if (!content().exists("map/dungeon1", ".json") || !controller_->moveMap("dungeon1", 1, 0)) {
+            auto& map = scene_->create("dungeon1");
+            map.set_active(false);
+            auto& d = map.add_component<kolva::dungeon>();
+            d.type = kolva::dungeon::en_type::farm;
+            d.dungeonNum = 1;
+            d.regenRadius = 8;
+            d.ar_monPre = {"unit/slime", "unit/rat", "unit/goblin"};
+            d.useObstacle = true;
+            d.targetTotalHeroNum = 1;
+            d.targetTotalMonNum = 10;
+            map.set_active(true);
+        }
         // The population completes in ten seconds; two more let the first fights begin.
         for (int f = 0; f < 12 * framesPerSecond; ++f) scene_->advance(frame);
     }
