@@ -38,16 +38,16 @@ MONSTERS = {
 # ("pillars", "split", "ring", "none"), whether one side is a cliff the units can fall from, and how many
 # monsters and rivals it keeps.
 DUNGEONS = {
-    1: dict(theme="meadow", half=(11, 11), regen=8, inner="none", cliff=None, mon=10, rivals=1),
-    2: dict(theme="forest", half=(9, 14), regen=8, inner="pillars", cliff=None, mon=12, rivals=2),
-    3: dict(theme="swamp", half=(14, 10), regen=9, inner="split", cliff=None, mon=13, rivals=2),
-    4: dict(theme="cave", half=(13, 13), regen=10, inner="pillars", cliff="south", mon=14, rivals=2),
-    5: dict(theme="crypt", half=(12, 16), regen=10, inner="ring", cliff=None, mon=15, rivals=3),
-    6: dict(theme="canyon", half=(17, 11), regen=10, inner="split", cliff=None, mon=16, rivals=3),
-    7: dict(theme="marsh", half=(14, 14), regen=11, inner="ring", cliff=None, mon=17, rivals=3),
-    8: dict(theme="volcano", half=(16, 16), regen=12, inner="pillars", cliff="east", mon=18, rivals=4),
-    9: dict(theme="ruins", half=(13, 18), regen=12, inner="split", cliff="north", mon=19, rivals=4),
-    10: dict(theme="abyss", half=(18, 18), regen=13, inner="ring", cliff=None, mon=20, rivals=4),
+    1: dict(theme="meadow", half=(20, 20), regen=16, inner="none", cliff=None, mon=10, rivals=1),
+    2: dict(theme="forest", half=(18, 26), regen=16, inner="pillars", cliff=None, mon=12, rivals=2),
+    3: dict(theme="swamp", half=(27, 20), regen=17, inner="split", cliff=None, mon=13, rivals=2),
+    4: dict(theme="cave", half=(22, 22), regen=18, inner="pillars", cliff="south", mon=14, rivals=2),
+    5: dict(theme="crypt", half=(21, 29), regen=19, inner="ring", cliff=None, mon=15, rivals=3),
+    6: dict(theme="canyon", half=(31, 21), regen=20, inner="split", cliff=None, mon=16, rivals=3),
+    7: dict(theme="marsh", half=(25, 25), regen=21, inner="ring", cliff=None, mon=17, rivals=3),
+    8: dict(theme="volcano", half=(27, 27), regen=22, inner="pillars", cliff="east", mon=18, rivals=4),
+    9: dict(theme="ruins", half=(25, 32), regen=23, inner="split", cliff="north", mon=19, rivals=4),
+    10: dict(theme="abyss", half=(30, 30), regen=25, inner="ring", cliff=None, mon=20, rivals=4),
 }
 
 THEMES = {
@@ -76,7 +76,7 @@ ARENA_STEPS = 20
 
 def arena_row(step):
     """Size, rivals, monsters and falling edges of arena step 1..20: the ladder grows harder as it climbs."""
-    regen = round(7 + 0.35 * step, 2)
+    regen = round(15 + 0.5 * step, 2)  # 15.5 at step 1 up to 25 at step 20
     return dict(
         dungeonNum=(step + 1) // 2,
         regen=regen,
