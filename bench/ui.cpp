@@ -13,7 +13,9 @@
 
 namespace {
 
-std::filesystem::path content_root() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "content"; }
+std::filesystem::path content_root() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+}
 
 struct shipped_tree {
     engine::content_library content{content_root()};

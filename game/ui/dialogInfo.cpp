@@ -7,8 +7,8 @@ void codec<kolva::dialogInfo>::from_json(const json& j, kolva::dialogInfo& v) {
     if (!j.is_object()) throw value_error("expected a " + type_name());
     kolva::dialogInfo out;
     for (const auto& [key, value] : j.items()) {
-        std::string* slot = key == "btLabel" ? &out.btLabel
-                            : key == "uiPath" ? &out.uiPath
+        std::string* slot = key == "btLabel"   ? &out.btLabel
+                            : key == "uiPath"  ? &out.uiPath
                             : key == "sendMsg" ? &out.sendMsg
                                                : nullptr;
         if (!slot) throw value_error("unknown key \"" + key + "\" (a dialog option has btLabel, uiPath, sendMsg)");

@@ -21,7 +21,8 @@ engine::field_desc bt_field(const char* name) {
     f.type_name = "path of an object in this template";
     f.default_value = nullptr;
     f.set = [](void*, const engine::json& j) {
-        if (!j.is_string() && !j.is_null()) throw engine::value_error("expected a path of an object in this template");
+        if (!j.is_string() && !j.is_null())
+            throw engine::value_error("expected a path of an object in this template");
     };
     return f;
 }
@@ -35,9 +36,13 @@ const engine::class_desc& pop_message::static_desc() {
                         .reference("tx", &pop_message::tx);
         // The buttons and their labels are two paths each: "bt0"/"bt1", "tx_bt0"/"tx_bt1".
         auto bt0 = bt_field("bt0");
-        bt0.set_reference = [](void* self, engine::game_object* t) { static_cast<pop_message*>(self)->ar_bt[0] = t; };
+        bt0.set_reference = [](void* self, engine::game_object* t) {
+            static_cast<pop_message*>(self)->ar_bt[0] = t;
+        };
         auto bt1 = bt_field("bt1");
-        bt1.set_reference = [](void* self, engine::game_object* t) { static_cast<pop_message*>(self)->ar_bt[1] = t; };
+        bt1.set_reference = [](void* self, engine::game_object* t) {
+            static_cast<pop_message*>(self)->ar_bt[1] = t;
+        };
         auto tx0 = bt_field("tx_bt0");
         tx0.set_reference = [](void* self, engine::game_object* t) {
             engine::assign_reference(static_cast<pop_message*>(self)->ar_tx_bt[0], t);

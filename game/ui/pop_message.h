@@ -24,14 +24,14 @@ class pop_message : public engine::component {
 public:
     static pop_message* instance; // the live pop-up, cleared when it goes
 
-    engine::object_ref pop;                                // the pop-up
-    engine::ref<engine::text_element> tx;                  // the message
-    std::array<engine::object_ref, 2> ar_bt;               // button 0 and button 1
+    engine::object_ref pop;                                    // the pop-up
+    engine::ref<engine::text_element> tx;                      // the message
+    std::array<engine::object_ref, 2> ar_bt;                   // button 0 and button 1
     std::array<engine::ref<engine::text_element>, 2> ar_tx_bt; // their labels
-    engine::ref<engine::rect_layout> tr_box;               // the box sized to the message
-    float autoResizeMargin = 80;                           // extra height around the text, layout units
-    engine::object_ref sendMsgTarget;                      // who receives the reply; may be empty
-    std::string returnMethodName;                          // name of the reply operation
+    engine::ref<engine::rect_layout> tr_box;                   // the box sized to the message
+    float autoResizeMargin = 80;                               // extra height around the text, layout units
+    engine::object_ref sendMsgTarget;                          // who receives the reply; may be empty
+    std::string returnMethodName;                              // name of the reply operation
 
     std::string message; // the text shown, or last shown
     bool isOpen = false; // whether the pop-up is shown
@@ -46,7 +46,8 @@ public:
     // One-button message: an "ok" button that only closes the pop-up (no reply target).
     void open(std::string text);
     // One button labelled str0, replying to the target.
-    void open(std::string text, std::string str0, engine::object_ref _sendMsgTarget, std::string _returnMethodName);
+    void open(std::string text, std::string str0, engine::object_ref _sendMsgTarget,
+              std::string _returnMethodName);
     // Two buttons labelled str0 (button 0) and str1 (button 1), replying to the target.
     void open(std::string text, std::string str0, std::string str1, engine::object_ref _sendMsgTarget,
               std::string _returnMethodName);

@@ -74,7 +74,8 @@ void ui_dialog::open(engine::object_ref _sendMsgTarget, std::vector<dialogInfo> 
                 self->world(), box_startX, box_endX, box_slideSeconds,
                 [box_ref](float x) {
                     if (engine::game_object* o = box_ref.get())
-                        if (auto* layout = o->get_component<engine::rect_layout>()) layout->anchored_position.x = x;
+                        if (auto* layout = o->get_component<engine::rect_layout>())
+                            layout->anchored_position.x = x;
                 },
                 {.ease = engine::ease::out_cubic}, box_ref);
         }
@@ -83,7 +84,8 @@ void ui_dialog::open(engine::object_ref _sendMsgTarget, std::vector<dialogInfo> 
     for (std::size_t i = 0; i < ar_bt.size(); ++i) {
         const bool shown = i < ar_dialogInfo.size();
         if (engine::game_object* bt = ar_bt[i].get()) bt->set_active(shown);
-        if (engine::text_element* tx = ar_tx[i].get(); tx && shown) tx->text = localStr::getStr(ar_dialogInfo[i].btLabel);
+        if (engine::text_element* tx = ar_tx[i].get(); tx && shown)
+            tx->text = localStr::getStr(ar_dialogInfo[i].btLabel);
     }
 }
 
@@ -102,7 +104,8 @@ void ui_dialog::OnBtClick(int n) {
     }
     ui_manager::control(info.uiPath, true);
     if (!info.sendMsg.empty())
-        if (engine::game_object* screen = ui_manager::getGbj(info.uiPath)) ui_manager::invokeOn(*screen, info.sendMsg);
+        if (engine::game_object* screen = ui_manager::getGbj(info.uiPath))
+            ui_manager::invokeOn(*screen, info.sendMsg);
 }
 
 } // namespace kolva

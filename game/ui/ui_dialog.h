@@ -23,10 +23,10 @@ public:
     engine::object_ref box;    // the sliding box inside it
     engine::object_ref box_bt; // parent of the option buttons
 
-    static std::vector<engine::object_ref> ar_bt;                    // option buttons, one per child of box_bt
-    static std::vector<engine::ref<engine::text_element>> ar_tx;     // the text inside each option button
-    static std::vector<dialogInfo> ar_dialogInfo;                    // the options shown
-    static engine::object_ref sendMsgTarget;                         // the object that opened the dialog
+    static std::vector<engine::object_ref> ar_bt;                // option buttons, one per child of box_bt
+    static std::vector<engine::ref<engine::text_element>> ar_tx; // the text inside each option button
+    static std::vector<dialogInfo> ar_dialogInfo;                // the options shown
+    static engine::object_ref sendMsgTarget;                     // the object that opened the dialog
 
     static constexpr float box_startX = 100, box_y = -0.19f, box_endX = -288; // anchored positions
     static constexpr double box_slideSeconds = 0.3;

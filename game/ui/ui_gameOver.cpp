@@ -22,12 +22,15 @@ void ui_gameOver::refresh() {
     bool showRevive = false, showExit = false;
     if (const dungeon* d = dungeon::instance) {
         switch (d->type) {
-        case dungeon::en_type::farm: showExit = true; break;
+        case dungeon::en_type::farm:
+            showExit = true;
+            break;
         case dungeon::en_type::pk:
             showExit = true;
             showRevive = game::reviveCount == 0; // one revive per arena run
             break;
-        case dungeon::en_type::lobby: break;
+        case dungeon::en_type::lobby:
+            break;
         }
     }
     if (engine::game_object* o = revive.get()) o->set_active(showRevive);

@@ -83,7 +83,8 @@ bool ui_manager::invokeOn(engine::game_object& o, std::string_view op, const eng
 void ui_manager::control_sendMessage(std::string_view path, std::string_view func) {
     engine::game_object* o = getGbj(path);
     if (o && !invokeOn(*o, func))
-        engine::log_error("the screen \"" + std::string(path) + "\" has no operation \"" + std::string(func) + "\"");
+        engine::log_error("the screen \"" + std::string(path) + "\" has no operation \"" + std::string(func) +
+                          "\"");
 }
 
 namespace {

@@ -38,7 +38,8 @@ std::string ui_setName::cleanName(std::string_view typed) {
         const auto b = static_cast<unsigned char>(typed[i]);
         std::size_t n = sequence_length(b);
         bool valid = n > 0 && i + n <= typed.size();
-        for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
+        for (std::size_t k = 1; valid && k < n; ++k)
+            valid = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
         if (!valid) {
             ++i; // a broken byte is dropped
             continue;

@@ -49,7 +49,8 @@ TEST_F(shipped_screens, HoldEveryPathTheGameNamesAndStartWithOnlyTheBasicsShown)
     for (const char* path : {"basic/gameOver", "basic/tg_auto", "basic/bt_exit", "setChar", "setName", "shop",
                              "inven", "option", "lang", "arena", "dungeon", "dialog", "popMessage"}) {
         EXPECT_NE(ui_manager::resolve(ui, path), nullptr) << path;
-        EXPECT_EQ(ui_manager::isOpen(path), std::string_view(path) == "dialog" || std::string_view(path) == "popMessage")
+        EXPECT_EQ(ui_manager::isOpen(path),
+                  std::string_view(path) == "dialog" || std::string_view(path) == "popMessage")
             << path;
     }
     EXPECT_TRUE(ui_manager::isOpen("basic"));
@@ -115,7 +116,8 @@ TEST_F(shipped_screens, TheMessagePopUpAnswersThroughItsButtons) {
 
     pm.open("Not enough gold.");
     EXPECT_FALSE(ui_manager::isOpen("popMessage/pop/box/bt1"));
-    EXPECT_EQ(ui_manager::getGbj("popMessage/pop/box/bt0/label")->get_component<engine::text_element>()->text, "OK");
+    EXPECT_EQ(ui_manager::getGbj("popMessage/pop/box/bt0/label")->get_component<engine::text_element>()->text,
+              "OK");
     button("popMessage/pop/box/bt0").click();
     ui_test::frame(w.scene());
     EXPECT_EQ(asker.calls.size(), 1u);

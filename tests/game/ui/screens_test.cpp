@@ -11,6 +11,7 @@
 #include "game/core/heroSkin.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/data_world.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 #include "game/local/localStr.h"
@@ -19,7 +20,6 @@
 #include "game/ui/ui_gameOver.h"
 #include "game/ui/ui_setChar.h"
 #include "game/ui/ui_setName.h"
-#include "game/data/data_world.h"
 #include "ui_probe.h"
 
 namespace {
@@ -114,13 +114,15 @@ TEST(name_cleaning, DropsControlsAndBrokenBytesAndCutsToTheNameTag) {
         {"  Kim Lee  ", "Kim Lee"},
         {"Ki\tm\n\r", "Kim"},
         {"\x1b[31mred\x7f", "[31mred"},
-        {"a\xC2\x85" "b", "ab"},              // a C1 control
-        {"line\xE2\x80\xA8sep", "linesep"},   // the line separator
-        {"\xFFok\xC3", "ok"},                 // broken UTF-8
+        {"a\xC2\x85"
+         "b",
+         "ab"},                             // a C1 control
+        {"line\xE2\x80\xA8sep", "linesep"}, // the line separator
+        {"\xFFok\xC3", "ok"},               // broken UTF-8
         {"Ünïcödé", "Ünïcödé"},
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnop"},
         {"가나다라마바사아자차카타파하가나다라", "가나다라마바사아자차카타파하가나"}, // 16 characters, not bytes
-        {"fifteen letters x", "fifteen letters"}, // the cut lands on a space
+        {"fifteen letters x", "fifteen letters"},                                     // the cut lands on a space
         {"\x01\x02\x03", ""},
     };
     for (const auto& c : cases) {
@@ -196,8 +198,9 @@ TEST_F(map_screens, ArenaDialogShowsTheCurrentStep) {
     EXPECT_EQ(a.tx_tut->text, "Be the first to reach level 8!");
     EXPECT_EQ(a.tx_rewardCount->text, "x250");
 
-    const std::pair<int, const char*> tiers[] = {{1, "sprite/tier/0"}, {5, "sprite/tier/0"}, {6, "sprite/tier/1"},
-                                                 {15, "sprite/tier/2"}, {16, "sprite/tier/3"}, {20, "sprite/tier/3"}};
+    const std::pair<int, const char*> tiers[] = {{1, "sprite/tier/0"},  {5, "sprite/tier/0"},
+                                                 {6, "sprite/tier/1"},  {15, "sprite/tier/2"},
+                                                 {16, "sprite/tier/3"}, {20, "sprite/tier/3"}};
     for (const auto& [step, sprite] : tiers) EXPECT_EQ(kolva::ui_dialog_arena::tierSprite(step), sprite) << step;
     DataBase::arenaStep(25); // read capped at 20
     a.refresh();

@@ -107,7 +107,7 @@ TEST_F(screen_tree, TheMarkerStaysItsTimeAndAFreshPointRestartsIt) {
     ui_test::frame(s, 50); // 1 s
     EXPECT_TRUE(marker->active_self());
     ui_manager::ef_point({-1, 0, 0}); // the first hide is cancelled
-    ui_test::frame(s, 70);           // 1.4 s after the second point, 2.4 s after the first
+    ui_test::frame(s, 70);            // 1.4 s after the second point, 2.4 s after the first
     EXPECT_TRUE(marker->active_self());
     EXPECT_FLOAT_EQ(marker->position().x, -1);
     ui_test::frame(s, 10); // 1.6 s

@@ -32,7 +32,8 @@ private:
 };
 
 // Creates an object under parent with a given active flag.
-inline engine::game_object& node(engine::scene& s, engine::game_object* parent, const char* name, bool active = true) {
+inline engine::game_object& node(engine::scene& s, engine::game_object* parent, const char* name,
+                                 bool active = true) {
     engine::game_object& o = s.create(name, parent);
     o.set_active(active);
     return o;
