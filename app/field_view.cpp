@@ -90,14 +90,8 @@ void field_view::draw_world_texts(engine::scene& s) {
         const engine::vec3 at = t.object().position();
         const float scale = window_scale * std::abs(t.object().lossy_scale().x);
         if (scale <= 0) continue;
-        const engine::text_block& b = t.layout_for(renderer_, {0, 0}, scale);
         const vec2 centre = to_screen(at.xy()) + vec2{0, at.z * pixels_per_unit};
-        const float y = centre.y - b.height * 0.5f;
-        for (const engine::text_line& line : b.lines) {
-            const float x = centre.x - line.width * 0.5f;
-            for (const engine::text_piece& p : line.pieces)
-                if (p.sprite.empty()) renderer_.draw_text(p.text, {std::round(x + p.x), std::round(y + line.y)}, b.font_px, p.color);
-        }
+        screens_.draw_text(t, {centre.x, centre.y, 0, 0}, {0, 0}, scale);
     }
 }
 

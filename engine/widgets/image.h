@@ -1,6 +1,7 @@
 #pragma once
 // A coloured rect or a sprite stretched over the element's rect, optionally filled only in part: horizontal
-// and vertical fills cut the rect from one side; a radial fill sweeps from the top clockwise (cool-downs).
+// and vertical fills cut the rect from one side (a sprite is cut with it); a radial fill sweeps from the top
+// clockwise (cool-downs) and is drawn in the image's colour only, without its sprite.
 // A sprite is a content path without extension ("sprite/icon/hammer1"), loaded by the screen renderer.
 #include <string>
 

@@ -117,7 +117,7 @@ void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
     const rect ref = frame.screen();
     const rect win{ref.x * scale_ + offset_.x, ref.y * scale_ + offset_.y, ref.w * scale_, ref.h * scale_};
     if (o.get_component<image>()) draw_image(o, win);
-    if (o.get_component<text_element>()) draw_text(o, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
+    if (auto* t = o.get_component<text_element>(); t && t->enabled()) draw_text(*t, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
 
     const auto* view = o.get_component<scroll_view>();
     const bool clip = view && view->enabled() && view->clip;
@@ -181,13 +181,15 @@ void screen_renderer::draw_image(game_object& o, rect r) {
     r_.draw_texture(tex, dst, {tint});
 }
 
-void screen_renderer::draw_text(game_object& o, rect r, vec2 local_size, float scale) {
-    auto* t = o.get_component<text_element>();
-    if (!t->enabled() || t->text.empty()) return;
-    const text_block& b = t->layout_for(r_, local_size, scale);
+void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float scale) {
+    if (t.text.empty()) return;
+    const text_block& b = t.layout_for(r_, local_size, scale);
     if (b.lines.empty()) return;
     ++drawn_;
-    const int a = static_cast<int>(t->align);
+    const bool outlined = t.outline_color.a > 0 && t.outline_width > 0;
+    const float o = std::max(1.0f, std::round(t.outline_width * scale));
+    const vec2 around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
+    const int a = static_cast<int>(t.align);
     const int col = a % 3, row = a / 3;
     const float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - b.height) * 0.5f : r.y + r.h - b.height;
     for (const text_line& line : b.lines) {
@@ -195,6 +197,11 @@ void screen_renderer::draw_text(game_object& o, rect r, vec2 local_size, float s
         for (const text_piece& p : line.pieces) {
             const vec2 at{std::round(left + p.x), std::round(top + line.y)};
             if (p.sprite.empty()) {
+                if (outlined) {
+                    // The same label drawn around itself: the cache rasterises it once.
+                    const color edge{t.outline_color.r, t.outline_color.g, t.outline_color.b, t.outline_color.a * p.color.a};
+                    for (vec2 d : around) r_.draw_text(p.text, at + d, b.font_px, edge);
+                }
                 r_.draw_text(p.text, at, b.font_px, p.color);
             } else {
                 const float lift = (b.line_height - b.font_px) * 0.5f;

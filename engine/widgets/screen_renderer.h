@@ -18,6 +18,7 @@ class content_library;
 class game_object;
 class scene;
 class screen_canvas;
+class text_element;
 struct layout_frame;
 
 class screen_renderer {
@@ -35,11 +36,13 @@ public:
     texture_id sprite(std::string_view path);
     // Elements drawn by the last draw (images and texts).
     int drawn_elements() const { return drawn_; }
+    // One text laid out and placed by its alignment in a window rect (a zero-size rect: around that point);
+    // local_size is the rect in reference units and scale the window pixels per reference unit.
+    void draw_text(text_element& t, rect window_rect, vec2 local_size, float scale);
 
 private:
     void draw_tree(game_object& o, const layout_frame& frame);
     void draw_image(game_object& o, rect r);
-    void draw_text(game_object& o, rect r, vec2 local_size, float scale);
     void draw_inline_sprite(const std::string& name, rect r, color tint);
 
     renderer& r_;

@@ -24,6 +24,8 @@ const class_desc& text_element::static_desc() {
                                     .field("auto_size", &text_element::auto_size)
                                     .field("min_font_size", &text_element::min_font_size)
                                     .field("raycast_target", &text_element::raycast_target)
+                                    .field("outline_color", &text_element::outline_color)
+                                    .field("outline_width", &text_element::outline_width)
                                     .done();
     return d;
 }

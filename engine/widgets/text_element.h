@@ -37,6 +37,8 @@ public:
     bool auto_size = false;    // shrink to fit the rect
     float min_font_size = 12;  // the smallest size auto_size goes down to
     bool raycast_target = false; // takes touches
+    engine::color outline_color{0, 0, 0, 0}; // drawn around the glyphs; transparent: no outline
+    float outline_width = 2;                // reference units
 
     // Height the text takes at font_size, wrapped at its rect's width: what it really draws, measured with the
     // canvas's renderer (an estimate before any renderer drew it). 0 for an empty text.

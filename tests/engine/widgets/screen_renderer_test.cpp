@@ -99,6 +99,33 @@ TEST_F(ScreenPixels, TextsDrawFromCachedLabelsAndClipToScrollViews) {
     EXPECT_FALSE(lit(200, 200));
 }
 
+TEST_F(ScreenPixels, OutlinesDrawTheSameLabelAroundItself) {
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [{"name": "n", "components": [{"type": "rect_layout", "size_delta": [720, 400]},
+        {"type": "text_element", "text": "H", "font_size": 300}]}]})");
+    const auto count_pixels = [&](auto&& pick) {
+        int n = 0;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 88; x < 312; ++x) n += pick(out.pixel(x, y));
+        return n;
+    };
+    const auto is_red = [](rgba8 p) { return p.r > 200 && p.g < 50; };
+    const auto is_white = [](rgba8 p) { return p.r > 200 && p.g > 200; };
+    draw();
+    const int plain_white = count_pixels(is_white);
+    ASSERT_GT(plain_white, 100);
+    EXPECT_EQ(count_pixels(is_red), 0);
+    const int renders = out.label_renders();
+
+    auto* t = root.find("n")->get_component<engine::text_element>();
+    t->outline_color = {1, 0, 0, 1};
+    t->outline_width = 8;
+    draw();
+    EXPECT_GT(count_pixels(is_red), plain_white / 4); // a red band all round the letter
+    EXPECT_NEAR(count_pixels(is_white), plain_white, plain_white / 10); // the letter itself stays on top
+    EXPECT_EQ(out.label_renders(), renders);
+}
+
 TEST_F(ScreenPixels, ScreensGiveUpTheirMeasurerWithTheRenderer) {
     engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}]})");
     {
