@@ -434,9 +434,9 @@ def lobby_map():
         townsman("npc_merchant", "npc_merchant", [-6, 7], "uiOpen", "#3F8F5AFF", ui_path="shop"),
         townsman("npc_smith", "npc_smith", [6, 7], "uiOpen", "#6B4A3AFF", ui_path="inven", model=smith_model),
         townsman("npc_arena", "npc_arena", [-7, -3], "dialog", "#B03A3AFF",
-                 options=[{"btLabel": "dlg_arena", "uiPath": "dialog/arena"}]),
+                 options=[{"btLabel": "dlg_arena", "uiPath": "arena"}]),
         townsman("npc_guide", "npc_guide", [7, -3], "dialog", "#3A5FB0FF",
-                 options=[{"btLabel": "dlg_dungeon", "uiPath": "dialog/dungeon"}]),
+                 options=[{"btLabel": "dlg_dungeon", "uiPath": "dungeon"}]),
         townsman("npc_elder", "npc_elder", [0, 10], "uiOpen", "#8A7AB0FF", ui_path="option"),
     ]
     # The way to the first dungeon: walking in takes the player there.

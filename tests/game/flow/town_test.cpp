@@ -139,8 +139,8 @@ TEST(Town, TownsmenOpenWhatTheyOfferForThePlayersHeroOnlyAndCloseItAgain) {
     for (const row r : {row{"npc_merchant", "shop", nullptr},
                         {"npc_smith", "inven", nullptr},
                         {"npc_elder", "option", nullptr},
-                        {"npc_arena", nullptr, "dialog/arena"},
-                        {"npc_guide", nullptr, "dialog/dungeon"}}) {
+                        {"npc_arena", nullptr, "arena"},
+                        {"npc_guide", nullptr, "dungeon"}}) {
         SCOPED_TRACE(r.npc);
         engine::game_object* townsman = w.node(r.npc);
         ASSERT_NE(townsman, nullptr);
@@ -157,6 +157,7 @@ TEST(Town, TownsmenOpenWhatTheyOfferForThePlayersHeroOnlyAndCloseItAgain) {
             EXPECT_EQ(kolva::ui_dialog::sendMsgTarget.get(), townsman);
             ASSERT_EQ(kolva::ui_dialog::ar_dialogInfo.size(), 1u);
             EXPECT_EQ(kolva::ui_dialog::ar_dialogInfo[0].uiPath, r.dialogScreen);
+            EXPECT_NE(kolva::ui_manager::getGbj(r.dialogScreen), nullptr) << "the layout has the option's screen";
         }
         // Nothing else opened.
         for (const std::string& s : town_world::screens)

@@ -1,8 +1,8 @@
 #pragma once
 // A running game over the shipped content for the town, portal, chick and map tests: a fresh save store,
 // the controller (which moves to the town and makes the player's hero on the first frame), the toolbox, the
-// database, the localisation table in English, the input controller, and a screen tree holding the screens
-// the townsmen open and the option dialog. Time moves only through step() and run().
+// database, the localisation table in English, the input controller, and the shipped screen tree with the
+// screens the townsmen open and the option dialog. Time moves only through step() and run().
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +21,6 @@
 #include "game/flow/playerControl.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
-#include "game/ui/pop_message.h"
 #include "game/ui/ui_dialog.h"
 #include "game/ui/ui_manager.h"
 #include "support/test_support.h"
@@ -29,12 +28,8 @@
 namespace kolva_test {
 
 struct town_world {
-    // The screens the shipped townsmen open, below the screen root.
-    static inline const std::vector<std::string> screens{"shop", "inven", "option", "dialog/arena",
-                                                         "dialog/dungeon"};
-    // The screens the controller shows and hides.
-    static inline const std::vector<std::string> gameScreens{"basic/gameOver", "basic/tg_auto", "basic/bt_exit",
-                                                             "setChar", "setName"};
+    // The screens the town's townsmen open.
+    static inline const std::vector<std::string> screens{"shop", "inven", "option", "arena", "dungeon"};
 
     temp_dir dir;
     engine::stores stores{dir.path()};
@@ -57,31 +52,9 @@ struct town_world {
         local.set_active(true);
         kolva::localStr::selectLanguage(1);
 
-        auto& ui = scene->create("ui");
-        ui.add_component<kolva::ui_manager>();
-        std::vector<std::string> all = screens;
-        all.insert(all.end(), gameScreens.begin(), gameScreens.end());
-        for (const std::string& path : all) {
-            engine::game_object* at = &ui;
-            std::string rest = path;
-            while (!rest.empty()) {
-                const auto slash = rest.find('/');
-                const std::string name = rest.substr(0, slash);
-                engine::game_object* next = at->find_child(name);
-                if (!next) {
-                    next = &scene->create(name, at);
-                    next->set_active(false);
-                }
-                at = next;
-                rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-            }
-        }
-        auto& dialog = scene->create("ui_dialog");
-        dialog.set_active(false);
-        dialogPop = &scene->create("pop", &dialog);
-        dialog.add_component<kolva::ui_dialog>().pop = dialogPop;
-        dialog.set_active(true);
-        dialogPop->set_active(false);
+        // The shipped screen tree, so the paths the townsmen name are the layout's own.
+        scene->instantiate("ui/ui");
+        dialogPop = kolva::ui_manager::getGbj("dialog/pop");
 
         auto& g = scene->create("game");
         g.set_active(false);
@@ -89,7 +62,6 @@ struct town_world {
         controller->playOnStart = true;
         g.add_component<kolva::util>();
         g.add_component<kolva::DataBase>();
-        g.add_component<kolva::pop_message>();
         input = &g.add_component<kolva::playerControl>();
         g.set_active(true);
         kolva::util::soundOutput = [](const std::string&) {};
