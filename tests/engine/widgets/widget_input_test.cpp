@@ -104,6 +104,11 @@ TEST(WidgetInput, ButtonsClickOnlyWhenReleasedInsideWhileEnabled) {
     EXPECT_EQ(got, (std::vector<int>{2}));
     EXPECT_FALSE(front->is_pressed());
 
+    // Down on one button and up on the other clicks neither.
+    frame(s, {down({360, 640})});
+    frame(s, {move({200, 640}), up({200, 640})});
+    EXPECT_EQ(got, (std::vector<int>{2}));
+
     // Down and up within one frame is a click too; on the back button it sends its own argument.
     frame(s, {down({200, 640}), up({200, 640})});
     EXPECT_EQ(got, (std::vector<int>{2, 1}));
@@ -207,6 +212,14 @@ TEST(WidgetInput, ScrollViewDragsWithinItsContent) {
     EXPECT_FLOAT_EQ(view->set_offset(-5), 0);
     EXPECT_FLOAT_EQ(view->set_offset(350), 350);
     EXPECT_FLOAT_EQ(view->normalized_position(), 0.5f);
+
+    // The wheel scrolls the view under the mouse: a step towards the player moves the content up.
+    engine::window_events wheel;
+    wheel.pointer = {move({360, 640})};
+    wheel.wheel = -2;
+    s.input().push(wheel);
+    s.advance(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(view->offset(), 350 + 2 * 60);
 
     // Content scrolled out of the viewport takes no touches: the row's top 50 units lie above it.
     view->set_offset(50);
