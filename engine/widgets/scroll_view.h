@@ -1,8 +1,10 @@
 #pragma once
 // A vertical scroll view: its element is the viewport, `content` a taller element inside it (anchored to the
-// top, pivot y 1). A drag that starts on it moves the content with the finger; the offset (how far the content
-// has moved up, reference units) stays between 0 and content height - viewport height (0 when the content is
-// shorter). The mouse wheel scrolls too. What lies outside the viewport is clipped and takes no touches.
+// top, pivot y 1). A touch that goes down on it and moves drag_threshold units drags: from then on the content
+// follows the finger (counted from where it crossed the threshold) and the press of any widget under it is
+// cancelled. The offset (how far the content has moved up, reference units) stays between 0 and content height
+// - viewport height (0 when the content is shorter). The mouse wheel scrolls too. What lies outside the
+// viewport is clipped and takes no touches.
 #include <cstdint>
 
 #include "engine/core/math.h"
