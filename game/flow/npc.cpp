@@ -42,6 +42,7 @@ bool npc::isPlayerHero(const engine::collider& other) {
 
 void npc::on_trigger_enter(engine::collider& other) {
     if (!isPlayerHero(other)) return;
+    heroInside = true;
     if (playerControl::instance) playerControl::instance->stopAll();
     if (isDialog())
         ui_dialog::open(&object(), ar_dialogInfo);
@@ -51,6 +52,20 @@ void npc::on_trigger_enter(engine::collider& other) {
 
 void npc::on_trigger_exit(engine::collider& other) {
     if (!isPlayerHero(other)) return;
+    heroInside = false;
+    closeWhatItOpened();
+}
+
+void npc::on_disable() {
+    if (!heroInside) return;
+    heroInside = false;
+    // Another townsman's dialog, opened since, stays.
+    if (isDialog() && kolva::ui_dialog::sendMsgTarget && kolva::ui_dialog::sendMsgTarget.get() != &object())
+        return;
+    closeWhatItOpened();
+}
+
+void npc::closeWhatItOpened() {
     if (isDialog())
         ui_dialog::close();
     else if (actionType == en_actionType::uiOpen)

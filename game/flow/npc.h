@@ -37,9 +37,15 @@ public:
     void on_trigger_enter(engine::collider& other) override;
     // The player's hero left: the dialog or the screen closes.
     void on_trigger_exit(engine::collider& other) override;
+    // Going away (its map left while the hero still stands here) closes what it opened, so no dialog of a
+    // map that is gone stays on screen.
+    void on_disable() override;
 
 private:
     static bool isPlayerHero(const engine::collider& other);
+    void closeWhatItOpened();
+
+    bool heroInside = false; // the player's hero is in the area and its screen or dialog is open
 };
 
 } // namespace kolva

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_events.h"
+#include "engine/time/routine.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/entrance.h"
 #include "game/flow/npc.h"
@@ -102,6 +103,11 @@ TEST(Town, FloorPortalsNameWhereTheyLeadAndTheLastFloorHasNoWayOn) {
     }
 }
 
+engine::routine clickLater(int option) {
+    co_await engine::next_frame();
+    kolva::ui_dialog::instance->OnBtClick(option);
+}
+
 TEST(Town, AFloorPortalsDialogOptionChangesTheFloor) {
     town_world w;
     ASSERT_TRUE(w.controller->moveMap("dungeon2", 1, 0));
@@ -110,11 +116,14 @@ TEST(Town, AFloorPortalsDialogOptionChangesTheFloor) {
     w.walkOnto(w.node("portal_next")->position().xy());
     ASSERT_TRUE(w.dialogPop->active_self());
     ASSERT_EQ(kolva::ui_dialog::sendMsgTarget.get(), w.node("portal_next"));
-    kolva::ui_dialog::instance->OnBtClick(0);
+    // The click comes in the middle of a frame, after its physics step, as a button's does.
+    w.controller->start_routine(clickLater(0));
+    w.step();
     EXPECT_EQ(w.map()->name(), "dungeon2");
     EXPECT_EQ(w.dungeon().floor, 2);
     EXPECT_LT(engine::distance(w.hero().object().position().xy(), entranceAt(*w.map(), 0)), 1e-3f);
     w.step();
+    EXPECT_FALSE(w.dialogPop->active_self()) << "the dialog of the floor left behind closed with it";
 
     // Back from floor 2 arrives at entrance 1 of floor 1; back from floor 1 is the town.
     w.node("portal_prev")->get_component<kolva::portal>()->move();
