@@ -138,6 +138,21 @@ TEST(Chick, WalksAStepAFrameAndTurnsAwayFromAWall) {
     EXPECT_LT(engine::dot(c.pos() - ahead, heading), 0);
 }
 
+TEST(Chick, WandersAMinuteWithoutLeavingTheTown) {
+    town_world w;
+    chick& c = chickOf(w);
+    std::set<bool> moved;
+    engine::vec2 last = c.pos();
+    for (int i = 0; i < 3000; ++i) {
+        w.step();
+        moved.insert(engine::distance(c.pos(), last) > 1e-4f);
+        last = c.pos();
+        ASSERT_LT(std::abs(c.pos().x), 12.0f) << "frame " << i;
+        ASSERT_LT(std::abs(c.pos().y), 16.0f) << "frame " << i;
+    }
+    EXPECT_EQ(moved.size(), 2u) << "it both walks and rests";
+}
+
 TEST(Chick, TheHerosBumpReachesIt) {
     town_world w;
     chick& c = chickOf(w);
