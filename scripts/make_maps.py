@@ -257,15 +257,16 @@ def farm_map(n):
     # Entrance 0 at the start of the long axis (arrival from the floor before), entrance 1 at its far end
     # (arrival back from the floor after); each portal stands a few steps behind its entrance.
     end = (hx if long_axis_x else hy) - 1.5
-    if row["cliff"] in ("east",):
+    if row["cliff"] == "east":
         end = hx - margin - 1.5
     if long_axis_x:
         e0, e1, p0, p1 = (-end + 3.5, 0), (end - 3.5, 0), (-end, 0), (end, 0)
     else:
         e0, e1, p0, p1 = (0, -end + 3.5), (0, end - 3.5), (0, -end), (0, end)
-    if row["cliff"] == "south":
+    # A cliff at an end of the way through moves that end's entrance and portal in from the edge.
+    if row["cliff"] == "south" and not long_axis_x:
         e0, p0 = (e0[0], e0[1] + margin), (p0[0], p0[1] + margin)
-    if row["cliff"] == "north":
+    if row["cliff"] == "north" and not long_axis_x:
         e1, p1 = (e1[0], e1[1] - margin), (p1[0], p1[1] - margin)
     children += [entrance(0, e0), entrance(1, e1), floor_portal("prev", p0), floor_portal("next", p1)]
     dungeon = {
