@@ -42,8 +42,10 @@ void field_view::draw_grid() {
     const auto size = renderer_.size();
     const float half_w = static_cast<float>(size.x) * 0.5f / pixels_per_unit;
     const float half_h = static_cast<float>(size.y) * 0.5f / pixels_per_unit;
-    const int x0 = static_cast<int>(std::floor(camera_center.x - half_w)), x1 = static_cast<int>(std::ceil(camera_center.x + half_w));
-    const int y0 = static_cast<int>(std::floor(camera_center.y - half_h)), y1 = static_cast<int>(std::ceil(camera_center.y + half_h));
+    const int x0 = static_cast<int>(std::floor(camera_center.x - half_w)),
+              x1 = static_cast<int>(std::ceil(camera_center.x + half_w));
+    const int y0 = static_cast<int>(std::floor(camera_center.y - half_h)),
+              y1 = static_cast<int>(std::ceil(camera_center.y + half_h));
     for (int x = x0; x <= x1; ++x) {
         const float sx = to_screen({static_cast<float>(x), 0}).x;
         renderer_.draw_line({sx, 0}, {sx, static_cast<float>(size.y)}, x % 5 == 0 ? 2.0f : 1.0f,
@@ -61,8 +63,9 @@ void field_view::draw_objects(engine::scene& s) {
     for (engine::collider* c : s.live_colliders()) {
         const engine::game_object& o = c->object();
         const engine::vec3 scale = o.lossy_scale();
-        const engine::vec2 at = o.position().xy() + engine::rotate_deg({c->offset.x * scale.x, c->offset.y * scale.y},
-                                                                       o.world_angle());
+        const engine::vec2 at =
+            o.position().xy() +
+            engine::rotate_deg({c->offset.x * scale.x, c->offset.y * scale.y}, o.world_angle());
         const color tint = c->is_trigger ? color{0.55f, 0.8f, 0.95f, 0.8f} : marker;
         if (c->desc().is_a(engine::circle_collider::static_desc())) {
             const auto* circle = static_cast<const engine::circle_collider*>(c);
@@ -71,9 +74,11 @@ void field_view::draw_objects(engine::scene& s) {
         } else if (c->desc().is_a(engine::box_collider::static_desc())) {
             const auto* box = static_cast<const engine::box_collider*>(c);
             const engine::vec2 half{box->size.x * scale.x * 0.5f, box->size.y * scale.y * 0.5f};
-            const engine::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+            const engine::vec2 corners[4] = {
+                {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
             engine::vec2 screen[4];
-            for (int i = 0; i < 4; ++i) screen[i] = to_screen(at + engine::rotate_deg(corners[i], o.world_angle() + box->angle));
+            for (int i = 0; i < 4; ++i)
+                screen[i] = to_screen(at + engine::rotate_deg(corners[i], o.world_angle() + box->angle));
             for (int i = 0; i < 4; ++i) renderer_.draw_line(screen[i], screen[(i + 1) % 4], 2, tint);
         }
     }

@@ -14,15 +14,15 @@ public:
 
     void render(engine::scene& s) override;
 
-    engine::vec2 camera_center;     // the field point at the middle of the view
-    float pixels_per_unit = 48;     // the zoom
+    engine::vec2 camera_center; // the field point at the middle of the view
+    float pixels_per_unit = 48; // the zoom
 
     // Where a field point lands in window pixels (y of the field points up the screen).
     engine::vec2 to_screen(engine::vec2 field) const;
 
 private:
     void draw_grid();
-    void draw_objects(engine::scene& s);  // a debug look: colliders as shapes
+    void draw_objects(engine::scene& s);     // a debug look: colliders as shapes
     void draw_world_texts(engine::scene& s); // texts on the field, outside any screen
     void draw_overlay(engine::scene& s);
 

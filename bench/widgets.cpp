@@ -32,23 +32,27 @@ std::string screen_json() {
         if (!slots.empty()) slots += ",";
         slots += R"({"name": "slot)" + std::to_string(i) + R"(", "components": [{"type": "rect_layout",
           "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "size_delta": [200, 150],
-          "anchored_position": [)" + std::to_string(40 + col * 220) + ", " + std::to_string(-200 - row * 170) +
+          "anchored_position": [)" +
+                 std::to_string(40 + col * 220) + ", " + std::to_string(-200 - row * 170) +
                  R"(]}, {"type": "image", "color": "#303848FF"}, {"type": "button"}], "children": [
           {"name": "icon", "components": [{"type": "rect_layout", "size_delta": [90, 90]}, {"type": "image", "color": "#E0C060FF"}]},
           {"name": "cool", "components": [{"type": "rect_layout", "size_delta": [90, 90]},
             {"type": "image", "color": "#00000080", "fill_method": "radial", "fill_amount": 0.4}]},
           {"name": "count", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
-            "size_delta": [0, 40]}, {"type": "text_element", "text": "<sprite name=gold> x)" + std::to_string(100 * i + 5) +
-                 R"(", "font_size": 26}]}]})";
+            "size_delta": [0, 40]}, {"type": "text_element", "text": "<sprite name=gold> x)" +
+                 std::to_string(100 * i + 5) + R"(", "font_size": 26}]}]})";
     }
     std::string buttons;
     const char* labels[] = {"구매", "ซื้อเลย", "<color=#FFD040FF>Combine</color> x20"};
     for (int i = 0; i < 3; ++i)
-        buttons += R"(, {"name": "bt)" + std::to_string(i) + R"(", "components": [{"type": "rect_layout", "anchor_min": [0, 0],
+        buttons += R"(, {"name": "bt)" + std::to_string(i) +
+                   R"(", "components": [{"type": "rect_layout", "anchor_min": [0, 0],
           "anchor_max": [0, 0], "pivot": [0, 0], "size_delta": [200, 90], "anchored_position": [)" +
-                   std::to_string(40 + i * 220) + R"(, 40]}, {"type": "image", "color": "#4060A0FF"}, {"type": "button"}],
+                   std::to_string(40 + i * 220) +
+                   R"(, 40]}, {"type": "image", "color": "#4060A0FF"}, {"type": "button"}],
           "children": [{"name": "label", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 1],
-            "size_delta": [0, 0]}, {"type": "text_element", "text": ")" + std::string(labels[i]) + R"(", "font_size": 32}]}]})";
+            "size_delta": [0, 0]}, {"type": "text_element", "text": ")" +
+                   std::string(labels[i]) + R"(", "font_size": 32}]}]})";
     return R"({"name": "ui", "components": [{"type": "screen_canvas"}], "children": [
       {"name": "title", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1],
         "size_delta": [0, 140]}, {"type": "text_element", "text": "Shop 商店 ร้านค้า", "font_size": 56}]}, )" +
@@ -95,7 +99,8 @@ BENCHMARK(screen_still_null)->Unit(benchmark::kMicrosecond);
 void screen_counting(benchmark::State& state) {
     screen_fixture f;
     std::vector<text_element*> counts;
-    for (int i = 0; i < 18; ++i) counts.push_back(f.root->find("slot" + std::to_string(i) + "/count")->get_component<text_element>());
+    for (int i = 0; i < 18; ++i)
+        counts.push_back(f.root->find("slot" + std::to_string(i) + "/count")->get_component<text_element>());
     int n = 0;
     for (auto _ : state) {
         ++n;
@@ -117,10 +122,11 @@ BENCHMARK(pointer_pass)->Unit(benchmark::kMicrosecond);
 // A long message laid out anew each time (what a message pop-up pays once per new text).
 void message_layout(benchmark::State& state) {
     offscreen_renderer out{{540, 960}, fonts()};
-    const std::vector<rich_run> runs = parse_rich_text(
-        "<color=#FF4040FF>Not enough diamonds.</color> Watch an ad or visit the shop to buy more <sprite name=dia>, "
-        "then come back and open the chest again. 다이아몬드가 부족합니다. เพชรไม่เพียงพอ",
-        {1, 1, 1, 1});
+    const std::vector<rich_run> runs =
+        parse_rich_text("<color=#FF4040FF>Not enough diamonds.</color> Watch an ad or visit the shop to buy more "
+                        "<sprite name=dia>, "
+                        "then come back and open the chest again. 다이아몬드가 부족합니다. เพชรไม่เพียงพอ",
+                        {1, 1, 1, 1});
     for (auto _ : state) benchmark::DoNotOptimize(lay_out_text(out, runs, {32, 1, 560}));
 }
 BENCHMARK(message_layout)->Unit(benchmark::kMicrosecond);

@@ -22,11 +22,12 @@ public:
     engine::color color{1, 1, 1, 1}; // multiplies the sprite; the fill colour without one
     std::string sprite;              // content path of a PNG without extension; empty: a plain rect
     fill_method fill = fill_method::none;
-    float fill_amount = 1;       // 0..1 of the rect shown
-    int fill_origin = 0;         // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top, 1 right, 2 bottom, 3 left
-    bool fill_clockwise = true;  // radial fills only
+    float fill_amount = 1; // 0..1 of the rect shown
+    int fill_origin =
+        0; // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top, 1 right, 2 bottom, 3 left
+    bool fill_clockwise = true;   // radial fills only
     bool preserve_aspect = false; // the sprite keeps its proportions, centred in the rect
-    bool raycast_target = true;  // takes touches (and blocks them from what lies below)
+    bool raycast_target = true;   // takes touches (and blocks them from what lies below)
 
     // The part of the rect a horizontal or vertical fill shows, as fractions of the rect (y down): x, y, w, h.
     rect fill_fraction() const;

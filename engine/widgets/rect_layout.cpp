@@ -44,13 +44,15 @@ layout_frame child_frame(const layout_frame& parent, const game_object& child) {
     // The element scales about its pivot: screen = parent(pivot + (p - pivot) * s).
     const vec2 p{f.local.x + pivot.x * f.local.w, f.local.y + (1 - pivot.y) * f.local.h};
     f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
-    f.offset = {p.x * (1 - s.x) * parent.scale.x + parent.offset.x, p.y * (1 - s.y) * parent.scale.y + parent.offset.y};
+    f.offset = {p.x * (1 - s.x) * parent.scale.x + parent.offset.x,
+                p.y * (1 - s.y) * parent.scale.y + parent.offset.y};
     return f;
 }
 
 layout_frame layout_frame_of(const game_object& o) {
     if (o.get_component<screen_canvas>()) return layout_frame{screen_canvas::reference_rect()};
-    const layout_frame parent = o.parent() ? layout_frame_of(*o.parent()) : layout_frame{screen_canvas::reference_rect()};
+    const layout_frame parent =
+        o.parent() ? layout_frame_of(*o.parent()) : layout_frame{screen_canvas::reference_rect()};
     return child_frame(parent, o);
 }
 
@@ -80,7 +82,8 @@ vec2 rect_layout::offset_min() const {
 }
 
 vec2 rect_layout::offset_max() const {
-    return {anchored_position.x + size_delta.x * (1 - pivot.x), anchored_position.y + size_delta.y * (1 - pivot.y)};
+    return {anchored_position.x + size_delta.x * (1 - pivot.x),
+            anchored_position.y + size_delta.y * (1 - pivot.y)};
 }
 
 void rect_layout::set_offsets(vec2 omin, vec2 omax) {

@@ -23,7 +23,9 @@ struct layout_frame {
     vec2 scale{1, 1};    // accumulated scale of the element and its ancestors
     vec2 offset{0, 0};   // screen = local * scale + offset
     rect screen() const; // the rect as drawn
-    vec2 to_screen(vec2 local_point) const { return {local_point.x * scale.x + offset.x, local_point.y * scale.y + offset.y}; }
+    vec2 to_screen(vec2 local_point) const {
+        return {local_point.x * scale.x + offset.x, local_point.y * scale.y + offset.y};
+    }
 };
 
 class rect_layout : public component {
@@ -32,14 +34,16 @@ class rect_layout : public component {
 public:
     vec2 anchor_min{0.5f, 0.5f}; // parent-relative, 0..1, y up
     vec2 anchor_max{0.5f, 0.5f};
-    vec2 pivot{0.5f, 0.5f};      // element-relative, 0..1, y up
-    vec2 size_delta{100, 100};   // size beyond the anchors' span, reference units
-    vec2 anchored_position{};    // the pivot's offset from the anchors' point, y up
+    vec2 pivot{0.5f, 0.5f};    // element-relative, 0..1, y up
+    vec2 size_delta{100, 100}; // size beyond the anchors' span, reference units
+    vec2 anchored_position{};  // the pivot's offset from the anchors' point, y up
 
     // The rect inside a parent rect (both y down, reference units), without any scale.
     static rect place(rect parent, vec2 anchor_min, vec2 anchor_max, vec2 pivot, vec2 size_delta,
                       vec2 anchored_position);
-    rect place_in(rect parent) const { return place(parent, anchor_min, anchor_max, pivot, size_delta, anchored_position); }
+    rect place_in(rect parent) const {
+        return place(parent, anchor_min, anchor_max, pivot, size_delta, anchored_position);
+    }
 
     // The element's rect as drawn, in reference units (through every parent up to its canvas).
     rect screen_rect() const;

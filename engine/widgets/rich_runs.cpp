@@ -27,7 +27,8 @@ std::optional<color> parse_hex(std::string_view v) {
 }
 
 std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -87,9 +88,12 @@ std::vector<rich_run> parse_rich_text(std::string_view text, color base) {
             i = lt + 1;
             continue;
         }
-        if (t->what == tag::open_color) stack.push_back(t->c);
-        else if (t->what == tag::close_color) stack.pop_back();
-        else runs.push_back({{}, current(), t->name});
+        if (t->what == tag::open_color)
+            stack.push_back(t->c);
+        else if (t->what == tag::close_color)
+            stack.pop_back();
+        else
+            runs.push_back({{}, current(), t->name});
         i = gt + 1;
     }
     return runs;

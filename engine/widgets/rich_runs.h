@@ -11,9 +11,9 @@
 namespace engine {
 
 struct rich_run {
-    std::string text;   // characters of the run (empty for a sprite)
+    std::string text;    // characters of the run (empty for a sprite)
     engine::color color; // the innermost open colour, or the base colour
-    std::string sprite; // the sprite's name for an inline sprite, else empty
+    std::string sprite;  // the sprite's name for an inline sprite, else empty
     bool operator==(const rich_run&) const = default;
 };
 

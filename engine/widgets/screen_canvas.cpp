@@ -7,8 +7,10 @@
 namespace engine {
 
 const class_desc& screen_canvas::static_desc() {
-    static const class_desc d =
-        describe<screen_canvas>("screen_canvas").base<component>().field("sort_order", &screen_canvas::sort_order).done();
+    static const class_desc d = describe<screen_canvas>("screen_canvas")
+                                    .base<component>()
+                                    .field("sort_order", &screen_canvas::sort_order)
+                                    .done();
     return d;
 }
 

@@ -117,7 +117,8 @@ void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
     const rect ref = frame.screen();
     const rect win{ref.x * scale_ + offset_.x, ref.y * scale_ + offset_.y, ref.w * scale_, ref.h * scale_};
     if (o.get_component<image>()) draw_image(o, win);
-    if (auto* t = o.get_component<text_element>(); t && t->enabled()) draw_text(*t, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
+    if (auto* t = o.get_component<text_element>(); t && t->enabled())
+        draw_text(*t, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
 
     const auto* view = o.get_component<scroll_view>();
     const bool clip = view && view->enabled() && view->clip;
@@ -199,7 +200,8 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
             if (p.sprite.empty()) {
                 if (outlined) {
                     // The same label drawn around itself: the cache rasterises it once.
-                    const color edge{t.outline_color.r, t.outline_color.g, t.outline_color.b, t.outline_color.a * p.color.a};
+                    const color edge{t.outline_color.r, t.outline_color.g, t.outline_color.b,
+                                     t.outline_color.a * p.color.a};
                     for (vec2 d : around) r_.draw_text(p.text, at + d, b.font_px, edge);
                 }
                 r_.draw_text(p.text, at, b.font_px, p.color);
@@ -223,10 +225,12 @@ void screen_renderer::draw_inline_sprite(const std::string& name, rect r, color 
         r_.fill_circle(c, r.w * 0.42f, multiply({0.98f, 0.78f, 0.2f, 1}, tint));
         r_.draw_ring(c, r.w * 0.42f, r.w * 0.08f, multiply({0.72f, 0.5f, 0.08f, 1}, tint));
     } else if (name == "dia") {
-        const vec2 pts[4] = {{c.x, r.y + r.h * 0.1f}, {r.x + r.w * 0.9f, c.y}, {c.x, r.y + r.h * 0.9f}, {r.x + r.w * 0.1f, c.y}};
+        const vec2 pts[4] = {
+            {c.x, r.y + r.h * 0.1f}, {r.x + r.w * 0.9f, c.y}, {c.x, r.y + r.h * 0.9f}, {r.x + r.w * 0.1f, c.y}};
         r_.fill_polygon(pts, multiply({0.45f, 0.85f, 1, 1}, tint));
     } else {
-        r_.fill_rect({r.x + r.w * 0.15f, r.y + r.h * 0.15f, r.w * 0.7f, r.h * 0.7f}, multiply({0.7f, 0.7f, 0.7f, 1}, tint));
+        r_.fill_rect({r.x + r.w * 0.15f, r.y + r.h * 0.15f, r.w * 0.7f, r.h * 0.7f},
+                     multiply({0.7f, 0.7f, 0.7f, 1}, tint));
     }
 }
 

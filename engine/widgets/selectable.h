@@ -15,8 +15,8 @@ class selectable : public component {
     KOLVA_COMPONENT(selectable)
 
 public:
-    bool interactable = true; // disabled widgets block touches but ignore them
-    engine::color normal_color{1, 1, 1, 1};   // tints of the element's image by state
+    bool interactable = true;               // disabled widgets block touches but ignore them
+    engine::color normal_color{1, 1, 1, 1}; // tints of the element's image by state
     engine::color pressed_color{0.78f, 0.78f, 0.78f, 1};
     engine::color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
 

@@ -66,9 +66,13 @@ float wrap_width(const game_object& o) {
 }
 } // namespace
 
-float text_element::preferred_height(renderer& m) { return lay_out(m, measure_cache_, font_size, wrap_width(object())).height; }
+float text_element::preferred_height(renderer& m) {
+    return lay_out(m, measure_cache_, font_size, wrap_width(object())).height;
+}
 float text_element::preferred_height() { return preferred_height(metrics()); }
-float text_element::preferred_width() { return lay_out(metrics(), measure_cache_, font_size, wrap_width(object())).width; }
+float text_element::preferred_width() {
+    return lay_out(metrics(), measure_cache_, font_size, wrap_width(object())).width;
+}
 
 const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {
     if (scale <= 0) scale = 1;
@@ -76,8 +80,8 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
     float size = font_size;
     if (auto_size && rect_size.x > 0 && rect_size.y > 0) {
         // The largest whole size from min_font_size to font_size whose block fits the rect, found by halving.
-        const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y && fit_key_width_ == rect_size.x &&
-                          fit_key_scale_ == scale && fit_key_size_ == font_size;
+        const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y &&
+                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == font_size;
         if (same) {
             size = shown_font_size_;
         } else {
@@ -93,8 +97,10 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
                 int lo_i = static_cast<int>(std::ceil(lo)), hi_i = static_cast<int>(std::floor(hi));
                 while (lo_i < hi_i) {
                     const int mid = (lo_i + hi_i + 1) / 2;
-                    if (fits(static_cast<float>(mid))) lo_i = mid;
-                    else hi_i = mid - 1;
+                    if (fits(static_cast<float>(mid)))
+                        lo_i = mid;
+                    else
+                        hi_i = mid - 1;
                 }
                 size = std::max(lo, static_cast<float>(lo_i));
             }

@@ -26,19 +26,19 @@ class text_element : public component {
     KOLVA_COMPONENT(text_element)
 
 public:
-    std::string text;          // what it shows
-    std::string font;          // font role ("eng", "global"); empty: the default font
-    float line_spacing = 1;    // factor on the font's own line height
-    bool rich_text = true;     // tags are markup, not characters
+    std::string text;                // what it shows
+    std::string font;                // font role ("eng", "global"); empty: the default font
+    float line_spacing = 1;          // factor on the font's own line height
+    bool rich_text = true;           // tags are markup, not characters
     engine::color color{1, 1, 1, 1}; // colour of text outside colour runs
-    float font_size = 36;      // em height in reference units
+    float font_size = 36;            // em height in reference units
     text_align align = text_align::center;
-    bool wrap = true;          // break lines at the rect's width
-    bool auto_size = false;    // shrink to fit the rect
-    float min_font_size = 12;  // the smallest size auto_size goes down to
-    bool raycast_target = false; // takes touches
+    bool wrap = true;                        // break lines at the rect's width
+    bool auto_size = false;                  // shrink to fit the rect
+    float min_font_size = 12;                // the smallest size auto_size goes down to
+    bool raycast_target = false;             // takes touches
     engine::color outline_color{0, 0, 0, 0}; // drawn around the glyphs; transparent: no outline
-    float outline_width = 2;                // reference units
+    float outline_width = 2;                 // reference units
 
     // Height the text takes at font_size, wrapped at its rect's width: what it really draws, measured with the
     // canvas's renderer (an estimate before any renderer drew it). 0 for an empty text.

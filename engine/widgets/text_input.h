@@ -17,12 +17,12 @@ class text_input : public selectable {
 
 public:
     std::string text;
-    int max_length = 0;         // code points; 0: no limit
+    int max_length = 0;          // code points; 0: no limit
     ref<text_element> text_view; // the element showing the text
-    object_ref placeholder;     // shown while the text is empty
-    object_ref target;          // as for buttons
+    object_ref placeholder;      // shown while the text is empty
+    object_ref target;           // as for buttons
     std::string target_path;
-    std::string method;         // called with the text when editing ends; empty: none
+    std::string method; // called with the text when editing ends; empty: none
 
     bool is_focused() const { return focused_; }
     void focus();

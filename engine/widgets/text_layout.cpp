@@ -41,9 +41,10 @@ bool is_cjk(char32_t cp) {
 }
 // Closing marks that never start a line, and opening ones that never end one.
 bool no_break_before(char32_t cp) {
-    static constexpr char32_t marks[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF09, 0x300D, 0x300F,
-                                         0x3011, 0x3009, 0x300B, 0x30FC, 0xFF1A, 0xFF1B, 0x30FB, 0x309B, 0x309C,
-                                         '!', '?', ',', '.', ':', ';', ')', ']', '}', '%'};
+    static constexpr char32_t marks[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF09,
+                                         0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0xFF1A,
+                                         0xFF1B, 0x30FB, 0x309B, 0x309C, '!',    '?',    ',',
+                                         '.',    ':',    ';',    ')',    ']',    '}',    '%'};
     return std::find(std::begin(marks), std::end(marks), cp) != std::end(marks);
 }
 bool no_break_after(char32_t cp) {

@@ -17,11 +17,11 @@ class toggle : public selectable {
 
 public:
     bool is_on = false;
-    ref<toggle_group> group;  // optional, an object of the same template with a toggle_group
-    object_ref check_mark;    // shown while on
-    object_ref target;        // as for buttons: reference, else target_path, else this object
+    ref<toggle_group> group; // optional, an object of the same template with a toggle_group
+    object_ref check_mark;   // shown while on
+    object_ref target;       // as for buttons: reference, else target_path, else this object
     std::string target_path;
-    std::string method;       // called with 1 or 0 on each change; empty: none
+    std::string method; // called with 1 or 0 on each change; empty: none
 
     // Sets the state; a change updates the check mark and the group and notifies.
     void set_on(bool on);

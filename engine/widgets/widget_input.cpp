@@ -61,7 +61,8 @@ bool within(const game_object* o, const game_object& root) {
 game_object* hit_test(scene& s, vec2 p) {
     const auto canvases = active_canvases(s);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (game_object* hit = hit_node((*it)->object(), layout_frame{screen_canvas::reference_rect()}, p)) return hit;
+        if (game_object* hit = hit_node((*it)->object(), layout_frame{screen_canvas::reference_rect()}, p))
+            return hit;
     return nullptr;
 }
 
@@ -84,7 +85,8 @@ void process_screen_input(scene& s) {
             game_object* hit = hit_test(s, t.start_reference);
             for (selectable* w : selectables)
                 if (w->desc().is_a(text_input::static_desc()))
-                    if (auto* field = static_cast<text_input*>(w); field->is_focused() && !within(hit, w->object()))
+                    if (auto* field = static_cast<text_input*>(w);
+                        field->is_focused() && !within(hit, w->object()))
                         field->unfocus();
             if (hit) {
                 if (auto* w = hit->get_component_in_parent<selectable>(); w && w->is_active_and_enabled())

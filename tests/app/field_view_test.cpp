@@ -16,9 +16,11 @@ TEST(FieldView, DrawsScreensOverTheFieldAndTextsOnIt) {
     engine::offscreen_renderer out{{540, 960}, engine::load_font_settings(KOLVA_CONTENT)};
     kolva::app::field_view view(out);
     engine::scene s;
-    const engine::json_doc doc = engine::parse_json_doc(R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+    const engine::json_doc doc =
+        engine::parse_json_doc(R"({"name": "ui", "components": [{"type": "screen_canvas"}],
       "children": [{"name": "bar", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1],
-        "pivot": [0.5, 1], "size_delta": [0, 128]}, {"type": "image", "color": "#FF0000FF"}]}]})", "hud.json");
+        "pivot": [0.5, 1], "size_delta": [0, 128]}, {"type": "image", "color": "#FF0000FF"}]}]})",
+                               "hud.json");
     s.instantiate_node(doc, "", nullptr);
     engine::game_object& label = s.create("name");
     label.local_position = {3, -5, 0};

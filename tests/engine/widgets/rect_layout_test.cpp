@@ -40,7 +40,8 @@ TEST(RectLayout, PlacesByAnchorsPivotSizeAndPosition) {
     };
     for (const place_case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_rect(rect_layout::place(parent, c.anchor_min, c.anchor_max, c.pivot, c.size_delta, c.anchored), c.want);
+        expect_rect(rect_layout::place(parent, c.anchor_min, c.anchor_max, c.pivot, c.size_delta, c.anchored),
+                    c.want);
     }
 }
 

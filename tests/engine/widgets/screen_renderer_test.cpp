@@ -45,7 +45,7 @@ TEST_F(ScreenPixels, LetterboxedImagesFillsAndTints) {
         {"name": "bt", "components": [{"type": "rect_layout", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0],
           "size_delta": [128, 128]}, {"type": "image"}, {"type": "selectable", "interactable": false}]}]})");
     draw();
-    EXPECT_EQ(out.pixel(80, 200), black); // margin left of the box
+    EXPECT_EQ(out.pixel(80, 200), black);  // margin left of the box
     EXPECT_EQ(out.pixel(320, 200), black); // and right of it
     EXPECT_EQ(out.pixel(200, 200), red);
     // The radial quarter from the top, clockwise: the 100 x 100 pixel square's top-right quadrant.
@@ -121,13 +121,14 @@ TEST_F(ScreenPixels, OutlinesDrawTheSameLabelAroundItself) {
     t->outline_color = {1, 0, 0, 1};
     t->outline_width = 8;
     draw();
-    EXPECT_GT(count_pixels(is_red), plain_white / 4); // a red band all round the letter
+    EXPECT_GT(count_pixels(is_red), plain_white / 4);                   // a red band all round the letter
     EXPECT_NEAR(count_pixels(is_white), plain_white, plain_white / 10); // the letter itself stays on top
     EXPECT_EQ(out.label_renders(), renders);
 }
 
 TEST_F(ScreenPixels, ScreensGiveUpTheirMeasurerWithTheRenderer) {
-    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}]})");
+    engine::game_object& root =
+        widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}]})");
     {
         engine::screen_renderer passing{out};
         passing.draw(s);

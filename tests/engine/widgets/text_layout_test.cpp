@@ -30,7 +30,8 @@ TEST(RichRuns, ReadsColourRunsAndSprites) {
     const run_case cases[] = {
         {"plain", "Héros", {{"Héros", white, {}}}},
         {"colour", "a<color=#FF0000FF>b</color>c", {{"a", white, {}}, {"b", red, {}}, {"c", white, {}}}},
-        {"nested", "<color=#FF0000FF>r<color=#00FF00>g</color>r</color>",
+        {"nested",
+         "<color=#FF0000FF>r<color=#00FF00>g</color>r</color>",
          {{"r", red, {}}, {"g", green, {}}, {"r", red, {}}}},
         {"sprite", "<sprite name=gold>x12", {{"", white, "gold"}, {"x12", white, {}}}},
         {"quoted_sprite", "<sprite name=\"dia\">", {{"", white, "dia"}}},

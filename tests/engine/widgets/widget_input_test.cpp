@@ -142,7 +142,8 @@ TEST(WidgetInput, ButtonTargetsBySceneAndTemplatePath) {
 
 TEST(WidgetInput, TogglesFlipAndGroupsKeepOneOn) {
     engine::scene s;
-    engine::game_object& root = build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "probe"},
+    engine::game_object& root =
+        build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "probe"},
       {"type": "toggle_group"}], "children": [
       {"name": "a", "components": [{"type": "rect_layout"}, {"type": "toggle", "group": "", "is_on": true,
         "check_mark": "a/check", "target": "", "method": "hit"}], "children": [{"name": "check"}]},
@@ -229,7 +230,8 @@ TEST(WidgetInput, ScrollViewDragsWithinItsContent) {
 
 TEST(WidgetInput, TextInputEditsTypedText) {
     engine::scene s;
-    engine::game_object& root = build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "probe"}],
+    engine::game_object& root =
+        build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "probe"}],
       "children": [{"name": "name", "components": [{"type": "rect_layout", "size_delta": [400, 80]}, {"type": "image"},
         {"type": "text_input", "max_length": 5, "text_view": "name/text", "placeholder": "name/hint", "target": "",
          "method": "named"}],
