@@ -12,6 +12,7 @@
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/toggle.h"
 #include "engine/widgets/toggle_group.h"
+#include "support/test_support.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -134,7 +135,14 @@ TEST(WidgetInput, ButtonTargetsBySceneAndTemplatePath) {
     EXPECT_EQ(controller.hits, (std::vector<int>{7}));
     root.find("bt_self")->get_component<engine::button>()->click();
     EXPECT_EQ(root.find("bt_self")->get_component<probe>()->hits, (std::vector<int>{3}));
-    root.find("bt_lost")->get_component<engine::button>()->click(); // warns, calls nothing
+    // Bindings that name nothing warn and call nothing.
+    kolva_test::log_capture log;
+    root.find("bt_lost")->get_component<engine::button>()->click();
+    EXPECT_TRUE(log.contains("no object \"nowhere\""));
+    auto* exit = root.find("bt_exit")->get_component<engine::button>();
+    exit->method = "missing";
+    exit->click();
+    EXPECT_TRUE(log.contains("game has no operation \"missing\""));
     EXPECT_EQ(controller.hits.size(), 1u);
     EXPECT_THROW(build(s, R"({"name": "x", "components": [{"type": "button", "target": "no/such"}]})"),
                  engine::content_error);
