@@ -225,7 +225,9 @@ TEST_F(DataBaseTest, DefinitionListsFollowTheTables) {
         ASSERT_FALSE(list.empty());
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(static_cast<int>(list[i]->part), p) << list[i]->defName;
-            if (i) EXPECT_LE(list[i - 1]->grade, list[i]->grade) << "sorted by grade";
+            if (i) {
+                EXPECT_LE(list[i - 1]->grade, list[i]->grade) << "sorted by grade";
+            }
         }
     }
     for (std::size_t i = 1; i < DataBase::ar_food.size(); ++i)

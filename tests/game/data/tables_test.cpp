@@ -67,9 +67,11 @@ TEST_F(ShippedTables, StatsGrowWithGradeAlongEachLine) {
             for (const auto& [g, e] : grades) {
                 auto next = grades.find(g + 1);
                 if (next == grades.end()) continue;
-                for (const auto& f : kolva::stats_fields)
-                    if (e->stats.*f.member > 0 && next->second->stats.*f.member > 0)
+                for (const auto& f : kolva::stats_fields) {
+                    if (e->stats.*f.member > 0 && next->second->stats.*f.member > 0) {
                         EXPECT_GT(next->second->stats.*f.member, e->stats.*f.member) << line << " " << f.name;
+                    }
+                }
             }
     }
 }
@@ -86,8 +88,12 @@ TEST_F(ShippedTables, PricesAndArenaGates) {
         EXPECT_GE(d->priceDia, 0);
         EXPECT_LE(d->needArenaStepForBuy, DataBase::maxArenaStep) << d->defName << " can never be bought";
         if (d->priceGold <= 0 && d->priceDia <= 0) continue;
-        if (d->type() == kolva::def::en_type::equip && d->grade == 1) EXPECT_GT(d->priceGold, 0) << d->defName;
-        if (d->grade > 1) EXPECT_GT(d->needArenaStepForBuy, 1) << d->defName << " is not behind a gate";
+        if (d->type() == kolva::def::en_type::equip && d->grade == 1) {
+            EXPECT_GT(d->priceGold, 0) << d->defName;
+        }
+        if (d->grade > 1) {
+            EXPECT_GT(d->needArenaStepForBuy, 1) << d->defName << " is not behind a gate";
+        }
         auto [it, fresh] = gates.try_emplace(d->grade, d->needArenaStepForBuy, d->needArenaStepForBuy);
         it->second.first = std::min(it->second.first, d->needArenaStepForBuy);
         it->second.second = std::max(it->second.second, d->needArenaStepForBuy);
