@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/window_renderer.h"
+#include "engine/sound/audio_system.h"
 #include "game/core/hero.h"
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
@@ -41,6 +43,18 @@ engine::font_settings fonts_of(const game_run& run) {
         return {};
     }
 }
+
+// Attaches a sound output for as long as it lives, then puts the previous one back.
+class sound_attachment {
+public:
+    explicit sound_attachment(engine::audio_system* output) : previous_(engine::audio_system::attach(output)) {}
+    ~sound_attachment() { engine::audio_system::attach(previous_); }
+    sound_attachment(const sound_attachment&) = delete;
+    sound_attachment& operator=(const sound_attachment&) = delete;
+
+private:
+    engine::audio_system* previous_;
+};
 
 // Frames for the given game seconds at 60 frames a second, rounded to the nearest frame.
 long frames_for(double seconds) { return std::lround(seconds / sim_frame_dt); }
@@ -83,6 +97,10 @@ int run_play(const options& o, const char* argv0) {
         std::cerr << "kolva: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use kolva sim)\n";
         return 1;
     }
+    // The sound device before the game: the scene's players take the output that is attached when they are
+    // made, and it must outlive them (it is declared first, so it goes last).
+    const std::unique_ptr<engine::audio_system> sound = engine::audio_system::open_device();
+    const sound_attachment attached(sound.get());
     game_run run(o, argv0, false);
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
