@@ -18,6 +18,20 @@ rect screen_canvas::reference_rect() {
     return {0, 0, reference_frame::reference_size.x, reference_frame::reference_size.y};
 }
 
+namespace {
+std::weak_ptr<renderer*>& fallback_slot() {
+    static std::weak_ptr<renderer*> slot;
+    return slot;
+}
+} // namespace
+
+renderer* screen_canvas::fallback_measurer() {
+    const auto slot = fallback_slot().lock();
+    return slot ? *slot : nullptr;
+}
+
+void screen_canvas::set_fallback_measurer(std::weak_ptr<renderer*> slot) { fallback_slot() = std::move(slot); }
+
 void screen_canvas::on_update() {
     // One pointer pass a frame for all screens, run by the canvas drawn first.
     const auto canvases = active_canvases(world());

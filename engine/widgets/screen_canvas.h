@@ -31,6 +31,11 @@ public:
     // A shared slot its owner empties when the renderer goes.
     void set_measurer(std::shared_ptr<renderer*> slot) { measurer_ = std::move(slot); }
     const std::shared_ptr<renderer*>& measurer_slot() const { return measurer_; }
+    // What texts measure with before any screen renderer drew their canvas: the latest screen renderer made,
+    // while it lives, so a window's or a shot's first frame is laid out with the fonts it draws with. nullptr
+    // headless.
+    static renderer* fallback_measurer();
+    static void set_fallback_measurer(std::weak_ptr<renderer*> slot);
 
     void on_update() override;
 

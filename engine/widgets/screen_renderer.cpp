@@ -73,7 +73,9 @@ void fill_radial(renderer& r, rect area, float amount, int origin, bool clockwis
 } // namespace
 
 screen_renderer::screen_renderer(renderer& r, const content_library* content)
-    : r_(r), content_(content), measurer_(std::make_shared<renderer*>(&r)) {}
+    : r_(r), content_(content), measurer_(std::make_shared<renderer*>(&r)) {
+    screen_canvas::set_fallback_measurer(measurer_);
+}
 
 screen_renderer::~screen_renderer() {
     // Canvases may outlive this (or go before it, with their scene): they hold the slot, not this.

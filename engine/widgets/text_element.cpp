@@ -33,19 +33,21 @@ const class_desc& text_element::static_desc() {
 renderer& text_element::metrics() {
     if (const auto* canvas = object().get_component_in_parent<screen_canvas>())
         if (renderer* r = canvas->measurer()) return *r;
-    // Before any renderer drew this text (headless runs): an estimate that needs no font.
+    if (renderer* r = screen_canvas::fallback_measurer()) return *r;
+    // Headless, with no renderer at all: an estimate that needs no font.
     static null_renderer estimate;
     return estimate;
 }
 
 const text_block& text_element::lay_out(renderer& m, cached& slot, float font_px, float width) {
-    if (slot.valid && slot.text == text && slot.font_px == font_px && slot.width == width &&
+    if (slot.valid && slot.metrics == &m && slot.text == text && slot.font_px == font_px && slot.width == width &&
         slot.line_spacing == line_spacing && slot.rich == rich_text && slot.wrap == wrap && slot.color == color)
         return slot.block;
     const std::vector<rich_run> runs =
         rich_text ? parse_rich_text(text, color)
                   : (text.empty() ? std::vector<rich_run>{} : std::vector<rich_run>{{text, color, {}}});
     slot.block = lay_out_text(m, runs, {font_px, line_spacing, wrap ? width : 0});
+    slot.metrics = &m;
     slot.text = text;
     slot.font_px = font_px;
     slot.width = width;
@@ -81,7 +83,8 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
     if (auto_size && rect_size.x > 0 && rect_size.y > 0) {
         // The largest whole size from min_font_size to font_size whose block fits the rect, found by halving.
         const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y &&
-                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == font_size;
+                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == font_size &&
+                          fit_key_metrics_ == &m && fit_key_spacing_ == line_spacing && fit_key_wrap_ == wrap;
         if (same) {
             size = shown_font_size_;
         } else {
@@ -105,6 +108,9 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
                 size = std::max(lo, static_cast<float>(lo_i));
             }
             fit_key_text_ = text;
+            fit_key_metrics_ = &m;
+            fit_key_spacing_ = line_spacing;
+            fit_key_wrap_ = wrap;
             fit_key_height_ = rect_size.y;
             fit_key_width_ = rect_size.x;
             fit_key_scale_ = scale;

@@ -41,7 +41,7 @@ public:
     float outline_width = 2;                 // reference units
 
     // Height the text takes at font_size, wrapped at its rect's width: what it really draws, measured with the
-    // canvas's renderer (an estimate before any renderer drew it). 0 for an empty text.
+    // canvas's renderer (or the latest live screen renderer; an estimate headless). 0 for an empty text.
     float preferred_height();
     float preferred_width(); // the widest line, unwrapped lines included
     // The same with given metrics.
@@ -56,6 +56,7 @@ public:
 
 private:
     struct cached {
+        const renderer* metrics = nullptr; // whose metrics the block was measured with
         std::string text;
         float font_px = -1, width = -1, line_spacing = -1;
         bool rich = true, wrap = true;
@@ -72,6 +73,9 @@ private:
     float shown_font_size_ = 0;
     float fit_key_height_ = -1, fit_key_width_ = -1, fit_key_scale_ = -1, fit_key_size_ = -1;
     std::string fit_key_text_;
+    const renderer* fit_key_metrics_ = nullptr;
+    float fit_key_spacing_ = -1;
+    bool fit_key_wrap_ = true;
     int layout_count_ = 0;
 };
 

@@ -137,4 +137,28 @@ TEST_F(ScreenPixels, ScreensGiveUpTheirMeasurerWithTheRenderer) {
     EXPECT_EQ(root.get_component<engine::screen_canvas>()->measurer(), nullptr);
 }
 
+TEST(ScreenMeasure, TextsMeasureWithTheLiveScreenRendererFromTheFirstFrame) {
+    engine::scene s;
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [{"name": "msg", "components": [{"type": "rect_layout", "size_delta": [200, 100]},
+        {"type": "text_element", "text": "Not enough diamonds to open the chest", "font_size": 30}]}]})");
+    auto* canvas = root.get_component<engine::screen_canvas>();
+    auto* t = root.find("msg")->get_component<engine::text_element>();
+    const float estimate = t->preferred_height();
+    engine::offscreen_renderer out{{400, 400}, engine::load_font_settings(KOLVA_CONTENT)};
+    const float real = t->preferred_height(out);
+    ASSERT_NE(estimate, real); // the estimate's 0.6 em a letter and 1.2 em a line are not the font's
+    {
+        engine::screen_renderer screens{out};
+        EXPECT_EQ(t->preferred_height(), real); // before anything was drawn
+        screens.draw(s);
+        EXPECT_EQ(canvas->measurer(), &out);
+        EXPECT_EQ(t->preferred_height(), real);
+    }
+    // The canvas's renderer and the fallback go with the screen renderer.
+    EXPECT_EQ(canvas->measurer(), nullptr);
+    EXPECT_EQ(engine::screen_canvas::fallback_measurer(), nullptr);
+    EXPECT_EQ(t->preferred_height(), estimate);
+}
+
 } // namespace
