@@ -53,6 +53,7 @@ TEST(Town, WalkingIntoTheTouchPortalLeavesForItsMapUnlessAutoPlaySteers) {
     const auto* target = portalNode->get_component<kolva::portal_target>();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->mapCode, "dungeon1");
+    const int arrival = target->num; // the portal goes with the town
 
     // Under automatic play the farming brain may walk it through the portal: the player stays in town.
     w.input->useAuto = true;
@@ -79,7 +80,7 @@ TEST(Town, WalkingIntoTheTouchPortalLeavesForItsMapUnlessAutoPlaySteers) {
     for (int i = 0; i < 60 && w.map()->name() == "lobby"; ++i) w.step();
     EXPECT_EQ(w.map()->name(), "dungeon1");
     EXPECT_EQ(w.dungeon().floor, 1);
-    EXPECT_LT(engine::distance(w.hero().object().position().xy(), entranceAt(*w.map(), target->num)), 1e-3f);
+    EXPECT_LT(engine::distance(w.hero().object().position().xy(), entranceAt(*w.map(), arrival)), 1e-3f);
 }
 
 TEST(Town, FloorPortalsNameWhereTheyLeadAndTheLastFloorHasNoWayOn) {
