@@ -66,6 +66,13 @@ game_object* hit_test(scene& s, vec2 p) {
     return nullptr;
 }
 
+text_input* focused_text_input(scene& s) {
+    for (screen_canvas* c : active_canvases(s))
+        for (text_input* t : c->object().get_components_in_children<text_input>())
+            if (t->is_focused()) return t;
+    return nullptr;
+}
+
 void process_screen_input(scene& s) {
     const input_state& in = s.input();
     const auto canvases = active_canvases(s);

@@ -9,6 +9,7 @@ namespace engine {
 class game_object;
 class scene;
 class screen_canvas;
+class text_input;
 
 // Active canvases of the scene in draw order (sort_order, then scene order).
 std::vector<screen_canvas*> active_canvases(scene& s);
@@ -16,6 +17,9 @@ std::vector<screen_canvas*> active_canvases(scene& s);
 // the point and that takes touches (an image or text that is a raycast target, or a widget); clipped scroll
 // views hide what lies outside them. nullptr over nothing.
 game_object* hit_test(scene& s, vec2 reference_point);
+// The text input being edited on an active screen, or nullptr: while there is one, typed letters are text,
+// not game keys.
+text_input* focused_text_input(scene& s);
 // Runs at most once per frame (the first canvas to update calls it): touches that went down press the
 // selectable under them (and arm a scroll view under them), moves drag scroll views, ends click what they
 // pressed when they end inside it, taps focus or unfocus text inputs, the wheel scrolls the view under the mouse.

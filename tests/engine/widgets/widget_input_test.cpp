@@ -252,8 +252,10 @@ TEST(WidgetInput, TextInputEditsTypedText) {
 
     frame(s, {}, "ignored"); // not focused
     EXPECT_EQ(field->text, "");
+    EXPECT_EQ(engine::focused_text_input(s), nullptr);
     frame(s, {down({360, 640}), up({360, 640})}); // a tap focuses
     ASSERT_TRUE(field->is_focused());
+    EXPECT_EQ(engine::focused_text_input(s), field);
     frame(s, {}, "Hé<b>\x01xyz"); // cut at five code points; control characters dropped
     EXPECT_EQ(field->text, "Hé<b>");
     EXPECT_EQ(view->text, "Hé<b>|");
