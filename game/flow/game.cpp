@@ -153,7 +153,12 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
                           (currentMapName.empty() ? std::string("no map") : currentMapName));
         return false;
     }
-    if (engine::game_object* old = gbj_map.get()) old->destroy();
+    if (engine::game_object* old = gbj_map.get()) {
+        // Out of the world at once: its walls and floors must not push the hero placed on the new map during
+        // the steps left before the end-of-frame destroy.
+        old->set_active(false);
+        old->destroy();
+    }
     engine::game_object& map = loadMap(code);
     gbj_map = &map;
     const bool lobby = code == "lobby";
