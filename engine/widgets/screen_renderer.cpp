@@ -198,7 +198,7 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
     for (const text_line& line : b.lines) {
         const float left = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) * 0.5f : r.x + r.w - line.width;
         for (const text_piece& p : line.pieces) {
-            const vec2 at{std::round(left + p.x), std::round(top + line.y)};
+            const vec2 at{std::round(left + p.x), std::round(top + line.y + p.y)};
             if (p.sprite.empty()) {
                 if (outlined) {
                     // The same label drawn around itself: the cache rasterises it once.
@@ -208,9 +208,7 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
                 }
                 r_.draw_text(p.text, at, b.font_px, p.color);
             } else {
-                const float lift = (b.line_height - b.font_px) * 0.5f;
-                draw_inline_sprite(p.sprite, {at.x, at.y + std::max(0.0f, lift), b.font_px, b.font_px},
-                                   {1, 1, 1, p.color.a});
+                draw_inline_sprite(p.sprite, {at.x, at.y, b.font_px, b.font_px}, {1, 1, 1, p.color.a});
             }
         }
     }

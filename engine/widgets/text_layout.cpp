@@ -166,7 +166,7 @@ std::vector<unit> split_chars(const unit& u) {
     return out;
 }
 
-void finish_line(renderer& m, text_block& b, std::vector<seg>& segs, float px) {
+void finish_line(renderer& m, text_block& b, std::vector<seg>& segs, float px, float font_line) {
     text_line line;
     for (seg& s : segs) {
         if (s.sprite.empty() && !line.pieces.empty() && line.pieces.back().sprite.empty() &&
@@ -181,11 +181,16 @@ void finish_line(renderer& m, text_block& b, std::vector<seg>& segs, float px) {
         if (line.pieces.back().text.empty()) line.pieces.pop_back();
     }
     float x = 0;
+    line.height = font_line;
     for (text_piece& p : line.pieces) {
         p.x = x;
         p.width = seg_width(m, {p.text, p.color, p.sprite}, px);
+        p.height = p.sprite.empty() ? m.measure_text(p.text, px).y : px;
+        line.height = std::max(line.height, p.height);
         x += p.width;
     }
+    // Labels of different fonts differ in ascent; centring them on the line keeps their baselines close.
+    for (text_piece& p : line.pieces) p.y = (line.height - p.height) * 0.5f;
     line.width = x;
     b.width = std::max(b.width, x);
     b.lines.push_back(std::move(line));
@@ -249,7 +254,7 @@ text_block lay_out_text(renderer& m, const std::vector<rich_run>& runs, const te
         pending.pop_front();
         measure(m, u, o.font_px);
         if (wrap && line_started && line_width + u.trimmed > o.max_width) {
-            finish_line(m, b, line, o.font_px);
+            finish_line(m, b, line, o.font_px, font_line);
             line_width = 0;
             line_started = false;
         }
@@ -264,15 +269,20 @@ text_block lay_out_text(renderer& m, const std::vector<rich_run>& runs, const te
         line_width += u.width;
         line_started = true;
         if (u.newline_after) {
-            finish_line(m, b, line, o.font_px);
+            finish_line(m, b, line, o.font_px, font_line);
             line_width = 0;
             line_started = false;
-            if (pending.empty()) finish_line(m, b, line, o.font_px); // a closing line break starts an empty line
+            if (pending.empty())
+                finish_line(m, b, line, o.font_px, font_line); // a closing line break starts an empty line
         }
     }
-    if (line_started) finish_line(m, b, line, o.font_px);
-    for (std::size_t i = 0; i < b.lines.size(); ++i) b.lines[i].y = static_cast<float>(i) * b.line_height;
-    if (!b.lines.empty()) b.height = static_cast<float>(b.lines.size() - 1) * b.line_height + font_line;
+    if (line_started) finish_line(m, b, line, o.font_px, font_line);
+    float y = 0;
+    for (text_line& l : b.lines) {
+        l.y = y;
+        b.height = y + l.height;
+        y += l.height * o.line_spacing;
+    }
     return b;
 }
 

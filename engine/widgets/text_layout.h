@@ -18,20 +18,24 @@ struct text_piece {
     engine::color color;
     std::string sprite; // inline sprite name, else empty
     float x = 0;        // from the line's left edge
+    float y = 0;        // from the line's top: pieces of other heights (another script's font, a sprite) are
+                        // centred on the line
     float width = 0;
+    float height = 0;
 };
 
 struct text_line {
     std::vector<text_piece> pieces;
-    float width = 0; // without trailing spaces
-    float y = 0;     // top of the line from the block's top
+    float width = 0;  // without trailing spaces
+    float y = 0;      // top of the line from the block's top
+    float height = 0; // its tallest piece, at least the font's line height
 };
 
 struct text_block {
     std::vector<text_line> lines;
     float width = 0;       // widest line
-    float height = 0;      // lines × line height (0 for no text)
-    float line_height = 0; // the font's line height × line spacing
+    float height = 0;      // from the first line's top to the last one's bottom (0 for no text)
+    float line_height = 0; // the font's line height × line spacing: the step between lines of one font
     float font_px = 0;
 };
 

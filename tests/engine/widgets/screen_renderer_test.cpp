@@ -126,6 +126,30 @@ TEST_F(ScreenPixels, OutlinesDrawTheSameLabelAroundItself) {
     EXPECT_EQ(out.label_renders(), renders);
 }
 
+TEST_F(ScreenPixels, PiecesOfDifferentFontsShareABaseline) {
+    // A Latin "x" and, after a colour change, an "x" in a label that also holds Thai (a taller font): both
+    // letters end on the same pixel row.
+    widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [{"name": "t", "components": [{"type": "rect_layout", "size_delta": [720, 400]},
+        {"type": "text_element", "text": "x <color=#FF0000FF>x ภาษา</color>", "font_size": 120, "align": "left"}]}]})");
+    draw();
+    const auto rows = [&](auto&& pick) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 88; x < 312; ++x)
+                if (pick(out.pixel(x, y))) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return std::pair{top, bottom};
+    };
+    const auto white = rows([](rgba8 p) { return p.r > 200 && p.g > 200; });
+    const auto red = rows([](rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; });
+    ASSERT_GE(white.first, 0);
+    ASSERT_GE(red.first, 0);
+    EXPECT_NEAR(white.second, red.second, 1); // the red piece's lowest row may be a Thai letter's: none descend
+}
+
 TEST_F(ScreenPixels, ScreensGiveUpTheirMeasurerWithTheRenderer) {
     engine::game_object& root =
         widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}]})");

@@ -110,6 +110,16 @@ TEST_F(TextMetrics, BreaksCjkBetweenCharactersAndThaiBetweenWords) {
     EXPECT_EQ(line_text(th.lines[0]), "ภาษาไทย");
     EXPECT_EQ(line_text(th.lines[1]), "ง่าย");
     EXPECT_TRUE(engine::thai_break_offsets("no thai here").empty());
+
+    // A line mixing fonts is as tall as its tallest piece, and the pieces sit centred on it.
+    const engine::text_block latin = lay_out("gold", 0);
+    const engine::text_block mixed = lay_out("gold <color=#FF0000FF>ภาษาไทย</color>", 0);
+    ASSERT_EQ(mixed.lines[0].pieces.size(), 2u);
+    const auto& p = mixed.lines[0].pieces;
+    EXPECT_GT(p[1].height, p[0].height);
+    EXPECT_FLOAT_EQ(mixed.height, p[1].height);
+    EXPECT_GT(mixed.height, latin.height);
+    EXPECT_FLOAT_EQ(p[0].y + p[0].height / 2, p[1].y + p[1].height / 2);
 }
 
 TEST_F(TextMetrics, ColoursAndSpritesBecomePieces) {
