@@ -88,7 +88,7 @@ stats readStats(const json& j) {
     stats s;
     for (const auto& [key, value] : j.items()) {
         auto it = std::find_if(stats_fields.begin(), stats_fields.end(),
-                               [&](const stats_field& f) { return f.name == key; });
+                               [&key = key](const stats_field& f) { return f.name == key; });
         if (it == stats_fields.end()) throw value_error("unknown stat \"" + key + "\"");
         if (!value.is_number()) throw value_error("stat \"" + key + "\" expects a number");
         s.*(it->member) = value.get<float>();
