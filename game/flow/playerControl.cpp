@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/widget_input.h"
 #include "game/core/hero.h"
 #include "game/flow/game.h"
 
@@ -111,7 +112,9 @@ void playerControl::on_destroy() {
 
 void playerControl::on_update() {
     const engine::input_state& in = world().input();
-    if (in.any_held({"A", "S", "D", "W"})) {
+    // Letters typed into a text field (the name entry) do not steer the hero.
+    const bool typing = engine::focused_text_input(world()) != nullptr;
+    if (!typing && in.any_held({"A", "S", "D", "W"})) {
         joystickAmount = in.axes();
         keyboardInputFrame = true;
     } else if (keyboardInputFrame) {
@@ -119,7 +122,7 @@ void playerControl::on_update() {
         joystickAmount = {};
         keyboardInputFrame = false;
     }
-    if (in.went_down("Space")) startSpin();
+    if (!typing && in.went_down("Space")) startSpin();
     if (kolva::hero* h = hero())
         if (engine::component* brain = autoBrain(*h)) {
             const bool on = isAuto();

@@ -6,6 +6,8 @@
 
 #include "engine/scene/rigidbody.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/screen_canvas.h"
+#include "engine/widgets/text_input.h"
 #include "engine/widgets/text_element.h"
 #include "game/core/unit_world.h"
 #include "game/data/food.h"
@@ -221,6 +223,25 @@ TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_
         w.run(r.coolDown);
         EXPECT_EQ(*fill, 0) << "held at 0 once the timer runs below it";
     }
+}
+
+TEST(playerControl, keys_typed_into_a_focused_text_field_neither_steer_nor_spin) {
+    control_world w;
+    auto& canvas = w.scene->create("screens");
+    canvas.add_component<engine::screen_canvas>();
+    auto& field = w.scene->create("name", &canvas);
+    auto& input = field.add_component<engine::text_input>();
+    w.step();
+    input.focus();
+    w.key("W", true);
+    w.key("Space", true);
+    w.step();
+    EXPECT_EQ(w.control->stickAmount(), (engine::vec2{0, 0}));
+    EXPECT_FALSE(w.h->isSpin());
+
+    input.unfocus(); // W is still held: it steers again once the field lets go
+    w.step();
+    EXPECT_EQ(w.control->stickAmount(), (engine::vec2{0, 1}));
 }
 
 TEST(playerControl, the_space_bar_spins_the_players_hero) {
