@@ -22,6 +22,8 @@
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
+#include "game/flow/playerControl.h"
+#include "game/flow/run_stats.h"
 #include "game/game_classes.h"
 
 namespace kolva::app {
@@ -62,7 +64,7 @@ long frames_for(double seconds) { return std::lround(seconds / sim_frame_dt); }
 // Floats in the summary to six decimals, free of binary dust.
 double tidy(double v) { return std::round(v * 1e6) / 1e6; }
 
-// The state of play: the map, the player's hero, the run's counters and the map's population.
+// The state of play: the map, the player's hero and the run's counters.
 void add_play_summary(nlohmann::ordered_json& summary) {
     const dungeon* map = dungeon::instance;
     summary["map"] = game::currentMapName;
@@ -82,6 +84,11 @@ void add_play_summary(nlohmann::ordered_json& summary) {
     summary["gold"] = DataBase::gold();
     summary["dia"] = DataBase::dia();
     summary["arena_step"] = DataBase::arenaStep();
+}
+
+// What lives on the current map.
+void add_population(nlohmann::ordered_json& summary) {
+    const dungeon* map = dungeon::instance;
     nlohmann::ordered_json population;
     population["monsters"] = map ? dungeon::liveCount(map->ar_mon) : 0;
     population["rivals"] = map ? dungeon::liveCount(map->ar_hero) : 0;
@@ -90,7 +97,88 @@ void add_play_summary(nlohmann::ordered_json& summary) {
     summary["population"] = population;
 }
 
+// The game-over screen opens 1.5 s after the hero dies; the revive button is pressed half a second later.
+constexpr double revive_press_delay = 2.0;
+
+// Automatic play as the player switches it on: the toggle's choice, applied through the input controller.
+// The toggle is shown only in farm dungeons, so elsewhere nothing changes (logged). Returns useAuto.
+bool switch_auto_play_on() {
+    playerControl* input = playerControl::instance;
+    const dungeon* map = dungeon::instance;
+    if (!input) {
+        engine::log_warning("--auto: the game has no input controller, so no automatic play");
+        return false;
+    }
+    if (!map || map->type != dungeon::en_type::farm) {
+        engine::log_warning("--auto: automatic play exists only in farm dungeons, not on " + game::currentMapName);
+        return false;
+    }
+    input->autoChecked = true;
+    input->auto_check();
+    if (const hero* h = playerControl::hero(); h && !playerControl::autoBrain(*h))
+        engine::log_warning(std::string("--auto: the player's hero has no ") + playerControl::autoBrainType +
+                            " brain, so it stands where it is");
+    return input->useAuto;
+}
+
+void add_run_stats(nlohmann::ordered_json& summary, const run_stats& stats) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const auto& l : stats.levelUps()) levels.push_back({{"time", tidy(l.time)}, {"scale_lv", l.scaleLv}});
+    summary["level_ups"] = levels;
+    nlohmann::ordered_json equip = nlohmann::ordered_json::object();
+    for (int g = 1; g <= DataBase::gradeCount; ++g) equip[std::to_string(g)] = stats.drops().equipByGrade[g - 1];
+    summary["drops"] = {{"equip", equip},
+                        {"food", stats.drops().food},
+                        {"coins", stats.drops().coins},
+                        {"gold", stats.drops().gold}};
+    nlohmann::ordered_json deaths = nlohmann::ordered_json::array();
+    for (const double t : stats.deaths()) deaths.push_back(tidy(t));
+    summary["deaths"] = deaths;
+    summary["revives"] = stats.revives();
+}
+
 } // namespace
+
+nlohmann::ordered_json simulate(game_run& run, const options& o, const std::function<void(long)>& before_frame) {
+    run.start_play(o);
+    const bool autoOn = o.autoplay && switch_auto_play_on();
+    run_stats stats;
+    stats.observe(run.world().clock().time);
+    const auto t0 = std::chrono::steady_clock::now();
+    const long frames = frames_for(o.seconds);
+    bool diedForGood = false;
+    for (long i = 0; i < frames && !diedForGood; ++i) {
+        if (before_frame) before_frame(i);
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        const double now = run.world().clock().time;
+        stats.observe(now);
+        if (!stats.heroDead()) continue;
+        if (!o.revive || DataBase::dia() < game::reviveDiaPrice || !game::instance) {
+            diedForGood = true;
+        } else if (now - stats.deaths().back() >= revive_press_delay - 1e-9) {
+            game::instance->tryReviveWithDia();
+        }
+    }
+    const double wall = seconds_since(t0);
+
+    const auto& clock = run.world().clock();
+    nlohmann::ordered_json summary;
+    summary["seed"] = run.seed();
+    summary["map"] = nullptr; // filled below, kept in this place
+    summary["floor"] = nullptr;
+    summary["seconds"] = tidy(clock.time); // frame sums carry binary dust
+    summary["frames"] = clock.frame;
+    summary["physics_steps"] = clock.fixed_steps;
+    summary["wall_seconds"] = wall;
+    summary["ended"] = diedForGood ? "death" : "time";
+    summary["auto"] = autoOn;
+    add_play_summary(summary);
+    add_run_stats(summary, stats);
+    add_population(summary);
+    summary["objects"] = run.world().object_count();
+    summary["state_hash"] = run.state_hash();
+    return summary;
+}
 
 int run_play(const options& o, const char* argv0) {
     if (!engine::window_renderer::display_available()) {
@@ -134,34 +222,25 @@ int run_play(const options& o, const char* argv0) {
 int run_sim(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     game_run run(o, argv0, true);
-    run.start_play(o);
-    const auto t0 = std::chrono::steady_clock::now();
-    const long frames = frames_for(o.seconds);
-    for (long i = 0; i < frames; ++i)
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
-    const double wall = seconds_since(t0);
-
-    const auto& clock = run.world().clock();
-    nlohmann::ordered_json summary;
-    summary["seed"] = run.seed();
-    summary["map"] = nullptr; // filled below, kept in this place
-    summary["floor"] = nullptr;
-    summary["seconds"] = tidy(clock.time); // frame sums carry binary dust
-    summary["frames"] = clock.frame;
-    summary["physics_steps"] = clock.fixed_steps;
-    summary["wall_seconds"] = wall;
-    add_play_summary(summary);
-    summary["objects"] = run.world().object_count();
-    summary["state_hash"] = run.state_hash();
+    const nlohmann::ordered_json summary = simulate(run, o);
     if (o.json) {
         std::cout << summary.dump() << "\n";
-    } else {
-        std::printf("simulated %.2f s in %ld frames and %llu physics steps (%.3f s of wall time), seed %llu\n",
-                    clock.time, frames, static_cast<unsigned long long>(clock.fixed_steps), wall,
-                    static_cast<unsigned long long>(run.seed()));
-        std::printf("map %s floor %d: %s\n", game::currentMapName.c_str(),
-                    dungeon::instance ? dungeon::instance->floor : 0, summary["population"].dump().c_str());
+        return 0;
     }
+    std::printf("simulated %.2f s in %lld frames and %llu physics steps (%.3f s of wall time), seed %llu\n",
+                summary["seconds"].get<double>(), summary["frames"].get<long long>(),
+                summary["physics_steps"].get<unsigned long long>(), summary["wall_seconds"].get<double>(),
+                static_cast<unsigned long long>(run.seed()));
+    std::printf("map %s floor %d: %s\n", game::currentMapName.c_str(),
+                dungeon::instance ? dungeon::instance->floor : 0, summary["population"].dump().c_str());
+    if (o.autoplay) std::printf("automatic play: %s\n", summary["auto"].get<bool>() ? "on" : "off");
+    std::printf("level-ups %zu, kills %d, drops %s, deaths %zu, revives %d\n", summary["level_ups"].size(),
+                summary["kills"].get<int>(), summary["drops"].dump().c_str(), summary["deaths"].size(),
+                summary["revives"].get<int>());
+    if (summary["ended"] == "death")
+        std::printf("the hero died at %.2f s and was not revived%s; the run stopped there\n",
+                    summary["deaths"].back().get<double>(),
+                    o.revive ? " (too few diamonds)" : " (--revive revives it with diamonds)");
     return 0;
 }
 

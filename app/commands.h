@@ -1,8 +1,22 @@
 #pragma once
 // The kolva subcommands. Each returns the process's exit status; failures print one line on standard error.
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "app/options.h"
 
 namespace kolva::app {
+
+class game_run;
+
+// The headless run of sim on a run just made: play starts on the map of the options (automatic play switched
+// on with --auto where the map has the toggle), then frames of exactly 1/60 s follow for o.seconds of game
+// time, fewer when the player's hero dies and is not revived (--revive and 50 diamonds revive it on the
+// game-over screen). Returns the summary --json prints. before_frame, when given, runs before every frame
+// with the frame's number, so tests can act on the game between frames.
+nlohmann::ordered_json simulate(game_run& run, const options& o,
+                                const std::function<void(long)>& before_frame = {});
 
 int run_play(const options& o, const char* argv0);
 int run_sim(const options& o, const char* argv0);

@@ -15,12 +15,20 @@ usage: kolva [options] <command> [command options]
 commands:
   play                 the game in a window (540 x 960, resizable); needs a display
   sim                  the same game headless, as fast as the machine allows
-      --seconds S        game seconds to simulate (default 60)
+      --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
+                         the hit-stop freeze count, so the game clock ("seconds") may end lower
       --map CODE         the map to play: lobby, dungeon1 .. dungeon10, arena1 .. arena20 (default lobby)
       --floor N          the floor of a dungeon map, 1 to 3 (default 1)
+      --auto             switch automatic play on, as the toggle does; it exists only in farm dungeons
+                         (dungeon1 .. dungeon10), where the hero then farms by itself
+      --revive           when the hero dies, revive it 2 s later for 50 diamonds (the game-over screen's
+                         diamond revive) while there are enough, on any map, though that screen offers
+                         it only in arenas; without it, or short of diamonds, the run stops at the death
       --json             print one JSON summary object on standard output: seed, map, floor, seconds,
-                         frames, physics_steps, wall_seconds, player, kills, gold, dia, arena_step,
-                         population, objects, state_hash
+                         frames, physics_steps, wall_seconds, ended ("time" or "death"), auto, player,
+                         kills, gold, dia, arena_step, level_ups (game time and level of each),
+                         drops (equipment by grade, food, coins and their gold), deaths (game time of
+                         each), revives, population, objects, state_hash
   shot                 render the game offscreen into a 540 x 960 PNG
       --out FILE.png     where to write it (required)
       --seconds S        game seconds to run before the shot (default 0.5)
@@ -108,6 +116,10 @@ options parse_options(const std::vector<std::string>& args) {
             o.open = value();
         } else if (a == "--json" && have_command && o.cmd == command::sim) {
             o.json = true;
+        } else if (a == "--auto" && have_command && o.cmd == command::sim) {
+            o.autoplay = true;
+        } else if (a == "--revive" && have_command && o.cmd == command::sim) {
+            o.revive = true;
         } else if (a == "--out" && have_command && o.cmd == command::shot) {
             o.out = value();
         } else if (!a.empty() && a[0] == '-') {

@@ -17,6 +17,8 @@ struct options {
     std::optional<std::uint64_t> seed;   // --seed N
     double seconds = -1;                 // --seconds S (sim: 60; shot: 0.5)
     bool json = false;                   // sim --json
+    bool autoplay = false;               // sim --auto: automatic play switched on in farm dungeons
+    bool revive = false;                 // sim --revive: a dead hero is revived with diamonds while it can be
     std::string out;                     // shot --out FILE.png
     std::string scene = "lobby";         // --scene NAME: the scene the run starts in
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to

@@ -35,6 +35,12 @@ TEST(options, good_command_lines) {
     EXPECT_EQ(parse_options({"sim"}).floor, 1);
     EXPECT_EQ(parse_options({"play"}).scene, "lobby");
 
+    o = parse_options({"sim", "--auto", "--revive"});
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.revive);
+    EXPECT_FALSE(parse_options({"sim"}).autoplay);
+    EXPECT_FALSE(parse_options({"sim"}).revive);
+
     EXPECT_DOUBLE_EQ(parse_options({"sim"}).seconds, 60);
     EXPECT_EQ(parse_options({"play", "--help"}).cmd, command::help);
     EXPECT_EQ(parse_options({"check-content"}).cmd, command::check_content);
@@ -58,6 +64,9 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"sim", "--map", ""},
         {"play", "--map", "dungeon1"},        // play starts in the town
         {"sim", "--open", "setChar"},         // only a shot opens screens
+        {"play", "--auto"},                   // the player switches automatic play in the game
+        {"shot", "--out", "x.png", "--revive"},
+        {"--auto", "sim"},                    // a sim option before the command
     };
     for (const auto& a : bad) {
         std::string line;

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/commands.h"
+#include "app/game_run.h"
+#include "app/options.h"
+#include "engine/scene/game_object.h"
+#include "game/core/hero.h"
+#include "game/core/item_gold.h"
+#include "game/core/util.h"
+#include "game/data/DataBase.h"
+#include "game/flow/dungeon.h"
+#include "game/flow/game.h"
+#include "game/flow/playerControl.h"
+
+using namespace kolva;
+using kolva::app::game_run;
+using kolva::app::parse_options;
+
+namespace {
+
+hero* player() { return game::playerHero ? game::playerHero->get_component<hero>() : nullptr; }
+
+constexpr double frame = 1.0 / 60.0;
+
+// A sim run whose hook also gets the game time at which the coming frame ends.
+nlohmann::ordered_json sim(
+    std::vector<std::string> args, const std::function<void(long, double)>& before_frame = [](long, double) {}) {
+    args.insert(args.begin(), "sim");
+    app::options o = parse_options(args);
+    o.content_dir = KOLVA_CONTENT;
+    game_run run(o, nullptr, true);
+    return app::simulate(run, o, [&](long i) { before_frame(i, run.world().clock().time + frame); });
+}
+
+} // namespace
+
+TEST(sim, auto_play_in_a_farm_dungeon_sums_up_the_same_for_the_same_seed) {
+    const std::vector<std::string> args{"--map", "dungeon1", "--auto", "--seconds", "3", "--seed", "7"};
+    bool choiceApplied = false;
+    auto a = sim(args, [&](long i, double) {
+        if (i == 0) choiceApplied = playerControl::instance->autoChecked && playerControl::instance->useAuto;
+    });
+    EXPECT_TRUE(choiceApplied);
+    EXPECT_TRUE(a["auto"].get<bool>());
+    EXPECT_EQ(a["ended"], "time");
+    ASSERT_TRUE(a["level_ups"].is_array());
+    for (const auto& l : a["level_ups"]) {
+        EXPECT_TRUE(l["time"].is_number());
+        EXPECT_TRUE(l["scale_lv"].is_number_integer());
+    }
+    const auto& drops = a["drops"];
+    ASSERT_EQ(drops["equip"].size(), 4u);
+    for (const char* g : {"1", "2", "3", "4"}) EXPECT_TRUE(drops["equip"][g].is_number_integer()) << g;
+    for (const char* key : {"food", "coins", "gold"}) EXPECT_TRUE(drops[key].is_number_integer()) << key;
+    EXPECT_TRUE(a["deaths"].is_array());
+    EXPECT_TRUE(a["revives"].is_number_integer());
+
+    auto b = sim(args);
+    a.erase("wall_seconds");
+    b.erase("wall_seconds");
+    EXPECT_EQ(a.dump(), b.dump());
+}
+
+TEST(sim, auto_play_stays_off_where_the_map_has_no_toggle) {
+    bool useAuto = true;
+    const auto s =
+        sim({"--auto", "--seconds", "0.1"}, [&](long, double) { useAuto = playerControl::instance->useAuto; });
+    EXPECT_FALSE(useAuto);
+    EXPECT_FALSE(s["auto"].get<bool>());
+}
+
+TEST(sim, level_ups_and_drops_are_counted_once_each_when_they_happen) {
+    // The town has no monsters, so everything counted here is what the frame hook makes.
+    double at = 0;
+    const auto s = sim({"--seconds", "1"}, [&](long i, double end) {
+        if (i != 10) return;
+        at = end;
+        util::instance->test_lvUp();
+        util::instance->test_lvUp();
+        const engine::vec3 away = player()->position() + engine::vec3{6, 6, 0};
+        dungeon::instance->makeItem("gold", away).get_component<item_gold>()->setup(7);
+        util::dropEquipAt(away, 1, {0, 0, 1, 0}); // grade 3 only
+        util::dropFoodAt(away, 1, 0);
+    });
+    ASSERT_EQ(s["level_ups"].size(), 2u);
+    EXPECT_DOUBLE_EQ(s["level_ups"][0]["time"].get<double>(), std::round(at * 1e6) / 1e6);
+    EXPECT_EQ(s["level_ups"][0]["scale_lv"], 2);
+    EXPECT_EQ(s["level_ups"][1]["scale_lv"], 3);
+    EXPECT_EQ(s["player"]["scale_lv"], 3);
+    const auto& d = s["drops"];
+    EXPECT_EQ(d["equip"]["3"], 1);
+    EXPECT_EQ(d["equip"]["1"].get<int>() + d["equip"]["2"].get<int>() + d["equip"]["4"].get<int>(), 0);
+    EXPECT_EQ(d["food"], 1);
+    EXPECT_EQ(d["coins"], 1);
+    EXPECT_EQ(d["gold"], 7);
+    EXPECT_TRUE(s["deaths"].empty());
+}
+
+TEST(sim, a_dead_hero_ends_the_run_unless_it_is_revived_with_diamonds) {
+    struct row {
+        bool revive;
+        int dia;
+        const char* ended;
+        int revives;
+        int diaAfter;
+    };
+    const row rows[] = {
+        {false, 100, "death", 0, 100}, // stops at the death even with diamonds
+        {true, 49, "death", 0, 49},    // too few to revive
+        {true, 50, "time", 1, 0},      // revived on the game-over screen, plays on
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.revive ? "--revive" : "no --revive") + " with " + std::to_string(r.dia));
+        std::vector<std::string> args{"--seconds", "5"};
+        if (r.revive) args.push_back("--revive");
+        double diedAt = 0;
+        const auto s = sim(args, [&](long i, double end) {
+            if (i == 0) DataBase::dia(r.dia);
+            if (i == 30) {
+                player()->death(nullptr);
+                diedAt = end;
+            }
+        });
+        EXPECT_EQ(s["ended"], r.ended);
+        ASSERT_EQ(s["deaths"].size(), 1u);
+        EXPECT_NEAR(s["deaths"][0].get<double>(), diedAt, 1e-6);
+        EXPECT_EQ(s["revives"], r.revives);
+        EXPECT_EQ(s["dia"], r.diaAfter);
+        EXPECT_EQ(s["player"]["dead"], r.revives == 0);
+        // Stopped with the frame of the death, or played on for all 300 frames of the five seconds.
+        EXPECT_NEAR(s["seconds"].get<double>(), r.revives == 0 ? diedAt : diedAt - 31 * frame + 5, 1e-6);
+    }
+}
