@@ -26,6 +26,8 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,35 +39,13 @@ constexpr int stepsPerSecond = 50; // physics steps of 0.02 s
 constexpr float radius = 22;       // half the side of the field's spawn square
 constexpr float crowd = 7;         // units start within this of the middle, so the second is a fight
 
-const engine::content_library& content() {
-    static const engine::content_library c(fs::path(__FILE__).parent_path().parent_path() / "content");
-    return c;
-}
-
-// A save store of its own, removed when the benchmark ends.
-struct scratch_store {
-    fs::path dir = fs::temp_directory_path() / ("kolva_bench_field_" + std::to_string(::getpid()));
-    std::unique_ptr<engine::stores> stores;
-    scratch_store() {
-        fs::create_directories(dir);
-        stores = std::make_unique<engine::stores>(dir.string());
-        kolva::storage::attach(stores.get());
-    }
-    ~scratch_store() {
-        kolva::storage::detach();
-        stores.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 class field {
 public:
     field() {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(2024);
-        scene_ = std::make_unique<engine::scene>(&content());
+        scene_ = std::make_unique<engine::scene>(&kolva_bench::shipped_content());
         auto& g = scene_->create("game");
         g.add_component<kolva::game>();
         g.add_component<kolva::util>();
@@ -77,7 +57,7 @@ public:
         dungeon_->regenRadius = radius;
         map.set_active(true);
         auto& floor = scene_->create("floor", &map);
-        floor.set_layer(content().layers().find("floor"));
+        floor.set_layer(kolva_bench::shipped_content().layers().find("floor"));
         auto& box = floor.add_component<engine::box_collider>();
         box.size = {2 * radius + 6, 2 * radius + 6};
         box.is_trigger = true;
@@ -166,7 +146,7 @@ private:
 
 // Each iteration is one simulated second of a fresh field (built outside the timing).
 void field_second(benchmark::State& state) {
-    scratch_store store;
+    kolva_bench::scratch_store store("field");
     std::size_t objects = 0, bodies = 0;
     double hurt = 0;
     for (auto _ : state) {
@@ -188,7 +168,7 @@ void field_second(benchmark::State& state) {
 BENCHMARK(field_second)->Unit(benchmark::kMillisecond);
 
 void field_bare_physics_second(benchmark::State& state) {
-    scratch_store store;
+    kolva_bench::scratch_store store("field");
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<field>();

@@ -28,30 +28,11 @@
 #include "game/flow/playerControl.h"
 #include "game/game_classes.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-const engine::content_library& content() {
-    static const engine::content_library c(fs::path(__FILE__).parent_path().parent_path() / "content");
-    return c;
-}
-
-struct scratch_store {
-    fs::path dir = fs::temp_directory_path() / ("kolva_bench_player_" + std::to_string(::getpid()));
-    std::unique_ptr<engine::stores> stores;
-    scratch_store() {
-        fs::create_directories(dir);
-        stores = std::make_unique<engine::stores>(dir.string());
-        kolva::storage::attach(stores.get());
-    }
-    ~scratch_store() {
-        kolva::storage::detach();
-        stores.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
 
 engine::image& image(engine::scene& s, const std::string& name, engine::game_object& parent) {
     return s.create(name, &parent).add_component<engine::image>();
@@ -63,7 +44,7 @@ public:
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(5);
-        scene_ = std::make_unique<engine::scene>(&content());
+        scene_ = std::make_unique<engine::scene>(&kolva_bench::shipped_content());
         auto& s = *scene_;
         auto& g = s.create("game");
         g.add_component<kolva::game>();
@@ -121,7 +102,7 @@ private:
 };
 
 void frames(benchmark::State& state, bool withInput) {
-    scratch_store store;
+    kolva_bench::scratch_store store("player");
     auto foods = kolva::DataBase::ar_useFood;
     auto apple = std::make_shared<kolva::food>();
     apple->defName = "bench_apple";

@@ -25,6 +25,8 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,27 +35,6 @@ constexpr double frame = 1.0 / 60;
 constexpr int framesPerSecond = 60;
 constexpr int stepsPerSecond = 50; // physics steps of 0.02 s
 
-const engine::content_library& content() {
-    static const engine::content_library c(fs::path(__FILE__).parent_path().parent_path() / "content");
-    return c;
-}
-
-struct scratch_store {
-    fs::path dir = fs::temp_directory_path() / ("kolva_bench_world_" + std::to_string(::getpid()));
-    std::unique_ptr<engine::stores> stores;
-    scratch_store() {
-        fs::create_directories(dir);
-        stores = std::make_unique<engine::stores>(dir.string());
-        kolva::storage::attach(stores.get());
-    }
-    ~scratch_store() {
-        kolva::storage::detach();
-        stores.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 class farm_floor {
 public:
     farm_floor() {
@@ -61,7 +42,7 @@ public:
         (void)registered;
         engine::set_log_threshold(engine::log_level::warning);
         engine::shared_random().reseed(2025);
-        scene_ = std::make_unique<engine::scene>(&content());
+        scene_ = std::make_unique<engine::scene>(&kolva_bench::shipped_content());
         auto& g = scene_->create("game");
         controller_ = &g.add_component<kolva::game>();
         g.add_component<kolva::util>();
@@ -70,7 +51,7 @@ public:
 
         controller_->makePlayerHero();
         // The shipped first dungeon when there is one; otherwise a map configured as it is.
-        if (!content().exists("map/dungeon1", ".json") || !controller_->moveMap("dungeon1", 1, 0)) {
+        if (!kolva_bench::shipped_content().exists("map/dungeon1", ".json") || !controller_->moveMap("dungeon1", 1, 0)) {
             auto& map = scene_->create("dungeon1");
             map.set_active(false);
             auto& d = map.add_component<kolva::dungeon>();
@@ -118,7 +99,7 @@ double seconds_of(const std::function<void()>& f) {
 }
 
 void world_farm_second(benchmark::State& state) {
-    scratch_store store;
+    kolva_bench::scratch_store store("world");
     farm_floor f;
     double game = 0, bare = 0;
     for (auto _ : state) {
@@ -136,7 +117,7 @@ void world_farm_second(benchmark::State& state) {
 BENCHMARK(world_farm_second)->Unit(benchmark::kMillisecond);
 
 void world_farm_bare_physics_second(benchmark::State& state) {
-    scratch_store store;
+    kolva_bench::scratch_store store("world");
     farm_floor f;
     for (auto _ : state) f.bareSecond();
 }
