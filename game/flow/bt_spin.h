@@ -1,26 +1,15 @@
 #pragma once
 // The spin button: its cool-down image fills with what is left of the player's hero's spin cool-down.
 // Pressing it is bound to playerControl's startSpin.
-#include "engine/scene/component.h"
-#include "engine/scene/object_ref.h"
-#include "engine/widgets/image.h"
+#include "game/flow/bt_skill.h"
 
 namespace kolva {
 
-class hero;
-
-// What is left of skill skillN's cool-down, timer ÷ cool-down time, held to 0 … 1 (0 when ready).
-float skillCoolFill(const kolva::hero& h, int skillN);
-
-class bt_spin : public engine::component {
+class bt_spin : public bt_skill {
     KOLVA_COMPONENT(bt_spin)
 
 public:
-    engine::ref<engine::image> img_coolDown; // configuration: the cool-down image (a fill)
-    int skillN = 0;                          // the hero's skill it shows: 0 the spin
-
-    // While the player's hero exists: the fill of img_coolDown = skillCoolFill(hero, skillN).
-    void on_update() override;
+    bt_spin() { skillN = 0; }
 };
 
 } // namespace kolva

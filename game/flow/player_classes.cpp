@@ -14,6 +14,7 @@ void register_player_classes() {
     using engine::class_registry;
     class_registry::add(playerControl::static_desc());
     class_registry::add(heroCam::static_desc());
+    class_registry::add(bt_skill::static_desc());
     class_registry::add(bt_spin::static_desc());
     class_registry::add(bt_run::static_desc());
     class_registry::add(bt_food::static_desc());
