@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/text_element.h"
+#include "game/flow/heroCam.h"
 
 namespace kolva::app {
 
@@ -29,6 +30,10 @@ vec2 field_view::to_screen(vec2 field) const {
 }
 
 void field_view::render(engine::scene& s) {
+    if (const kolva::heroCam* cam = kolva::heroCam::instance) {
+        camera_center = cam->centre();
+        pixels_per_unit = base_pixels_per_unit * cam->zoom();
+    }
     renderer_.begin_frame(ground);
     draw_grid();
     draw_objects(s);

@@ -14,8 +14,10 @@ public:
 
     void render(engine::scene& s) override;
 
-    engine::vec2 camera_center; // the field point at the middle of the view
-    float pixels_per_unit = 48; // the zoom
+    // While the game's camera rig lives, each frame takes its centre and zoom; otherwise these stay as set.
+    engine::vec2 camera_center;      // the field point at the middle of the view
+    float pixels_per_unit = 32;      // the zoom of this frame
+    float base_pixels_per_unit = 32; // the zoom at camera zoom 1 (a size-1 hero outside a dialog)
 
     // Where a field point lands in window pixels (y of the field points up the screen).
     engine::vec2 to_screen(engine::vec2 field) const;
