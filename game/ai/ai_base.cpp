@@ -97,8 +97,10 @@ std::vector<obj*> ai_base::perceive() const {
     const unit* u = body();
     if (!u || !util::instance) return out;
     const std::uint16_t mask = util::instance->layer_unit | util::instance->layer_item;
+    // One entry per object, where its first collider was reported: a hero's body and its pick-up trigger
+    // would otherwise count it twice among the enemies.
     for (const engine::collider_hit& h : engine::overlap_circle(world(), u->position().xy(), sensRange, mask))
-        if (obj* o = obj::of(h.object)) out.push_back(o);
+        if (obj* o = obj::of(h.object); o && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
     return out;
 }
 
@@ -141,7 +143,7 @@ obj* ai_base::bestItem(const std::vector<obj*>& seen, bool xpOnly) const {
     for (obj* o : seen) {
         if (o->type() != obj::en_type::item || o->scaleLv() < me->scaleLv() - 1) continue;
         if (xpOnly) {
-            if (o->name != "xp") continue;
+            if (o->object().name() != "xp") continue; // the orb template's object name
             // Nothing of the obstacle layer anywhere along 100 units in the orb's direction.
             const engine::vec2 from = me->position().xy();
             const engine::vec2 dir = normalise(o->position().xy() - from);

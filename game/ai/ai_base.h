@@ -71,7 +71,8 @@ public:
     engine::routine co_errorPlay();
     engine::routine co_fallPrevent();
 
-    // What one circle query of radius sensRange over the unit and item layers found, in query order.
+    // What one circle query of radius sensRange over the unit and item layers found: each object once, in the
+    // order the query first reported it.
     std::vector<obj*> perceive() const;
     // Strongest of the enemies in the list (below threatLimit when it is at least 0); the first met on a tie.
     obj* findTarget_enemy(const std::vector<obj*>& seen, float threatLimit) const;
