@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/content_error.h"
 #include "game/ai/ai_hero.h"
@@ -82,6 +83,46 @@ TEST(ai_unit, smart_is_held_to_its_range_and_at_one_plays_without_error_on_exact
         ai.thinkStance();
         EXPECT_EQ(ai.stance, r.expected) << "aggression − d = " << r.aggression - d;
     }
+}
+
+TEST(ai_unit, a_monster_of_middling_skill_plays_with_an_error_of_a_quarter_to_a_half) {
+    ai_field w;
+    kolva::ai_unit& ai = brainOf(w.brute({0, 0})); // smart 0.5
+    for (int i = 0; i < 6; ++i) {
+        w.run(1.5);
+        const float e = ai.errorPlayChance;
+        EXPECT_GE(e, 0.25f);
+        EXPECT_LE(e, 0.5f);
+        EXPECT_FLOAT_EQ(ai.errorPlayReverseChance, 1 - e);
+        EXPECT_TRUE(std::abs(ai.errorPlayMultiplyFactor - (1 + e)) < 1e-6f ||
+                    std::abs(ai.errorPlayMultiplyFactor - (1 - e)) < 1e-6f)
+            << ai.errorPlayMultiplyFactor;
+        EXPECT_NEAR(std::hypot(ai.errorPlayDir.x, ai.errorPlayDir.y), e, 1e-4f);
+    }
+}
+
+// Where everything stands after a seeded fight of two monsters and two rivals.
+std::vector<float> fightAfter(std::uint64_t seed) {
+    ai_field w(seed);
+    std::vector<unit*> all{&w.brute({-3, 0}), &w.brute({0, 3})};
+    for (const vec2 at : {vec2{3, 0}, vec2{0, -3}}) {
+        hero& h = w.champion(at);
+        w.brain<kolva::ai_hero>(h).setup(0.4f);
+        all.push_back(&h);
+    }
+    w.run(6);
+    std::vector<float> out;
+    for (const unit* u : all) {
+        out.push_back(u->position().x);
+        out.push_back(u->position().y);
+        out.push_back(u->hp());
+    }
+    return out;
+}
+
+TEST(ai_unit, a_seeded_fight_repeats_exactly_and_another_seed_plays_another) {
+    EXPECT_EQ(fightAfter(3), fightAfter(3));
+    EXPECT_NE(fightAfter(3), fightAfter(4));
 }
 
 TEST(ai_unit, alone_it_is_offensive_and_explores_in_ninety_nine_of_a_hundred_thinks) {
@@ -216,6 +257,23 @@ TEST(ai_hero, a_rival_ignores_monsters_and_hunts_heroes) {
     ai.thinkAction();
     EXPECT_EQ(ai.currentTarget(), &other);
     EXPECT_EQ(ai.action, action::kill);
+}
+
+TEST(ai_hero, a_rival_next_to_a_hero_keeps_walking_into_it_and_spins) {
+    ai_field w;
+    hero& rival = w.champion({0, 0});
+    auto& ai = w.brain<kolva::ai_hero>(rival);
+    ai.setup(1);
+    hero& other = w.champion({2, 0});
+    ASSERT_TRUE(w.runUntil(1, [&] { return ai.action == action::kill; }));
+    EXPECT_EQ(ai.currentTarget(), &other);
+    bool spun = false;
+    for (int i = 0; i < 150; ++i) {
+        w.frame();
+        EXPECT_NE(ai.action, action::stop) << "a rival never stops at attack range";
+        spun = spun || rival.isSpin();
+    }
+    EXPECT_TRUE(spun) << "roll 0.4 near the target starts a spin";
 }
 
 TEST(ai_hero, items_of_its_level_or_one_below_are_sought_highest_then_nearest) {
