@@ -1,4 +1,4 @@
-// The cost of the field brains: one simulated second of a full farm floor (the first dungeon's first floor
+// The cost of the field brains: one simulated second of a full farm floor (the first dungeon's second floor
 // with its rival, its monsters and its houses, and the player's hero on automatic play), once with every brain
 // thinking and once with the same population whose brains are switched off. The counter brains is the number
 // of brains at work; the difference of the two timings is what thinking, steering and perceiving cost.
@@ -52,14 +52,14 @@ public:
         g.add_component<kolva::nick_manager>();
         controller_->makePlayerHero();
         if (!kolva_bench::shipped_content().exists("map/dungeon1", ".json") ||
-            !controller_->moveMap("dungeon1", 1, 0)) {
+            !controller_->moveMap("dungeon1", 2, 0)) {
             auto& map = scene_->create("dungeon1");
             map.set_active(false);
             auto& d = map.add_component<kolva::dungeon>();
             d.type = kolva::dungeon::en_type::farm;
             d.dungeonNum = 1;
             d.regenRadius = 8;
-            d.ar_monPre = {"unit/rat", "unit/goblin"};
+            d.ar_monPre = {"unit/rat"};
             d.useObstacle = true;
             d.targetTotalHeroNum = 1;
             d.targetTotalMonNum = 10;
