@@ -36,7 +36,11 @@ bool isZero(engine::vec2 v) { return v.x == 0 && v.y == 0; }
 
 } // namespace
 
-void ai_base::on_create() { move_dir = unitDisc(); }
+void ai_base::on_create() {
+    // A configured skill outside [0, 1] would turn the error into a chance above 1 or below 0.
+    smart = std::clamp(smart, 0.0f, 1.0f);
+    move_dir = unitDisc();
+}
 
 void ai_base::setup(float _smart) { smart = std::clamp(_smart, 0.0f, 1.0f); }
 

@@ -58,7 +58,7 @@ public:
     // The target while its object exists, else nullptr.
     obj* currentTarget() const;
 
-    // Draws move_dir.
+    // Holds a configured smart to [0, 1], draws move_dir.
     void on_create() override;
     // Starts the routines afresh, in order.
     void on_enable() override;

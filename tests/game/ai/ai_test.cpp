@@ -60,6 +60,8 @@ TEST(ai_unit, smart_is_held_to_its_range_and_at_one_plays_without_error_on_exact
         ai.setup(given);
         EXPECT_FLOAT_EQ(ai.smart, held) << given;
     }
+    for (const auto& [path, held] : {std::pair{"unit/overclever", 1.0f}, {"unit/hopeless", 0.0f}})
+        EXPECT_FLOAT_EQ(w.scene->instantiate(path).get_component<kolva::ai_unit>()->smart, held) << path;
     ai.setup(1);
     hero& h = w.champion({4, 0});
     w.run(5); // the error is drawn again every 0.5 to 3 s
