@@ -343,8 +343,11 @@ engine::routine ai_base::co_action() {
                 co_await engine::wait_seconds(rand::random(0.1f, 0.2f));
                 break;
             }
-            case en_action::explore: setTarget(nullptr); break;
-            case en_action::stop: break;
+            case en_action::explore:
+                setTarget(nullptr);
+                break;
+            case en_action::stop:
+                break;
             }
         }
         if (!currentTarget()) {

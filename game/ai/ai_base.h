@@ -27,20 +27,20 @@ public:
     KOLVA_ENUM_NAMES(en_action, {"stop", en_action::stop}, {"item", en_action::item}, {"kill", en_action::kill},
                      {"run", en_action::run}, {"stay", en_action::stay}, {"explore", en_action::explore})
 
-    engine::vec2 move_dir;                  // steering handed to the body; a point of the unit disc at first
-    en_stance stance = en_stance::normal;   // how brave the body is
-    en_action action = en_action::explore;  // what it is doing
-    float smart = 0.5f;                     // skill from 0 to 1; 1 plays without noise
-    float aggression = 0.5f;                // raises the threat the body dares to face
-    engine::ref<obj> target;                // the object the action is about
-    float sensRange = 10;                   // radius of everything it perceives
-    engine::vec2 errorPlayDir;              // steering error added to every computed direction
-    float errorPlayChance = 0;              // size of the current error; also lengthens every think pause
-    float errorPlayReverseChance = 1;       // 1 − errorPlayChance: the chance of doing the sensible thing
-    float errorPlayMultiplyFactor = 1;      // 1 ± errorPlayChance: scales the stance thresholds
-    engine::vec2 tpos;                      // the look-ahead point of fall prevention or the standing point of stay
-    engine::vec2 targetPos;                 // the remembered position of the target
-    float fallPreventTimer = 0;             // seconds during which steering is suspended after a turn
+    engine::vec2 move_dir;                 // steering handed to the body; a point of the unit disc at first
+    en_stance stance = en_stance::normal;  // how brave the body is
+    en_action action = en_action::explore; // what it is doing
+    float smart = 0.5f;                    // skill from 0 to 1; 1 plays without noise
+    float aggression = 0.5f;               // raises the threat the body dares to face
+    engine::ref<obj> target;               // the object the action is about
+    float sensRange = 10;                  // radius of everything it perceives
+    engine::vec2 errorPlayDir;             // steering error added to every computed direction
+    float errorPlayChance = 0;             // size of the current error; also lengthens every think pause
+    float errorPlayReverseChance = 1;      // 1 − errorPlayChance: the chance of doing the sensible thing
+    float errorPlayMultiplyFactor = 1;     // 1 ± errorPlayChance: scales the stance thresholds
+    engine::vec2 tpos;                     // the look-ahead point of fall prevention or the standing point of stay
+    engine::vec2 targetPos;                // the remembered position of the target
+    float fallPreventTimer = 0;            // seconds during which steering is suspended after a turn
 
     // The body the brain drives (the unit or hero on the same object); nullptr when it is gone.
     virtual kolva::unit* body() const = 0;

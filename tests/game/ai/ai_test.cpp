@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../core/unit_world.h"
 #include "engine/core/content_error.h"
 #include "game/ai/ai_hero.h"
 #include "game/ai/ai_heroFarming.h"
 #include "game/ai/ai_unit.h"
 #include "game/core/item.h"
-#include "../core/unit_world.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(ai_unit, smart_is_held_to_its_range_and_at_one_plays_without_error_on_exact
         stance expected;
     };
     const row rows[] = {
-        {d + 0.31f, stance::offensive}, {d + 0.29f, stance::normal}, {d - 0.49f, stance::normal},
+        {d + 0.31f, stance::offensive}, {d + 0.29f, stance::normal},  {d - 0.49f, stance::normal},
         {d - 0.51f, stance::careful},   {d - 0.99f, stance::careful}, {d - 1.01f, stance::fear},
     };
     for (const row& r : rows) {
