@@ -15,6 +15,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
+#include "game/ai/ai_unit.h"
 #include "game/core/animationEventListener.h"
 #include "game/core/animationEventListener_smith.h"
 #include "game/core/hero.h"
@@ -87,6 +88,8 @@ struct skin_world {
     }
     unit& monster(const std::string& kind, vec2 at) {
         auto& o = scene->instantiate("unit/" + kind, {at.x, at.y, 0});
+        // These tests steer the monsters themselves: their brains stay off.
+        if (auto* brain = o.get_component<kolva::ai_unit>()) brain->set_enabled(false);
         unit* u = o.get_component<unit>();
         EXPECT_NE(u, nullptr) << kind;
         return *u;
