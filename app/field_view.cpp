@@ -9,6 +9,7 @@
 #include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/heroCam.h"
+#include "game/local/localStr.h"
 
 namespace kolva::app {
 
@@ -34,6 +35,8 @@ void field_view::render(engine::scene& s) {
         camera_center = cam->centre();
         pixels_per_unit = base_pixels_per_unit * cam->zoom();
     }
+    // Han characters take the glyph forms of the language being shown.
+    renderer_.set_han_face(kolva::localStr::hanFaceOf(kolva::localStr::languageNum));
     renderer_.begin_frame(ground);
     draw_grid();
     draw_objects(s);
