@@ -72,8 +72,10 @@ TEST_F(shipped_screens, EveryLabelIsAShippedCodeAndEveryButtonReachesItsOperatio
             ++buttons;
             const engine::class_desc* receiver = nullptr;
             bool found = false;
-            if (b->target_path == "game") {
-                receiver = engine::class_registry::find("game");
+            if (!b->target_path.empty()) {
+                // Buttons reach the game scene's objects ("game", "playerControl"), each named after the
+                // component that answers them; this tree is built without that scene.
+                receiver = engine::class_registry::find(b->target_path.substr(b->target_path.rfind('/') + 1));
                 found = receiver && receiver->find_op(b->method);
             } else {
                 engine::game_object* target = b->target ? b->target.get() : &o;
