@@ -76,20 +76,6 @@ bool flag_at(const json& node, const char* key, const std::string& ptr, bool fal
     return node[key].get<bool>();
 }
 
-const char* type_word(anim_parameter_type t) {
-    switch (t) {
-    case anim_parameter_type::number:
-        return "float";
-    case anim_parameter_type::boolean:
-        return "bool";
-    case anim_parameter_type::whole:
-        return "int";
-    case anim_parameter_type::trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 anim_parameter read_parameter(const json& node, const std::string& ptr, const anim_controller& c) {
     object_at(node, ptr, "a parameter {\"name\": ..., \"type\": \"float\", \"default\": 0}");
     check_keys(node, ptr, "a parameter", {"name", "type", "default"});
@@ -187,7 +173,7 @@ anim_condition read_condition(const json& node, const std::string& ptr, const an
                 fail(ptr + "/" + t, std::string("a condition has one test; it already has \"") + given + "\"");
             given = t;
         }
-    const std::string what = "\"" + name + "\" is a " + type_word(type) + " parameter";
+    const std::string what = "\"" + name + "\" is a " + anim_parameter_type_name(type) + " parameter";
     const std::string at = given ? ptr + "/" + given : ptr;
     const std::string g = given ? given : "";
     switch (type) {
@@ -327,6 +313,20 @@ anim_controller anim_controller::from_json(const json& j) {
         const std::string at = e.pointer.empty() ? "" : e.pointer.substr(1) + ": ";
         throw value_error(at + e.message);
     }
+}
+
+const char* anim_parameter_type_name(anim_parameter_type t) {
+    switch (t) {
+    case anim_parameter_type::number:
+        return "float";
+    case anim_parameter_type::boolean:
+        return "bool";
+    case anim_parameter_type::whole:
+        return "int";
+    case anim_parameter_type::trigger:
+        return "trigger";
+    }
+    return "?";
 }
 
 } // namespace engine

@@ -39,6 +39,8 @@ class content_library;
 struct json_doc;
 
 enum class anim_parameter_type { number, boolean, whole, trigger };
+// How content names the kind: "float", "bool", "int", "trigger".
+const char* anim_parameter_type_name(anim_parameter_type t);
 
 // A parameter's value; the member its type uses (number: float, whole: int, boolean and trigger: flag).
 struct anim_value {

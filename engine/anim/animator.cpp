@@ -46,20 +46,6 @@ field_desc controller_field() {
     return f;
 }
 
-const char* type_word(anim_parameter_type t) {
-    switch (t) {
-    case anim_parameter_type::number:
-        return "float";
-    case anim_parameter_type::boolean:
-        return "bool";
-    case anim_parameter_type::whole:
-        return "int";
-    case anim_parameter_type::trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 } // namespace
 
 const class_desc& animator::static_desc() {
@@ -112,7 +98,7 @@ const anim_value* animator::value_of(std::string_view name, anim_parameter_type 
     }
     const anim_parameter_type have = controller_->parameters[static_cast<std::size_t>(i)].type;
     if (have != type) {
-        warn_once(std::string(op) + ": \"" + std::string(name) + "\" is a " + type_word(have) + " parameter");
+        warn_once(std::string(op) + ": \"" + std::string(name) + "\" is a " + anim_parameter_type_name(have) + " parameter");
         return nullptr;
     }
     return &values_[static_cast<std::size_t>(i)];
