@@ -18,7 +18,7 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 
-#include "bench_support.h"
+#include "farm_scene.h"
 
 namespace {
 
@@ -39,59 +39,28 @@ int switchBrains(engine::game_object& o, bool on) {
 
 class farm_floor {
 public:
-    explicit farm_floor(bool brains) : brains_(brains) {
-        static const bool registered = (kolva::register_game_classes(), true);
-        (void)registered;
-        engine::set_log_threshold(engine::log_level::warning);
-        engine::shared_random().reseed(2025);
-        scene_ = std::make_unique<engine::scene>(&kolva_bench::shipped_content());
-        auto& g = scene_->create("game");
-        controller_ = &g.add_component<kolva::game>();
-        g.add_component<kolva::util>();
-        g.add_component<kolva::DataBase>();
-        g.add_component<kolva::nick_manager>();
-        controller_->makePlayerHero();
-        if (!kolva_bench::shipped_content().exists("map/dungeon1", ".json") ||
-            !controller_->moveMap("dungeon1", 2, 0)) {
-            auto& map = scene_->create("dungeon1");
-            map.set_active(false);
-            auto& d = map.add_component<kolva::dungeon>();
-            d.type = kolva::dungeon::en_type::farm;
-            d.dungeonNum = 1;
-            d.regenRadius = 8;
-            d.ar_monPre = {"unit/rat"};
-            d.useObstacle = true;
-            d.targetTotalHeroNum = 1;
-            d.targetTotalMonNum = 10;
-            map.set_active(true);
-        }
+    explicit farm_floor(bool brains) : brains_(brains), farm_(2, {"unit/rat"}, 2025) {
         // The population completes in ten seconds.
         for (int f = 0; f < 12 * framesPerSecond; ++f) frameStep();
-    }
-    ~farm_floor() {
-        kolva::game::playerHero.reset();
-        kolva::game::leftFreezeTick = 0;
-        scene_.reset();
     }
 
     void second() {
         for (int f = 0; f < framesPerSecond; ++f) frameStep();
     }
     int brainCount() const { return brainCount_; }
-    std::size_t objects() const { return scene_->object_count(); }
+    std::size_t objects() const { return farm_.scene->object_count(); }
 
 private:
     // One frame; what the map made since is switched like the rest.
     void frameStep() {
-        scene_->advance(frame);
+        farm_.scene->advance(frame);
         brainCount_ = 0;
-        for (engine::game_object* r : scene_->roots()) brainCount_ += switchBrains(*r, brains_);
+        for (engine::game_object* r : farm_.scene->roots()) brainCount_ += switchBrains(*r, brains_);
     }
 
     bool brains_;
     int brainCount_ = 0;
-    std::unique_ptr<engine::scene> scene_;
-    kolva::game* controller_ = nullptr;
+    kolva_bench::farm_scene farm_;
 };
 
 void ai_farm_second(benchmark::State& state) {

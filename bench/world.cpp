@@ -25,7 +25,7 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 
-#include "bench_support.h"
+#include "farm_scene.h"
 
 namespace {
 
@@ -37,59 +37,27 @@ constexpr int stepsPerSecond = 50; // physics steps of 0.02 s
 
 class farm_floor {
 public:
-    farm_floor() {
-        static const bool registered = (kolva::register_game_classes(), true);
-        (void)registered;
-        engine::set_log_threshold(engine::log_level::warning);
-        engine::shared_random().reseed(2025);
-        scene_ = std::make_unique<engine::scene>(&kolva_bench::shipped_content());
-        auto& g = scene_->create("game");
-        controller_ = &g.add_component<kolva::game>();
-        g.add_component<kolva::util>();
-        g.add_component<kolva::DataBase>();
-        g.add_component<kolva::nick_manager>();
-
-        controller_->makePlayerHero();
-        // The shipped first dungeon when there is one; otherwise a map configured as it is.
-        if (!kolva_bench::shipped_content().exists("map/dungeon1", ".json") || !controller_->moveMap("dungeon1", 1, 0)) {
-            auto& map = scene_->create("dungeon1");
-            map.set_active(false);
-            auto& d = map.add_component<kolva::dungeon>();
-            d.type = kolva::dungeon::en_type::farm;
-            d.dungeonNum = 1;
-            d.regenRadius = 8;
-            d.ar_monPre = {"unit/slime", "unit/rat", "unit/goblin"};
-            d.useObstacle = true;
-            d.targetTotalHeroNum = 1;
-            d.targetTotalMonNum = 10;
-            map.set_active(true);
-        }
+    farm_floor() : farm_(1, {"unit/slime", "unit/rat", "unit/goblin"}, 2025) {
         // The population completes in ten seconds; two more let the first fights begin.
-        for (int f = 0; f < 12 * framesPerSecond; ++f) scene_->advance(frame);
-    }
-    ~farm_floor() {
-        kolva::game::playerHero.reset();
-        kolva::game::leftFreezeTick = 0;
-        scene_.reset();
+        for (int f = 0; f < 12 * framesPerSecond; ++f) farm_.scene->advance(frame);
     }
 
     void second() {
-        for (int f = 0; f < framesPerSecond; ++f) scene_->advance(frame);
+        for (int f = 0; f < framesPerSecond; ++f) farm_.scene->advance(frame);
     }
     void bareSecond() {
-        engine::physics_world& w = scene_->physics();
+        engine::physics_world& w = farm_.scene->physics();
         for (int s = 0; s < stepsPerSecond; ++s) {
             w.step(0.02f);
             benchmark::DoNotOptimize(w.drain_events());
         }
     }
-    std::size_t objects() const { return scene_->object_count(); }
-    std::size_t colliders() const { return scene_->live_colliders().size(); }
+    std::size_t objects() const { return farm_.scene->object_count(); }
+    std::size_t colliders() const { return farm_.scene->live_colliders().size(); }
     const kolva::dungeon& map() const { return *kolva::dungeon::instance; }
 
 private:
-    std::unique_ptr<engine::scene> scene_;
-    kolva::game* controller_ = nullptr;
+    kolva_bench::farm_scene farm_;
 };
 
 double seconds_of(const std::function<void()>& f) {
