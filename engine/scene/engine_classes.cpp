@@ -3,6 +3,7 @@
 #include "engine/scene/box_collider.h"
 #include "engine/scene/circle_collider.h"
 #include "engine/scene/describe.h"
+#include "engine/scene/look.h"
 #include "engine/scene/rigidbody.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void register_engine_classes() {
     class_registry::add(rigidbody::static_desc());
     class_registry::add(circle_collider::static_desc());
     class_registry::add(box_collider::static_desc());
+    class_registry::add(look::static_desc());
 }
 
 } // namespace engine
