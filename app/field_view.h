@@ -1,6 +1,7 @@
 #pragma once
-// Draws the running scene onto a renderer: the field seen from above, its floating texts, the frame's overlay,
-// then the screens over everything.
+// Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
+// texts, then the screens over everything.
+#include "app/look_painter.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -10,7 +11,7 @@ namespace kolva::app {
 
 class field_view : public engine::frame_hooks {
 public:
-    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r) {}
+    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r), looks_(r) {}
 
     void render(engine::scene& s) override;
 
@@ -19,17 +20,23 @@ public:
     float pixels_per_unit = 32;      // the zoom of this frame
     float base_pixels_per_unit = 32; // the zoom at camera zoom 1 (a size-1 hero outside a dialog)
 
+    bool show_frame_counter = false; // "frame N" in the top left corner
+
     // Where a field point lands in window pixels (y of the field points up the screen).
     engine::vec2 to_screen(engine::vec2 field) const;
+    // The projection of this frame's camera.
+    field_projection projection() const;
+    // What the last frame drew of the field.
+    const look_painter& looks() const { return looks_; }
 
 private:
-    void draw_grid();
-    void draw_objects(engine::scene& s);     // a debug look: colliders as shapes
+    void draw_grid();                        // an empty field still shows where it is
     void draw_world_texts(engine::scene& s); // texts on the field, outside any screen
     void draw_overlay(engine::scene& s);
 
     engine::renderer& renderer_;
     engine::screen_renderer screens_;
+    look_painter looks_;
 };
 
 } // namespace kolva::app

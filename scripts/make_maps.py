@@ -3,8 +3,9 @@
 "dungeon1".."dungeon10" and the arena ladder "arena1".."arena20".
 
 Each map is one object carrying a `dungeon` component, with its floor, walls, entrances, portals and (in the
-town) townsmen and the pet chick as children. Every node says how it is drawn in its "look" note: shapes in
-field units relative to the node, colours #RRGGBBAA. The output depends only on the tables below, so the same
+town) townsmen and the pet chick as children. Every node that shows carries a `look` component: shapes in
+field units relative to the node, colours #RRGGBBAA; floors and the marks on them draw first (orders at or
+below -100), the names of townsmen and portals float as world texts. The output depends only on the tables below, so the same
 run always writes the same files; change a dungeon's row and run again.
 
     scripts/make_maps.py [--out CONTENT_DIR] [--check]
@@ -63,11 +64,16 @@ THEMES = {
     "abyss": dict(floor="#2C2440FF", pattern="#4B3A70FF", wall="#120E1CFF"),
     "arena": dict(floor="#B79B6BFF", pattern="#C9AE7DFF", wall="#5C4630FF"),
     "sky": dict(floor="#9FB7C9FF", pattern="#B5CCDBFF", wall="#50606EFF"),
-    "town": dict(floor="#7FA65AFF", pattern="#C8B68AFF", wall="#6B5238FF"),
+    "town": dict(floor="#7FA65AFF", pattern="#C8B68AFF", wall="#6B5238FF", patch="#8AB464FF"),
 }
 
 EDGE_COLOR = "#1A1A1AFF"  # the drop beyond a floor edge
 WALL_THICK = 1.0
+
+# Draw orders: the void beyond the map, the floors, the marks on the floors, then everything standing.
+ORDER_BACKGROUND = -300
+ORDER_FLOOR = -200
+ORDER_MARK = -150
 
 # ---------------------------------------------------------------- the arena ladder
 
@@ -102,24 +108,72 @@ def circle(at, radius, color, **extra):
     return shape
 
 
-def floor_tile(name, center, size, theme, rng):
-    """A floor piece: a trigger on the floor layer that touches nothing; the grounded test finds it by point."""
+def ring(at, radius, color, width):
+    return {"shape": "ring", "at": [round(at[0], 3), round(at[1], 3)], "radius": radius, "color": color,
+            "width": width}
+
+
+def look(shapes, order=0, shadow=False, upright=False):
+    """The `look` component drawing the shapes."""
+    comp = {"type": "look", "shapes": shapes}
+    if order:
+        comp["order"] = order
+    if shadow:
+        comp["shadow"] = True
+    if upright:
+        comp["upright"] = True
+    return comp
+
+
+def shade(color, factor):
+    """The colour darker (factor < 1) or lighter (factor > 1), alpha kept."""
+    rgb = [int(color[1 + 2 * i:3 + 2 * i], 16) for i in range(3)]
+    if factor <= 1:
+        rgb = [round(c * factor) for c in rgb]
+    else:
+        rgb = [round(c + (255 - c) * (factor - 1)) for c in rgb]
+    return "#%02X%02X%02X%s" % (rgb[0], rgb[1], rgb[2], color[7:9])
+
+
+def floor_tile(name, center, size, theme, rng, cliff=False):
+    """A floor piece: a trigger on the floor layer that touches nothing; the grounded test finds it by point.
+    A floor with open edges (cliff) shows a rock face below its south edge and a pale lip all round."""
     t = THEMES[theme]
-    look = [rect((0, 0), size, t["floor"])]
-    # A few patches of the pattern colour so a floor reads as ground, not as a flat box.
-    for _ in range(max(2, int(size[0] * size[1] / 40))):
-        w, h = rng.uniform(0.8, 2.2), rng.uniform(0.6, 1.6)
-        x = rng.uniform(-size[0] / 2 + w / 2, size[0] / 2 - w / 2)
-        y = rng.uniform(-size[1] / 2 + h / 2, size[1] / 2 - h / 2)
-        look.append(rect((x, y), (w, h), t["pattern"]))
+    w, h = size
+    shapes = []
+    if cliff:
+        shapes.append(rect((0, -0.45), (w, h + 0.9), shade(t["floor"], 0.45)))
+        shapes.append(rect((0, -h / 2 - 0.45), (w, 0.9), shade(t["wall"], 0.8), outline="#00000060", width=0.08))
+    shapes.append(rect((0, 0), size, t["floor"], outline=shade(t["floor"], 0.7 if not cliff else 1.35),
+                       width=0.25 if cliff else 0.15))
+    # Patches of the pattern colour so a floor reads as ground, not as a flat box.
+    for _ in range(max(2, int(w * h / 40))):
+        pw, ph = rng.uniform(0.8, 2.2), rng.uniform(0.6, 1.6)
+        x = rng.uniform(-w / 2 + pw / 2, w / 2 - pw / 2)
+        y = rng.uniform(-h / 2 + ph / 2, h / 2 - ph / 2)
+        shapes.append(rect((x, y), (pw, ph), t.get("patch", t["pattern"]), angle=round(rng.uniform(-20, 20), 1)))
+    # Small detail: tufts or pebbles in a darker and a lighter tone.
+    for _ in range(max(4, int(w * h / 25))):
+        x = rng.uniform(-w / 2 + 0.3, w / 2 - 0.3)
+        y = rng.uniform(-h / 2 + 0.3, h / 2 - 0.3)
+        tone = shade(t["floor"], 0.78) if rng.random() < 0.5 else shade(t["floor"], 1.18)
+        shapes.append(circle((x, y), round(rng.uniform(0.08, 0.2), 3), tone))
     return {
         "name": name,
         "layer": "floor",
         "position": [round(center[0], 3), round(center[1], 3), 0],
-        "note": {"look": look},
-        "components": [{"type": "box_collider", "size": [round(size[0], 3), round(size[1], 3)],
-                        "is_trigger": True, "mask": 0}],
+        "components": [look(shapes, order=ORDER_FLOOR),
+                       {"type": "box_collider", "size": [round(w, 3), round(h, 3)], "is_trigger": True, "mask": 0}],
     }
+
+
+def wall_look(size, color):
+    """A block seen from above: its side a shade darker below its top face, an outline round both."""
+    w, h = size
+    rim = min(0.25, min(w, h) * 0.25)
+    return look([rect((0, -rim / 2), (w, h + rim), shade(color, 0.6), outline="#00000090", width=0.06),
+                 rect((0, rim / 2), (w - 0.1, h - rim - 0.05), color),
+                 rect((0, h / 2 - 0.12), (w - 0.2, 0.08), shade(color, 1.25))])
 
 
 def wall(name, center, size, theme):
@@ -129,8 +183,8 @@ def wall(name, center, size, theme):
         "tag": "wall",
         "layer": "wall",
         "position": [round(center[0], 3), round(center[1], 3), 0],
-        "note": {"look": [rect((0, 0), size, t["wall"], outline="#00000080")]},
-        "components": [{"type": "box_collider", "size": [round(size[0], 3), round(size[1], 3)]}],
+        "components": [wall_look(size, t["wall"]),
+                       {"type": "box_collider", "size": [round(size[0], 3), round(size[1], 3)]}],
     }
 
 
@@ -183,22 +237,36 @@ def entrance(num, at):
     return {
         "name": "entrance%d" % num,
         "position": [round(at[0], 3), round(at[1], 3), 0],
-        "note": {"look": [circle((0, 0), 0.6, "#FFFFFF40", outline="#FFFFFFA0")]},
-        "components": [{"type": "entrance", "num": num}],
+        "components": [{"type": "entrance", "num": num},
+                       look([circle((0, 0), 0.6, "#FFFFFF30"), ring((0, 0), 0.6, "#FFFFFF90", 0.06)],
+                            order=ORDER_MARK)],
     }
 
 
 def label(text_code=None, y=1.6, size=0.5):
-    """A text node above a townsman or portal; the townsman or portal fills it in, or a fixed code does."""
+    """A text node above a townsman or portal; the townsman or portal fills it in, or a fixed code does. The
+    text floats on the field as a world text, white with a dark outline."""
     node = {
         "name": "label",
         "position": [0, y, -1],
-        "note": {"look": [{"shape": "text", "at": [0, 0], "size": size, "color": "#FFFFFFFF", "outline": "#000000C0"}]},
-        "components": [{"type": "text_element"}],
+        "components": [{"type": "text_element", "font_size": round(size * 52), "outline_color": "#000000C0"}],
     }
     if text_code:
         node["components"].append({"type": "local_3d_tx", "code": text_code})
     return node
+
+
+def portal_look(color):
+    """A glowing pool: a soft halo, the pool with a white rim, a bright eye and four swirl marks."""
+    return look([circle((0, 0), 1.35, color[:7] + "40"),
+                 circle((0, 0), 1.1, color, outline="#FFFFFFFF", width=0.1),
+                 ring((0, 0), 0.85, "#FFFFFF70", 0.08),
+                 circle((0, 0), 0.55, "#FFFFFF80"),
+                 circle((0, 0), 0.25, "#FFFFFFE0"),
+                 rect((0.7, 0), (0.35, 0.1), "#FFFFFFA0", angle=90),
+                 rect((-0.7, 0), (0.35, 0.1), "#FFFFFFA0", angle=90),
+                 rect((0, 0.7), (0.35, 0.1), "#FFFFFFA0"),
+                 rect((0, -0.7), (0.35, 0.1), "#FFFFFFA0")], order=ORDER_MARK + 10)
 
 
 def floor_portal(kind, at):
@@ -211,8 +279,8 @@ def floor_portal(kind, at):
         "tag": "item",
         "layer": "portal",
         "position": [round(at[0], 3), round(at[1], 3), 0],
-        "note": {"look": [circle((0, 0), 1.1, color, outline="#FFFFFFFF"), circle((0, 0), 0.6, "#FFFFFF60")]},
         "components": [
+            portal_look(color),
             {"type": "portal", "name": "portal", "portalType": kind, "tx_name": "portal_" + kind + "/label"},
             {"type": "npc", "name": "portal", "actionType": "dialog",
              "ar_dialogInfo": [{"btLabel": bt, "sendMsg": "move"}]},
@@ -222,8 +290,12 @@ def floor_portal(kind, at):
     }
 
 
-def map_root(code, dungeon, children, note):
-    return {"name": code, "note": note, "components": [dict({"type": "dungeon"}, **dungeon)], "children": children}
+def map_root(code, dungeon, children, about, background):
+    """The map object; its look is the ground beyond the walls or the void beyond the open edges."""
+    return {"name": code, "note": {"about": about},
+            "components": [dict({"type": "dungeon"}, **dungeon),
+                           look([rect((0, 0), (400, 400), background)], order=ORDER_BACKGROUND)],
+            "children": children}
 
 
 # ---------------------------------------------------------------- farm dungeons
@@ -248,10 +320,9 @@ def farm_map(n):
         fy, cy = hy - margin / 2, -margin / 2
     elif row["cliff"] == "east":
         fx, cx = hx - margin / 2, -margin / 2
-    children.append(floor_tile("floor", (cx, cy), (2 * fx, 2 * fy), theme, rng))
+    children.append(floor_tile("floor", (cx, cy), (2 * fx, 2 * fy), theme, rng, cliff=fall))
     if fall:
-        children.append({"name": "edge", "note": {"about": "the %s side is a cliff: a unit pushed off the floor falls" % row["cliff"],
-                                                  "look": [rect((0, 0), (2, 2), EDGE_COLOR)]}})
+        children.append({"name": "edge", "note": {"about": "the %s side is a cliff: a unit pushed off the floor falls" % row["cliff"]}})
     children.extend(room_walls((hx, hy), theme, open_side=row["cliff"]))
     children.extend(inner_walls(row["inner"], (hx, hy), regen, theme, rng))
     # Entrance 0 at the start of the long axis (arrival from the floor before), entrance 1 at its far end
@@ -280,12 +351,32 @@ def farm_map(n):
         "targetTotalHeroNum": row["rivals"],
         "targetTotalMonNum": row["mon"],
     }
-    note = {"about": "dungeon %d, a %s; floors 1 to 3 use %s" % (n, theme, ", ".join(MONSTERS[n])),
-            "look": {"background": EDGE_COLOR if fall else THEMES[theme]["wall"]}}
-    return map_root("dungeon%d" % n, dungeon, children, note)
+    about = "dungeon %d, a %s; floors 1 to 3 use %s" % (n, theme, ", ".join(MONSTERS[n]))
+    return map_root("dungeon%d" % n, dungeon, children, about,
+                    EDGE_COLOR if fall else shade(THEMES[theme]["wall"], 0.7))
 
 
 # ---------------------------------------------------------------- arenas
+
+
+# The colours of the four arena tiers (steps 1-5, 6-10, 11-15, 16-20): bronze, silver, gold, diamond.
+TIER_COLORS = ["#B0703CFF", "#B8C2CCFF", "#E8B830FF", "#7FD8F0FF"]
+
+
+def arena_marks(step, half):
+    """The fighting ground's markings in its tier's colour: a wide ring, the centre disc, a border band and
+    one stud per step of the tier along the south band."""
+    tier = (step - 1) // 5
+    c = TIER_COLORS[tier]
+    hx, hy = half
+    shapes = [rect((0, 0), (2 * hx - 1.2, 2 * hy - 1.2), "#00000000", outline=c[:7] + "90", width=0.3),
+              ring((0, 0), min(hx, hy) * 0.55, c[:7] + "80", 0.35),
+              circle((0, 0), 2.2, c[:7] + "50", outline=c[:7] + "B0", width=0.15)]
+    for i in range(tier + 1):
+        shapes.append(circle((0, 0), 0.35 + 0.35 * i, "#00000000", outline=c, width=0.08))
+    for i in range((step - 1) % 5 + 1):
+        shapes.append(circle((-2 + i, -hy + 0.6), 0.22, c, outline="#00000080", width=0.05))
+    return {"name": "marks", "components": [look(shapes, order=ORDER_MARK)]}
 
 
 def arena_map(step):
@@ -298,20 +389,20 @@ def arena_map(step):
         theme = "sky"
         # A platform a little larger than the spawn area, with wings that end at open edges.
         half = regen + 1.5
-        children.append(floor_tile("floor", (0, 0), (2 * half, 2 * half), theme, rng))
+        children.append(floor_tile("floor", (0, 0), (2 * half, 2 * half), theme, rng, cliff=True))
         wings = rng.sample(["north", "south", "east", "west"], 2)
         for i, side in enumerate(sorted(wings)):
             length, width = rng.uniform(4, 7), rng.uniform(3, 5)
             dx, dy = {"north": (0, 1), "south": (0, -1), "east": (1, 0), "west": (-1, 0)}[side]
             center = (dx * (half + length / 2), dy * (half + length / 2))
             size = (width, length) if dx == 0 else (length, width)
-            children.append(floor_tile("wing%d" % i, center, size, theme, rng))
-        children.append({"name": "edge", "note": {"about": "no walls: a unit pushed off a floor edge falls",
-                                                  "look": [rect((0, 0), (2, 2), EDGE_COLOR)]}})
+            children.append(floor_tile("wing%d" % i, center, size, theme, rng, cliff=True))
+        children.append({"name": "edge", "note": {"about": "no walls: a unit pushed off a floor edge falls"}})
     else:
         theme = "arena"
         half = (regen + 2, regen + 2) if step % 2 else (regen + 3.5, regen + 1)
         children.append(floor_tile("floor", (0, 0), (2 * half[0], 2 * half[1]), theme, rng))
+        children.append(arena_marks(step, half))
         children.extend(room_walls(half, theme))
         if step >= 10:
             children.extend(inner_walls("pillars", half, regen, theme, rng))
@@ -330,13 +421,45 @@ def arena_map(step):
         "targetTotalHeroNum": row["rivals"],
         "targetTotalMonNum": row["mon"],
     }
-    note = {"about": "arena step %d: %d rivals race to the top scale level%s" %
-                     (step, row["rivals"], "; a platform with open edges" if row["fall"] else ""),
-            "look": {"background": EDGE_COLOR if row["fall"] else THEMES[theme]["wall"]}}
-    return map_root("arena%d" % step, dungeon, children, note)
+    about = "arena step %d: %d rivals race to the top scale level%s" % (
+        step, row["rivals"], "; a platform with open edges" if row["fall"] else "")
+    return map_root("arena%d" % step, dungeon, children, about,
+                    EDGE_COLOR if row["fall"] else shade(THEMES[theme]["wall"], 0.7))
 
 
 # ---------------------------------------------------------------- the town
+
+
+SKIN = "#F2C9A0FF"
+INK = "#2A2A2AFF"
+
+# What each townsman carries or wears, drawn over the body, seen from above facing +y.
+TOWNSMAN_EXTRAS = {
+    "merchant": [circle((-0.5, -0.15), 0.22, "#B08850FF", outline=INK, width=0.04),      # a sack
+                 rect((0, 0.32), (0.62, 0.12), "#2E6B45FF")],                          # a cap's brim
+    "smith": [rect((0, -0.05), (0.7, 0.5), "#3A2A22FF", outline=INK, width=0.04),          # the apron
+              rect((0.75, 0), (0.55, 0.4), "#555A60FF", outline=INK, width=0.04),          # the anvil
+              rect((0.55, 0.45), (0.12, 0.5), "#8A6A40FF", angle=-30),                     # the hammer's haft
+              rect((0.7, 0.7), (0.3, 0.2), "#9AA0A8FF", outline=INK, width=0.04, angle=-30)],
+    "arena": [circle((-0.55, 0.05), 0.28, "#C8A040FF", outline=INK, width=0.05),           # a shield
+              rect((0.55, 0.45), (0.1, 0.8), "#D8D8E0FF", outline=INK, width=0.03)],       # a sword
+    "guide": [rect((0.55, 0.1), (0.1, 1.3), "#8A6A40FF"),                                  # a staff
+              circle((0.55, 0.78), 0.12, "#9FE0FFFF", outline=INK, width=0.03),
+              rect((-0.35, -0.3), (0.36, 0.28), "#D8C89AFF", outline=INK, width=0.03)],    # a map
+    "elder": [circle((0, 0.42), 0.2, "#F4F4F4FF", outline="#BBBBBBFF", width=0.03),          # a beard
+              rect((0.55, 0.15), (0.1, 1.1), "#6B4A2AFF")],                                # a cane
+}
+
+
+def townsman_look(body_color, extras):
+    """A person seen from above facing +y: shoulders in the body colour, arms, a head, and what they carry."""
+    shapes = [rect((0, -0.05), (1.0, 0.55), body_color, outline=INK, width=0.05),
+              circle((-0.5, 0), 0.16, shade(body_color, 0.8), outline=INK, width=0.04),
+              circle((0.5, 0), 0.16, shade(body_color, 0.8), outline=INK, width=0.04)]
+    shapes += extras
+    shapes += [circle((0, 0.05), 0.3, SKIN, outline=INK, width=0.05),
+               circle((0, -0.05), 0.27, shade(body_color, 0.55))]  # hair over the back of the head
+    return look(shapes, shadow=True)
 
 
 def townsman(name, code, at, action, body_color, ui_path=None, options=None, model=None):
@@ -353,20 +476,17 @@ def townsman(name, code, at, action, body_color, ui_path=None, options=None, mod
         "note": "keeps the hero from walking through the townsman",
         "components": [{"type": "circle_collider", "radius": 0.55}],
     }
-    skin = model or {
-        "name": "model",
-        "note": {"look": [circle((0, 0), 0.55, body_color, outline="#2A2A2AFF"),
-                          circle((0, 0.3), 0.3, "#F2C9A0FF", outline="#2A2A2AFF")],
-                 "drawing": "seen from above, facing +y"},
-    }
+    role = code.split("_", 1)[1]
+    skin = model or {"name": "model", "components": [townsman_look(body_color, TOWNSMAN_EXTRAS[role])]}
     return {
         "name": name,
         "tag": "npc",
         "layer": "portal",
         "position": [at[0], at[1], 0],
-        "note": {"look": [circle((0, 0), 1.6, "#FFFFFF14", outline="#FFFFFF40")],
-                 "about": "stand in the ring to talk"},
-        "components": [comp, {"type": "circle_collider", "radius": 1.6, "is_trigger": True, "mask": ["hero"]}],
+        "note": {"about": "stand in the ring to talk"},
+        "components": [comp, {"type": "circle_collider", "radius": 1.6, "is_trigger": True, "mask": ["hero"]},
+                       look([circle((0, 0), 1.6, "#FFFFFF14"), ring((0, 0), 1.6, "#FFFFFF50", 0.06)],
+                            order=ORDER_MARK)],
         "children": [body, skin, label()],
     }
 
@@ -375,13 +495,15 @@ def chick_node():
     """The pet chick: a dynamic body blocked by walls and houses, and a trigger the hero's pick-up touches."""
     skin = {"name": "skin", "note": "turned about z to face the heading", "children": [{
         "name": "model",
-        "note": {"look": [circle((0, 0), 0.25, "#FFE14DFF", outline="#C9A21FFF"),
-                          circle((0, 0.17), 0.13, "#FFE866FF", outline="#C9A21FFF"),
-                          circle((0, 0.3), 0.05, "#FF9A1FFF"),
-                          circle((-0.06, 0.2), 0.025, "#202020FF"),
-                          circle((0.06, 0.2), 0.025, "#202020FF")],
-                 "drawing": "seen from above, facing +y"},
-        "components": [{"type": "animator", "controller": "anim/chick"}]}]}
+        "components": [{"type": "animator", "controller": "anim/chick"},
+                       look([circle((0, -0.02), 0.25, "#FFE14DFF", outline="#C9A21FFF", width=0.04),
+                             circle((-0.2, -0.05), 0.09, "#F5CC30FF", outline="#C9A21FFF", width=0.03),
+                             circle((0.2, -0.05), 0.09, "#F5CC30FF", outline="#C9A21FFF", width=0.03),
+                             circle((0, 0.17), 0.14, "#FFE866FF", outline="#C9A21FFF", width=0.04),
+                             {"shape": "polygon", "points": [[-0.05, 0.27], [0.05, 0.27], [0, 0.36]],
+                              "color": "#FF9A1FFF"},
+                             circle((-0.06, 0.2), 0.025, "#202020FF"),
+                             circle((0.06, 0.2), 0.025, "#202020FF")], shadow=True)]}]}
     return {
         "name": "chick",
         "tag": "item",
@@ -399,6 +521,26 @@ def chick_node():
     }
 
 
+# The town's houses: walls, roof, trim; one per corner of the town.
+HOUSES = [((-9, 12.5), "#C9A36BFF", "#8A4B2BFF"), ((9, 12.5), "#D8C8A8FF", "#3F5F8AFF"),
+          ((-9.5, -12.5), "#B8A890FF", "#5E7A3AFF"), ((9.5, -12.5), "#C9A36BFF", "#A0402AFF")]
+
+
+def house_look(size, wall_color, roof_color, door_side):
+    """A house seen from above: a shadow cast to the south-east, the roof in two slopes with its ridge, a
+    chimney, and the door step on the street side."""
+    w, h = size
+    door_y = -h / 2 - 0.15 if door_side == "south" else h / 2 + 0.15
+    return look([rect((0.25, -0.3), (w, h), "#00000050"),
+                 rect((0, 0), (w, h), wall_color, outline="#5A3A20FF", width=0.08),
+                 rect((0, h / 4), (w + 0.4, h / 2 + 0.1), roof_color, outline=shade(roof_color, 0.6), width=0.06),
+                 rect((0, -h / 4), (w + 0.4, h / 2 + 0.1), shade(roof_color, 0.8), outline=shade(roof_color, 0.6),
+                      width=0.06),
+                 rect((0, 0), (w + 0.4, 0.12), shade(roof_color, 1.3)),
+                 rect((w / 3, h / 4 + 0.2), (0.45, 0.45), "#6E5E56FF", outline="#3A302AFF", width=0.05),
+                 rect((0, door_y), (0.9, 0.3), "#8A6A48FF", outline="#5A3A20FF", width=0.04)])
+
+
 def lobby_map():
     rng = random.Random(7)
     theme = "town"
@@ -406,29 +548,42 @@ def lobby_map():
     t = THEMES[theme]
     children = [floor_tile("floor", (0, 0), (2 * hx, 2 * hy), theme, rng)]
     # The town square and its roads, drawn on the floor.
+    stone = t["pattern"]
+    square = [rect((0, 0), (2.5, 2 * hy), stone), rect((0, 4), (2 * hx, 2.0), stone),
+              circle((0, 0), 4.6, shade(stone, 0.85)), circle((0, 0), 4.4, stone)]
+    # Paving stones along the roads.
+    for y in range(-15, 16, 2):
+        if abs(y) > 4:
+            square.append(rect((0.6 * (1 if y % 4 else -1), y), (0.9, 0.6), shade(stone, 0.9)))
+    for x in range(-11, 12, 2):
+        if abs(x) > 4:
+            square.append(rect((x, 4 + 0.5 * (1 if x % 4 else -1)), (0.6, 0.9), shade(stone, 0.9)))
     children.append({"name": "square", "position": [0, 0, 0],
-                     "note": {"look": [circle((0, 0), 4.5, t["pattern"]), rect((0, 0), (2.5, 2 * hy), t["pattern"]),
-                                       rect((0, 4), (2 * hx, 2.0), t["pattern"]),
-                                       circle((0, 0), 1.2, "#7FB8E0FF", outline="#8A8A8AFF")],
-                              "about": "a fountain in the middle of the square"}})
-    children.append(wall("fountain", (0, 0), (1.6, 1.6), theme))
+                     "components": [look(square, order=ORDER_MARK)]})
+    # The fountain in the middle of the square: a stone basin with water and its spout.
+    children.append({"name": "fountain", "tag": "wall", "layer": "wall", "position": [0, 0, 0],
+                     "components": [look([circle((0, 0), 1.25, "#9A9A9AFF", outline="#5E5E5EFF", width=0.1),
+                                          circle((0, 0), 1.0, "#5FA8E0FF"),
+                                          ring((0, 0), 0.7, "#9FD4F8C0", 0.06),
+                                          ring((0, 0), 0.4, "#CFEAFFD0", 0.05),
+                                          circle((0, 0), 0.25, "#B0B0B0FF", outline="#6E6E6EFF", width=0.05),
+                                          circle((0, 0), 0.1, "#E8F6FFFF")]),
+                                    {"type": "box_collider", "size": [1.6, 1.6]}]})
     children.extend(room_walls((hx, hy), theme))
-    # Houses along the edges, solid.
-    for i, (x, y) in enumerate([(-9, 12.5), (9, 12.5), (-9.5, -12.5), (9.5, -12.5)]):
+    # Houses along the edges, solid; their doors face the middle of the town.
+    for i, ((x, y), wall_color, roof) in enumerate(HOUSES):
         node = wall("house%d" % i, (x, y), (4, 3.5), theme)
-        node["note"] = {"look": [rect((0, 0), (4, 3.5), "#C9A36BFF", outline="#5A3A20FF"),
-                                 rect((0, 0.6), (4.4, 2.2), "#8A4B2BFF")]}
+        node["components"][0] = house_look((4, 3.5), wall_color, roof, "south" if y > 0 else "north")
         children.append(node)
     children += [entrance(0, (0, -3)), entrance(1, (0, -11))]
     smith_model = {
         "name": "model",
-        "note": {"look": [circle((0, 0), 0.6, "#6B4A3AFF", outline="#2A2A2AFF"),
-                          rect((0.7, 0), (0.5, 0.4), "#555A60FF")],
-                 "about": "the smith at the anvil"},
+        "note": {"about": "the smith at the anvil"},
         "components": [
             {"type": "animator", "controller": "anim/smith"},
             {"type": "skinSpeaker", "clip": "sound/smith_hit", "maxDistance": 12},
             {"type": "animationEventListener_smith"},
+            townsman_look("#6B4A3AFF", TOWNSMAN_EXTRAS["smith"]),
         ],
     }
     children += [
@@ -446,8 +601,8 @@ def lobby_map():
         "tag": "item",
         "layer": "portal",
         "position": [0, -14, 0],
-        "note": {"look": [circle((0, 0), 1.1, "#6FD3FFC0", outline="#FFFFFFFF"), circle((0, 0), 0.6, "#FFFFFF60")]},
         "components": [
+            portal_look("#6FD3FFC0"),
             {"type": "portal_target", "name": "portal", "mapCode": "dungeon1", "num": 0},
             {"type": "circle_collider", "radius": 1.0, "is_trigger": True, "mask": ["hero"]},
         ],
@@ -455,8 +610,11 @@ def lobby_map():
     })
     # Places kept for the rewarded-ad stands; nothing runs on them yet.
     for name, at, color in [("adReward_equip", (-4, -7), "#FFD21FFF"), ("adReward_food", (4, -7), "#FF8A3DFF")]:
+        stand = look([rect((0, 0), (1.4, 1.0), color, outline="#5A3A20FF", width=0.08),
+                      rect((0, 0.2), (1.6, 0.35), "#F4F0E0FF", outline="#5A3A20FF", width=0.05),
+                      circle((0, -0.15), 0.22, "#FFFFFFC0")], shadow=True)
         children.append({"name": name, "tag": "adReward", "position": [at[0], at[1], 0],
-                         "note": {"about": "a rewarded-ad stand", "look": [rect((0, 0), (1.4, 1.0), color, outline="#5A3A20FF")]},
+                         "note": {"about": "a rewarded-ad stand"}, "components": [stand],
                          "children": [label(name, y=1.2, size=0.4)]})
     children.append(chick_node())
     dungeon = {
@@ -468,9 +626,9 @@ def lobby_map():
         "targetTotalHeroNum": 0,
         "targetTotalMonNum": 0,
     }
-    note = {"about": "the town: the shop, the smith's inventory, the arena master, the dungeon guide, the elder's "
-                     "options, the way to dungeon 1 and the pet chick", "look": {"background": t["wall"]}}
-    return map_root("lobby", dungeon, children, note)
+    about = ("the town: the shop, the smith's inventory, the arena master, the dungeon guide, the elder's "
+             "options, the way to dungeon 1 and the pet chick")
+    return map_root("lobby", dungeon, children, about, shade(t["wall"], 0.7))
 
 
 # ---------------------------------------------------------------- output

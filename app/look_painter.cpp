@@ -1,0 +1,332 @@
+#include "app/look_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+
+namespace kolva::app {
+
+using engine::color;
+using engine::look;
+using engine::look_kind;
+using engine::look_shape;
+using engine::vec2;
+using engine::vec3;
+
+namespace {
+
+// A 3 x 3 linear map, columns are the images of the local axes.
+struct mat3 {
+    vec3 c[3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    vec3 operator*(vec3 v) const { return c[0] * v.x + c[1] * v.y + c[2] * v.z; }
+    mat3 operator*(const mat3& o) const {
+        mat3 m;
+        for (int i = 0; i < 3; ++i) m.c[i] = *this * o.c[i];
+        return m;
+    }
+};
+
+mat3 rotation_x(float deg) {
+    const float r = deg * engine::deg_to_rad, c = std::cos(r), s = std::sin(r);
+    mat3 m;
+    m.c[1] = {0, c, s};
+    m.c[2] = {0, -s, c};
+    return m;
+}
+mat3 rotation_y(float deg) {
+    const float r = deg * engine::deg_to_rad, c = std::cos(r), s = std::sin(r);
+    mat3 m;
+    m.c[0] = {c, 0, -s};
+    m.c[2] = {s, 0, c};
+    return m;
+}
+mat3 rotation_z(float deg) {
+    const float r = deg * engine::deg_to_rad, c = std::cos(r), s = std::sin(r);
+    mat3 m;
+    m.c[0] = {c, s, 0};
+    m.c[1] = {-s, c, 0};
+    return m;
+}
+
+// The object's local axes in the world: its parents' maps, then its own turn (about z, then x, then y) and
+// scale.
+mat3 world_linear(const engine::game_object& o) {
+    const vec3 e = o.local_euler, s = o.local_scale;
+    mat3 scale;
+    scale.c[0] = {s.x, 0, 0};
+    scale.c[1] = {0, s.y, 0};
+    scale.c[2] = {0, 0, s.z};
+    mat3 own = rotation_y(e.y) * rotation_x(e.x) * rotation_z(e.z) * scale;
+    if (const engine::game_object* p = o.parent()) return world_linear(*p) * own;
+    return own;
+}
+
+color times(color a, color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// How far a look's shapes reach from its origin, in its own units.
+float reach_of(const look& l) {
+    float reach = 0;
+    for (const look_shape& sh : l.shapes) {
+        float r = 0;
+        switch (sh.shape) {
+        case look_kind::circle:
+        case look_kind::ring:
+            r = sh.at.length() + sh.radius;
+            break;
+        case look_kind::rect:
+        case look_kind::sprite:
+            r = sh.at.length() + sh.size.length() * 0.5f;
+            break;
+        case look_kind::polygon:
+        case look_kind::line:
+            for (vec2 p : sh.points) r = std::max(r, p.length() + sh.width);
+            break;
+        case look_kind::text:
+            r = sh.at.length() + sh.size.y * (0.6f * static_cast<float>(sh.text.size()) + 1);
+            break;
+        }
+        reach = std::max(reach, r);
+    }
+    return reach;
+}
+
+// How far a look's body reaches, for its shadow: circles and rects, not the thin lines and texts around it.
+float body_of(const look& l) {
+    float body = 0;
+    for (const look_shape& sh : l.shapes) {
+        if (sh.shape == look_kind::circle)
+            body = std::max(body, sh.at.length() + sh.radius);
+        else if (sh.shape == look_kind::rect || sh.shape == look_kind::sprite)
+            body = std::max(body, sh.at.length() + std::min(sh.size.x, sh.size.y) * 0.5f);
+    }
+    return body > 0 ? body : reach_of(l) * 0.6f;
+}
+
+constexpr int circle_segments = 24;
+
+} // namespace
+
+look_placement place_look(const engine::game_object& o, bool upright) {
+    look_placement p;
+    const vec3 at = o.position();
+    p.height = -at.z;
+    p.ground = at.xy();
+    p.origin = at.xy() + vec2{0, p.height * lift_per_height};
+    const float grow = std::clamp(1 + p.height * growth_per_height, 0.25f, 3.0f);
+    if (upright) {
+        const vec3 s = o.lossy_scale();
+        p.axis_x = {std::abs(s.x) * grow, 0};
+        p.axis_y = {0, std::abs(s.y) * grow};
+    } else {
+        const mat3 m = world_linear(o);
+        p.axis_x = m.c[0].xy() * grow;
+        p.axis_y = m.c[1].xy() * grow;
+    }
+    return p;
+}
+
+look_painter::look_painter(engine::renderer& r) : r_(r) {}
+look_painter::~look_painter() = default;
+
+engine::texture_id look_painter::sprite(const std::string& path) {
+    const engine::texture_id id = sprites_ ? sprites_->sprite(path) : 0;
+    if (id == 0 && missing_.insert(path).second) engine::log_warning("field sprite not found: " + path);
+    return id;
+}
+
+void look_painter::draw(engine::scene& s, const field_projection& view) {
+    view_ = view;
+    drawn_looks_ = drawn_shapes_ = seen_looks_ = 0;
+    if (!sprites_ || sprites_content_ != s.content()) {
+        sprites_ = std::make_unique<engine::screen_renderer>(r_, s.content());
+        sprites_content_ = s.content();
+    }
+    // The window in field units, to leave out what cannot reach into it.
+    const float half_w = view.window.x * 0.5f / view.pixels_per_unit;
+    const float half_h = view.window.y * 0.5f / view.pixels_per_unit;
+    entries_.clear();
+    const auto& all = s.all_components();
+    const engine::class_desc* look_desc = &look::static_desc();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::component* c = all[i];
+        if (&c->desc() != look_desc || !c->is_active_and_enabled()) continue;
+        const auto& l = static_cast<const look&>(*c);
+        if (l.shapes.empty() || l.tint.a <= 0) continue;
+        ++seen_looks_;
+        entry e{&l, place_look(l.object(), l.upright), l.order <= floor_order ? 0 : 1, i};
+        const float scale = std::max(e.place.axis_x.length(), e.place.axis_y.length());
+        const float reach = reach_of(l) * scale;
+        const vec2 d = e.place.origin - view.centre;
+        const bool shadow_in = l.shadow && std::abs(e.place.ground.x - view.centre.x) <= half_w + reach &&
+                               std::abs(e.place.ground.y - view.centre.y) <= half_h + reach;
+        if ((std::abs(d.x) > half_w + reach || std::abs(d.y) > half_h + reach) && !shadow_in) continue;
+        entries_.push_back(e);
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const entry& a, const entry& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.band == 1 && a.place.height != b.place.height) return a.place.height < b.place.height;
+        if (a.look->order != b.look->order) return a.look->order < b.look->order;
+        return a.index < b.index;
+    });
+    // Ground first, then every shadow on it, then the rest.
+    auto first_above = std::find_if(entries_.begin(), entries_.end(), [](const entry& e) { return e.band == 1; });
+    for (auto it = entries_.begin(); it != first_above; ++it) draw_look(*it);
+    for (auto it = first_above; it != entries_.end(); ++it)
+        if (it->look->shadow) draw_shadow(*it);
+    for (auto it = first_above; it != entries_.end(); ++it) draw_look(*it);
+}
+
+void look_painter::draw_shadow(const entry& e) {
+    const float h = e.place.height;
+    if (h < -0.05f) return; // sunk below the floor: no shadow
+    const float grow = std::clamp(1 + h * growth_per_height, 0.25f, 3.0f);
+    const float scale = std::max(e.place.axis_x.length(), e.place.axis_y.length()) / grow;
+    const float radius = body_of(*e.look) * scale / (1 + 0.12f * h) * view_.pixels_per_unit;
+    if (radius < 0.5f) return;
+    const float alpha = 0.32f * e.look->tint.a / (1 + 0.25f * h);
+    const vec2 c = view_.to_screen(e.place.ground);
+    if (sprites_) {
+        if (const engine::texture_id t = sprites_->sprite("sprite/field/shadow")) {
+            engine::sprite_options o;
+            o.tint = {1, 1, 1, alpha / 0.32f};
+            r_.draw_texture(t, {c.x - radius * 1.1f, c.y - radius * 1.1f, radius * 2.2f, radius * 2.2f}, o);
+            return;
+        }
+    }
+    r_.fill_circle(c, radius, {0, 0, 0, alpha});
+}
+
+void look_painter::draw_look(const entry& e) {
+    ++drawn_looks_;
+    for (const look_shape& sh : e.look->shapes) draw_shape(sh, e);
+}
+
+void look_painter::draw_outline(const std::vector<vec2>& pts, float width, color c) {
+    if (c.a <= 0 || width <= 0 || pts.size() < 2) return;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        // Each edge runs on by half its width so the corners close.
+        const vec2 d = (b - a).normalized() * (width * 0.5f);
+        r_.draw_line(a - d, b + d, width, c);
+    }
+}
+
+void look_painter::draw_shape(const look_shape& sh, const entry& e) {
+    const color tint = e.look->tint;
+    const color fill = times(sh.fill, tint), outline = times(sh.outline, tint);
+    const float ppu = view_.pixels_per_unit;
+    // Local units to window pixels: the two columns of the map and where a local point lands.
+    const vec2 ax{e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu};
+    const vec2 ay{e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu};
+    const vec2 o = view_.to_screen(e.place.origin);
+    const auto map = [&](vec2 p) { return o + ax * p.x + ay * p.y; };
+    const float lx = ax.length(), ly = ay.length();
+    const float area_scale = std::sqrt(std::abs(ax.x * ay.y - ax.y * ay.x)); // pixels per unit on average
+    const bool round = std::abs(lx - ly) <= 0.01f * std::max(lx, ly) && std::abs(dot(ax, ay)) <= 0.01f * lx * ly;
+    const float line_px = std::max(1.0f, sh.width * area_scale);
+    ++drawn_shapes_;
+    const auto ellipse = [&](float radius) {
+        points_.clear();
+        for (int i = 0; i < circle_segments; ++i) {
+            const float a = static_cast<float>(i) * (6.2831853f / circle_segments);
+            points_.push_back(map(sh.at + vec2{std::cos(a), std::sin(a)} * radius));
+        }
+    };
+    switch (sh.shape) {
+    case look_kind::circle:
+        if (round) {
+            const vec2 c = map(sh.at);
+            const float r = sh.radius * lx;
+            if (fill.a > 0) r_.fill_circle(c, r, fill);
+            if (outline.a > 0) r_.draw_ring(c, r, std::min(r, line_px), outline);
+        } else {
+            ellipse(sh.radius);
+            if (fill.a > 0) r_.fill_polygon(points_, fill);
+            draw_outline(points_, line_px, outline);
+        }
+        break;
+    case look_kind::ring:
+        if (round) {
+            const float r = sh.radius * lx;
+            if (fill.a > 0) r_.draw_ring(map(sh.at), r, std::min(r, line_px), fill);
+        } else {
+            ellipse(sh.radius - sh.width * 0.5f);
+            draw_outline(points_, line_px, fill);
+        }
+        break;
+    case look_kind::rect: {
+        points_.clear();
+        const vec2 h = sh.size * 0.5f;
+        for (vec2 corner : {vec2{-h.x, -h.y}, vec2{h.x, -h.y}, vec2{h.x, h.y}, vec2{-h.x, h.y}})
+            points_.push_back(map(sh.at + engine::rotate_deg(corner, sh.angle)));
+        if (fill.a > 0) r_.fill_polygon(points_, fill);
+        draw_outline(points_, line_px, outline);
+        break;
+    }
+    case look_kind::polygon:
+        points_.clear();
+        for (vec2 p : sh.points) points_.push_back(map(p));
+        if (fill.a > 0) r_.fill_polygon(points_, fill);
+        draw_outline(points_, line_px, outline);
+        break;
+    case look_kind::line:
+        if (sh.points.size() == 2 && fill.a > 0) r_.draw_line(map(sh.points[0]), map(sh.points[1]), line_px, fill);
+        break;
+    case look_kind::text: {
+        if (sh.text.empty() || fill.a <= 0) break;
+        const float px = sh.size.y * area_scale;
+        if (px < 2) break;
+        const vec2 c = map(sh.at);
+        if (outline.a > 0) {
+            const float d = std::max(1.0f, px * 0.06f);
+            for (vec2 off : {vec2{-d, 0}, vec2{d, 0}, vec2{0, -d}, vec2{0, d}, vec2{-d, -d}, vec2{d, -d},
+                             vec2{-d, d}, vec2{d, d}})
+                r_.draw_text(sh.text, c + off, px, outline, engine::text_align::center);
+        }
+        r_.draw_text(sh.text, c, px, fill, engine::text_align::center);
+        break;
+    }
+    case look_kind::sprite:
+        draw_sprite(sh, e, tint);
+        break;
+    }
+}
+
+void look_painter::draw_sprite(const look_shape& sh, const entry& e, color tint) {
+    const float ppu = view_.pixels_per_unit;
+    const vec2 ax{e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu};
+    const vec2 ay{e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu};
+    const vec2 o = view_.to_screen(e.place.origin);
+    const auto map = [&](vec2 p) { return o + ax * p.x + ay * p.y; };
+    const engine::texture_id t = sprite(sh.sprite);
+    if (t == 0) {
+        // A missing sprite shows as a magenta square with two black quarters, where it would have been.
+        const vec2 h = sh.size * 0.5f;
+        const auto quad = [&](vec2 lo, vec2 hi, color c) {
+            points_.clear();
+            for (vec2 corner : {vec2{lo.x, lo.y}, vec2{hi.x, lo.y}, vec2{hi.x, hi.y}, vec2{lo.x, hi.y}})
+                points_.push_back(map(sh.at + engine::rotate_deg(corner, sh.angle)));
+            r_.fill_polygon(points_, times(c, tint));
+        };
+        quad({-h.x, -h.y}, {h.x, h.y}, {1, 0, 1, 1});
+        quad({-h.x, 0}, {0, h.y}, {0, 0, 0, 1});
+        quad({0, -h.y}, {h.x, 0}, {0, 0, 0, 1});
+        return;
+    }
+    // The sprite's own axes on the screen: its width along the turned x axis, its height along y.
+    const vec2 sx = ax * std::cos(sh.angle * engine::deg_to_rad) + ay * std::sin(sh.angle * engine::deg_to_rad);
+    const vec2 sy = ay * std::cos(sh.angle * engine::deg_to_rad) - ax * std::sin(sh.angle * engine::deg_to_rad);
+    const float w = sh.size.x * sx.length(), h = sh.size.y * sy.length();
+    if (w < 0.5f || h < 0.5f) return;
+    const vec2 c = map(sh.at);
+    engine::sprite_options opt;
+    opt.tint = tint;
+    opt.rotation = std::atan2(sx.y, sx.x) * engine::rad_to_deg; // screen y runs down: clockwise
+    opt.flip_x = sx.x * sy.y - sx.y * sy.x > 0;                 // a mirrored object
+    r_.draw_texture(t, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, opt);
+}
+
+} // namespace kolva::app

@@ -1,0 +1,93 @@
+#pragma once
+// Draws the looks of a scene onto a renderer, the field seen from above. Each look goes through its object's
+// whole world transform: turns about z turn it, scales size it, tumbles about x or y squash it (the ground
+// plane sees the shape's shadow-like projection). Height (negative z) lifts a look up the screen and makes it
+// a little larger, while its shadow stays on the ground. Upright looks keep their size but never turn.
+//
+// Order: floors first (orders at or below floor_order, by order then creation), then the shadows, then every
+// other look by height (lowest first), then order, then creation.
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/look.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/screen_renderer.h"
+
+namespace kolva::app {
+
+// How field points land in window pixels this frame (y of the field points up the screen).
+struct field_projection {
+    engine::vec2 centre;        // the field point at the middle of the window
+    float pixels_per_unit = 32; // the zoom
+    engine::vec2 window;        // the window's size in pixels
+
+    engine::vec2 to_screen(engine::vec2 field) const {
+        return {window.x * 0.5f + (field.x - centre.x) * pixels_per_unit,
+                window.y * 0.5f - (field.y - centre.y) * pixels_per_unit};
+    }
+};
+
+// Where a look's own units lie on the field: local (x, y) lands at origin + x * axis_x + y * axis_y.
+struct look_placement {
+    engine::vec2 origin;       // lifted by the height
+    engine::vec2 ground;       // the point on the ground under the object
+    float height = 0;          // -z: above the ground when positive
+    engine::vec2 axis_x{1, 0}; // field units per local unit along the object's x
+    engine::vec2 axis_y{0, 1};
+};
+
+// Field units a look rises up the screen per unit of height, and how much larger it grows per unit.
+inline constexpr float lift_per_height = 1.0f;
+inline constexpr float growth_per_height = 0.08f;
+// Looks with an order at or below this one are ground: drawn before everything else, whatever their height.
+inline constexpr int floor_order = -100;
+
+// The placement of an object's look, from its world position, rotations (about all three axes, through its
+// parents) and scale.
+look_placement place_look(const engine::game_object& o, bool upright);
+
+class look_painter {
+public:
+    explicit look_painter(engine::renderer& r);
+    ~look_painter();
+    look_painter(const look_painter&) = delete;
+    look_painter& operator=(const look_painter&) = delete;
+
+    // Draws every active, enabled look of the scene that reaches into the window.
+    void draw(engine::scene& s, const field_projection& view);
+
+    // Counts of the last draw.
+    int drawn_looks() const { return drawn_looks_; }
+    int drawn_shapes() const { return drawn_shapes_; }
+    // Looks the scene held at the last draw (drawn or outside the window).
+    int seen_looks() const { return seen_looks_; }
+
+private:
+    struct entry {
+        const engine::look* look;
+        look_placement place;
+        int band;          // 0 ground, 1 the rest
+        std::size_t index; // creation order
+    };
+    void draw_look(const entry& e);
+    void draw_shadow(const entry& e);
+    void draw_shape(const engine::look_shape& sh, const entry& e);
+    void draw_sprite(const engine::look_shape& sh, const entry& e, engine::color tint);
+    void draw_outline(const std::vector<engine::vec2>& screen_points, float width, engine::color c);
+    engine::texture_id sprite(const std::string& path);
+
+    engine::renderer& r_;
+    std::unique_ptr<engine::screen_renderer> sprites_; // the sprite cache, built on the scene's content
+    const engine::content_library* sprites_content_ = nullptr;
+    std::unordered_set<std::string> missing_; // sprite paths already reported
+    std::vector<entry> entries_;
+    std::vector<engine::vec2> points_;
+    field_projection view_;
+    int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0;
+};
+
+} // namespace kolva::app
