@@ -11,7 +11,10 @@
 
 #include "app/content_check.h"
 #include "app/field_view.h"
+#include "app/focus_pause.h"
+#include "app/frame_stats.h"
 #include "app/game_run.h"
+#include "app/letterbox.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
@@ -32,6 +35,13 @@ namespace {
 
 constexpr double sim_frame_dt = 1.0 / 60.0; // the headless runner's exact frame time
 constexpr engine::vec2i view_size{540, 960};
+
+// A key went down (not a repeat) among the window's events.
+bool pressed(const engine::window_events& events, std::string_view key) {
+    for (const engine::key_event& k : events.keys)
+        if (k.down && !k.repeat && k.name == key) return true;
+    return false;
+}
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -196,26 +206,43 @@ int run_play(const options& o, const char* argv0) {
     wo.title = "Kolva";
     wo.fonts = fonts_of(run);
     engine::window_renderer window(wo);
-    field_view view(window);
+    // The field and the screens draw in the portrait frame, letterboxed in the window.
+    letterbox_renderer framed(window);
+    field_view view(framed);
+    const float view_zoom = view.base_pixels_per_unit; // the field's zoom in a frame of view_size
     engine::window_events events;
+    focus_pause pause(pause_device_sound);
+    frame_stats stats;
+    engine::game_clock& clock = run.world().clock();
 
     run.world().input().set_window_size(window.size());
 
-    auto last = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
+    auto last = started;
     while (true) {
+        const auto frame_start = std::chrono::steady_clock::now();
         window.poll_events(events);
         if (events.close_requested) break;
-        // The frame's input step reads what the window reported since the last frame.
+        if (o.quit_after >= 0 && seconds_since(started) >= o.quit_after) break;
+        if (pressed(events, "F11")) window.toggle_fullscreen();
+        pause.set_focused(window.focused(), clock);
+        // The field keeps the zoom it has in the default window, scaled with the frame.
+        framed.refit();
+        view.base_pixels_per_unit = view_zoom * static_cast<float>(framed.size().y) / view_size.y;
+        // The frame's input step reads what the window reported since the last frame (Escape arrives there
+        // as the back key).
         run.world().input().push(events);
-        const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
+        const double elapsed = std::chrono::duration<double>(frame_start - last).count();
+        last = frame_start;
+        pause.before_frame(clock);
         run.world().advance(elapsed, &view);
+        stats.add(1000.0 * seconds_since(frame_start));
         // Hold the frame-rate target: sleep off what is left of this frame's share.
-        const int target = std::max(1, run.world().clock().target_frame_rate);
-        const double budget = 1.0 / target - seconds_since(now);
+        const int target = std::max(1, clock.target_frame_rate);
+        const double budget = 1.0 / target - seconds_since(frame_start);
         if (budget > 0) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
     }
+    if (o.frame_stats) std::cout << stats.summary(seconds_since(started)) << "\n";
     return 0;
 }
 

@@ -13,7 +13,13 @@ const char* usage_text() {
 usage: kolva [options] <command> [command options]
 
 commands:
-  play                 the game in a window (540 x 960, resizable); needs a display
+  play                 the game in a window (540 x 960, resizable); needs a display. The portrait
+                       frame keeps its shape in a window of any size, with bars beside or above it.
+                       F11 switches desktop fullscreen on and off, Escape is the back key, and the
+                       game pauses (time and sound) while the window is in the background
+      --frame-stats      on exit, print the frames, frames per second, and the 50th and 99th
+                         percentile frame times in ms (input, update, draw and present of each frame)
+      --quit-after S     end play after S seconds of real time, as closing the window does
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
                          the hit-stop freeze count, so the game clock ("seconds") may end lower
@@ -77,6 +83,13 @@ std::string parse_map(const std::string& v) {
     return v;
 }
 
+double parse_quit_after(const std::string& v) {
+    double d = 0;
+    if (!engine::parse_number(v, d) || !(d >= 0) || d > 1e7)
+        throw usage_error("--quit-after takes a number of seconds from 0 up, not \"" + v + "\"");
+    return d;
+}
+
 double parse_seconds(const std::string& v) {
     double d = 0;
     if (!engine::parse_number(v, d) || d < 0 || d > 1e7)
@@ -120,6 +133,10 @@ options parse_options(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;
+        } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {
+            o.frame_stats = true;
+        } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
+            o.quit_after = parse_quit_after(value());
         } else if (a == "--out" && have_command && o.cmd == command::shot) {
             o.out = value();
         } else if (!a.empty() && a[0] == '-') {

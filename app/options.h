@@ -24,6 +24,8 @@ struct options {
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
+    bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
+    double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
 };
 
 // A command line that does not parse; the message is one line for standard error.

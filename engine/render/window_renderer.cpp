@@ -88,6 +88,18 @@ window_renderer::~window_renderer() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool window_renderer::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool window_renderer::set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_warning(std::string("cannot ") + (on ? "go fullscreen: " : "leave fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void window_renderer::poll_events(window_events& events) {
     events.clear();
     int window_w = 0, window_h = 0;
@@ -111,6 +123,8 @@ void window_renderer::poll_events(window_events& events) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.close_requested = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 events.resized = true;
                 events.size = size();

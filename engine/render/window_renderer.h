@@ -31,10 +31,19 @@ public:
     // Replaces events with everything that happened since the last poll.
     void poll_events(window_events& events);
 
+    // Desktop fullscreen (the window covers its display at the display's resolution) or back to a window;
+    // false with a warning when the window cannot change.
+    bool set_fullscreen(bool on);
+    bool fullscreen() const;
+    bool toggle_fullscreen() { return set_fullscreen(!fullscreen()); }
+    // The window has the keyboard focus, as its focus events last said (true until one says otherwise).
+    bool focused() const { return focused_; }
+
 private:
     window_renderer(SDL_Window* window, const window_options& options);
 
     SDL_Window* window_;
+    bool focused_ = true;
 };
 
 } // namespace engine
