@@ -1,4 +1,5 @@
 #include "engine/scene/describe.h"
+#include "game/core/ef_classes.h"
 #include "game/core/item.h"
 #include "game/core/item_equip.h"
 #include "game/core/item_gold.h"
@@ -19,6 +20,7 @@ void register_field_classes() {
     class_registry::add(item_equip::static_desc());
     class_registry::add(dungeon::static_desc());
     class_registry::add(entrance::static_desc());
+    register_ef_classes();
 }
 
 } // namespace kolva

@@ -1,5 +1,8 @@
 #include "game/core/unitSkin.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/rigidbody.h"
@@ -114,10 +117,72 @@ void unitSkin::getHitEffect() {
     start_routine(co_getHit());
 }
 
+namespace {
+
+engine::color towardsWhite(engine::color c) {
+    const float k = unitSkin::flashWhite;
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+// Holds one hit's share of the flash; a routine stopped early (its unit disabled or destroyed) lets go of it
+// when its frame goes.
+struct flash_hold {
+    std::function<void()> release;
+    explicit flash_hold(std::function<void()> r) : release(std::move(r)) {}
+    flash_hold(const flash_hold&) = delete;
+    flash_hold& operator=(const flash_hold&) = delete;
+    ~flash_hold() { end(); }
+    void end() {
+        if (!release) return;
+        auto r = std::move(release);
+        release = nullptr;
+        r();
+    }
+};
+
+} // namespace
+
+void unitSkin::beginFlash() {
+    if (flashDepth_++ > 0) return; // already white: the colours kept are the unit's own
+    flashSaved_.clear();
+    engine::game_object* box = box_skin_.get();
+    if (!box) return;
+    for (engine::look* l : box->get_components_in_children<engine::look>(true)) {
+        flashedLook f;
+        f.look = l;
+        f.colors.reserve(l->shapes.size() * 2);
+        for (engine::look_shape& s : l->shapes) {
+            f.colors.push_back(s.fill);
+            f.colors.push_back(s.outline);
+            s.fill = towardsWhite(s.fill);
+            s.outline = towardsWhite(s.outline);
+        }
+        flashSaved_.push_back(std::move(f));
+    }
+}
+
+void unitSkin::endFlash() {
+    if (flashDepth_ == 0 || --flashDepth_ > 0) return;
+    for (flashedLook& f : flashSaved_) {
+        engine::look* l = f.look.get();
+        if (!l) continue;
+        const std::size_t n = std::min(l->shapes.size(), f.colors.size() / 2);
+        for (std::size_t i = 0; i < n; ++i) {
+            l->shapes[i].fill = f.colors[2 * i];
+            l->shapes[i].outline = f.colors[2 * i + 1];
+        }
+    }
+    flashSaved_.clear();
+}
+
 engine::routine unitSkin::co_getHit() {
+    beginFlash();
+    flash_hold flash([this] { endFlash(); });
+    const double flashUntil = clock().time + flashTime;
     for (int n = 8; n >= 1; --n) {
         if (engine::game_object* box = box_skin_.get()) box->local_position = insideUnitSphere() * (n * 0.1f);
         co_await engine::wait_seconds(0.03);
+        if (clock().time + 1e-6 >= flashUntil) flash.end();
     }
 }
 

@@ -10,10 +10,12 @@
 // Presentation only: no rule reads it except the attack's hit moment, which the model's animation-event
 // listener forwards to the unit.
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/look.h"
 #include "engine/scene/object_ref.h"
 #include "engine/time/routine.h"
 #include "game/core/skinSpeaker.h"
@@ -73,7 +75,15 @@ public:
     // Starts the hit shake co_getHit.
     void getHitEffect();
     // The hit shake: for n = 8 down to 1, box_skin sits at a random point of the unit ball × n × 0.1 for 0.03 s.
+    // For its first flashTime seconds the looks under box_skin also flash white (overlapping hits share one
+    // flash); their colours come back exactly as they were, also when the routine is stopped early.
     engine::routine co_getHit();
+    // Seconds of game time a hit flashes the model.
+    static constexpr float flashTime = 0.08f;
+    // How far the flash takes each colour towards white (its alpha kept).
+    static constexpr float flashWhite = 0.75f;
+    // Whether a hit flash shows now.
+    bool isFlashing() const { return flashDepth_ > 0; }
     // Plays the clip at the content path once on the speaker (nothing without one).
     void playSound(const std::string& name);
 
@@ -90,6 +100,17 @@ private:
     mutable engine::ref<engine::animator> ani_; // the first animator among the children
     mutable engine::object_ref box_skin_;       // the animator's object
     mutable engine::ref<skinSpeaker> speaker;   // on the same object, may be absent
+
+    // The hit flash: the looks under box_skin with their own colours (fill and outline per shape), kept
+    // while at least one hit's flash runs.
+    struct flashedLook {
+        engine::ref<engine::look> look;
+        std::vector<engine::color> colors; // fill, outline, fill, outline, ... in shape order
+    };
+    void beginFlash();
+    void endFlash();
+    std::vector<flashedLook> flashSaved_;
+    int flashDepth_ = 0;
 };
 
 } // namespace kolva
