@@ -227,6 +227,16 @@ void look_painter::draw_shape(const look_shape& sh, const entry& e) {
     const float area_scale = std::sqrt(std::abs(ax.x * ay.y - ax.y * ay.x)); // pixels per unit on average
     const bool round = std::abs(lx - ly) <= 0.01f * std::max(lx, ly) && std::abs(dot(ax, ay)) <= 0.01f * lx * ly;
     const float line_px = std::max(1.0f, sh.width * area_scale);
+    // Shapes wholly outside the window are left out (a floor holds many).
+    if (sh.shape != look_kind::polygon && sh.shape != look_kind::line) {
+        const float reach = sh.shape == look_kind::circle || sh.shape == look_kind::ring ? sh.radius
+                            : sh.shape == look_kind::text
+                                ? sh.size.y * (0.6f * static_cast<float>(sh.text.size()) + 1)
+                                : sh.size.length() * 0.5f;
+        const vec2 c = map(sh.at);
+        const float r = reach * std::max(lx, ly) + line_px;
+        if (c.x + r < 0 || c.y + r < 0 || c.x - r > view_.window.x || c.y - r > view_.window.y) return;
+    }
     ++drawn_shapes_;
     const auto ellipse = [&](float radius) {
         points_.clear();

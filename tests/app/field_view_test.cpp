@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/content.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/look.h"
 #include "engine/widgets/text_element.h"
 #include "engine/widgets/widget_classes.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -42,6 +49,153 @@ TEST(FieldView, DrawsScreensOverTheFieldAndTextsOnIt) {
     label.set_active(false);
     view.render(s);
     EXPECT_FALSE(white_near(at));
+}
+
+} // namespace
+
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+
+constexpr engine::rgba8 red{255, 0, 0, 255};
+constexpr engine::rgba8 blue{0, 0, 255, 255};
+constexpr engine::rgba8 green{0, 255, 0, 255};
+constexpr engine::color red_c{1, 0, 0, 1}, blue_c{0, 0, 1, 1}, green_c{0, 1, 0, 1};
+
+engine::look_shape rect_shape(vec2 size, engine::color c) {
+    engine::look_shape sh;
+    sh.shape = engine::look_kind::rect;
+    sh.size = size;
+    sh.fill = c;
+    return sh;
+}
+
+engine::look_shape circle_shape(float radius, engine::color c) {
+    engine::look_shape sh;
+    sh.shape = engine::look_kind::circle;
+    sh.radius = radius;
+    sh.fill = c;
+    return sh;
+}
+
+engine::look& add_look(engine::game_object& o, engine::look_shape sh, int order = 0) {
+    auto& l = o.add_component<engine::look>();
+    l.shapes.push_back(std::move(sh));
+    l.order = order;
+    return l;
+}
+
+// A small window at 32 pixels per unit, its middle on the field's origin.
+struct small_field {
+    engine::offscreen_renderer out{{200, 200}, engine::load_font_settings(KOLVA_CONTENT)};
+    kolva::app::field_view view{out};
+    engine::scene s;
+    engine::rgba8 at(vec2 field) {
+        const vec2 p = view.to_screen(field);
+        return out.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+// Shapes go through the whole transform of their object and its parents: a turn about z turns them, a
+// scale sizes them, a tumble about x or y squashes them onto the ground; an upright look never turns.
+TEST(FieldView, LooksFollowTheirObjectsTransform) {
+    struct row {
+        const char* what;
+        vec3 parent_euler, euler, scale;
+        bool upright;
+        std::vector<vec2> inside, outside; // field points, for a 3 x 0.5 bar along the local x axis
+    };
+    const std::vector<row> rows = {
+        {"flat", {}, {}, {1, 1, 1}, false, {{1.3f, 0}, {0, 0.2f}}, {{0, 0.4f}, {1.7f, 0}}},
+        {"turned about z", {}, {0, 0, 90}, {1, 1, 1}, false, {{0, 1.3f}, {0.2f, 0}}, {{1.3f, 0}}},
+        {"scaled", {}, {}, {1.5f, 1.5f, 1}, false, {{2.1f, 0}, {0, 0.3f}}, {{2.4f, 0}, {0, 0.45f}}},
+        {"tumbled about y", {}, {0, 60, 0}, {1, 1, 1}, false, {{0.6f, 0}, {0, 0.2f}}, {{0.9f, 0}}},
+        {"under a tumbled parent", {0, 60, 0}, {}, {1, 1, 1}, false, {{0.6f, 0}}, {{0.9f, 0}}},
+        {"upright under a turned parent", {0, 0, 90}, {}, {1, 1, 1}, true, {{1.3f, 0}}, {{0, 1.3f}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        small_field f;
+        engine::game_object& parent = f.s.create("parent");
+        parent.local_euler = r.parent_euler;
+        engine::game_object& o = f.s.create("bar");
+        o.set_parent(&parent, false);
+        o.local_euler = r.euler;
+        o.local_scale = r.scale;
+        add_look(o, rect_shape({3, 0.5f}, red_c)).upright = r.upright;
+        f.view.render(f.s);
+        for (vec2 p : r.inside) EXPECT_EQ(f.at(p), red) << p.x << ", " << p.y;
+        for (vec2 p : r.outside) EXPECT_NE(f.at(p), red) << p.x << ", " << p.y;
+    }
+}
+
+// Height lifts a look up the screen and makes it larger; its shadow stays on the ground under the object.
+TEST(FieldView, HeightLiftsTheLookOverItsShadow) {
+    small_field f;
+    engine::game_object& o = f.s.create("ball");
+    add_look(o, circle_shape(0.5f, red_c)).shadow = true;
+    f.view.render(f.s);
+    const engine::rgba8 ground = f.at({2.5f, 2.5f});
+    EXPECT_EQ(f.at({0, 0}), red);
+    EXPECT_NE(f.at({0.55f, 0}), red);
+
+    o.local_position = {0, 0, -2};
+    f.view.render(f.s);
+    const vec2 lifted{0, 2 * kolva::app::lift_per_height};
+    EXPECT_EQ(f.at(lifted), red);
+    EXPECT_EQ(f.at(lifted + vec2{0.55f, 0}), red); // larger than on the ground
+    const engine::rgba8 shadow = f.at({0, 0});
+    EXPECT_NE(shadow, red);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, ground.r + ground.g + ground.b); // darker ground
+    EXPECT_EQ(f.at({0, -1.2f}), ground);                                       // but only under it
+}
+
+// Floors go first whatever their creation, then lower looks before higher ones, then by order; a disabled
+// look draws nothing.
+TEST(FieldView, FloorsThenHeightThenOrder) {
+    small_field f;
+    engine::game_object& high = f.s.create("high");
+    high.local_position = {0, 0, -0.25f};
+    add_look(high, circle_shape(0.4f, blue_c));
+    engine::game_object& unit = f.s.create("unit");
+    add_look(unit, circle_shape(1.2f, red_c), 5);
+    engine::game_object& floor = f.s.create("floor");
+    add_look(floor, rect_shape({6, 6}, green_c), -200);
+    engine::game_object& under = f.s.create("under");
+    under.local_position = {1, 0, 0};
+    add_look(under, circle_shape(0.3f, blue_c), 1); // the same height as the unit, a lower order
+
+    f.view.render(f.s);
+    EXPECT_EQ(f.at({0, 0.25f * kolva::app::lift_per_height}), blue); // higher over lower
+    EXPECT_EQ(f.at({0, -0.8f}), red);                                // the unit over the floor
+    EXPECT_EQ(f.at({2, -2}), green);
+    EXPECT_EQ(f.at({1.05f, 0}), red); // the higher order over the lower at one height
+
+    unit.get_component<engine::look>()->set_enabled(false);
+    f.view.render(f.s);
+    EXPECT_EQ(f.at({0, -0.8f}), green);
+    EXPECT_EQ(f.at({1.05f, 0}), blue);
+}
+
+// A sprite that the content lacks shows as a magenta and black square where it would be, reported once.
+TEST(FieldView, MissingSpriteShowsAPlaceholderAndIsReportedOnce) {
+    small_field f;
+    engine::game_object& o = f.s.create("coin");
+    engine::look_shape sh;
+    sh.shape = engine::look_kind::sprite;
+    sh.sprite = "sprite/field/no_such_thing";
+    sh.size = {2, 2};
+    add_look(o, sh);
+    kolva_test::log_capture log;
+    f.view.render(f.s);
+    f.view.render(f.s);
+    EXPECT_EQ(f.at({0.5f, 0.5f}), (engine::rgba8{255, 0, 255, 255}));
+    EXPECT_EQ(f.at({-0.5f, 0.5f}), (engine::rgba8{0, 0, 0, 255}));
+    const auto n = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+        return l.find("sprite/field/no_such_thing") != std::string::npos;
+    });
+    EXPECT_EQ(n, 1);
 }
 
 } // namespace
