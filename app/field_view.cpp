@@ -1,4 +1,5 @@
 #include "app/field_view.h"
+#include "app/stick_view.h"
 
 #include <cmath>
 #include <string>
@@ -40,6 +41,7 @@ void field_view::render(engine::scene& s) {
     if (looks_.seen_looks() == 0) draw_grid();
     draw_world_texts(s);
     if (show_frame_counter) draw_overlay(s);
+    draw_player_stick(renderer_);
     engine::draw_screens(s, screens_);
     renderer_.end_frame();
 }

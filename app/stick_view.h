@@ -2,8 +2,13 @@
 // The on-screen stick while a drag holds it: a translucent base ring where the drag began, as wide as the
 // stick's radius, and the knob where the finger is, both in the pixels of the renderer, which shows the
 // portrait reference frame (letterboxed) like the screens do.
+//
+// Kept in this header alone: the field view calls it, and programs that build the field view's source into
+// themselves (the field benchmark) then need nothing more.
+#include "engine/input/reference_frame.h"
 #include "engine/input/touch_stick.h"
 #include "engine/render/renderer.h"
+#include "game/flow/playerControl.h"
 
 namespace kolva::app {
 
@@ -17,8 +22,21 @@ struct stick_look {
 };
 
 // Draws the stick when it is being dragged; nothing otherwise.
-void draw_stick(engine::renderer& r, const engine::touch_stick& stick, const stick_look& look = {});
+inline void draw_stick(engine::renderer& r, const engine::touch_stick& stick, const stick_look& look = {}) {
+    if (!stick.dragging()) return;
+    const engine::reference_frame frame(r.size());
+    const float scale = frame.scale();
+    const float radius = (stick.radius() > 0 ? stick.radius() : look.fallback_radius) * scale;
+    const engine::vec2 origin = frame.to_window(stick.origin());
+    r.fill_circle(origin, radius, look.base);
+    r.draw_ring(origin, radius, look.ring_width * scale, look.ring);
+    r.fill_circle(frame.to_window(stick.knob()), radius * look.knob_share, look.knob);
+}
+
 // The player's stick, while the input controller lives and is enabled.
-void draw_player_stick(engine::renderer& r);
+inline void draw_player_stick(engine::renderer& r) {
+    const playerControl* input = playerControl::instance;
+    if (input && input->is_active_and_enabled()) draw_stick(r, input->JoystickScript);
+}
 
 } // namespace kolva::app
