@@ -18,6 +18,9 @@
 #include "game/flow/dungeon.h"
 #include "game/flow/entrance.h"
 #include "game/flow/game.h"
+#include "game/ui/indicatorHider.h"
+#include "game/ui/tx_dmg.h"
+#include "game/ui/tx_indicator.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -70,13 +73,6 @@ engine::vec3 insideUnitSphere() {
         const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
     }
-}
-
-std::string hexColor(engine::color c) {
-    // The tag is "<color=#RRGGBBAA>": keep the "#RRGGBBAA" part.
-    const std::string tag = engine::color_tag(c);
-    const auto hash = tag.find('#');
-    return tag.substr(hash, tag.size() - hash - 1);
 }
 
 // A pickup "equip" of the current dungeon carrying d, with the drop animation; nothing without a dungeon.
@@ -282,17 +278,19 @@ engine::game_object& util::tx_dmg(engine::vec2 pos, float amount, dmg::en_type t
     auto& random = engine::shared_random();
     const float dx = random.range(-0.5f, 0.5f);
     const float dz = random.range(-0.5f, 0.5f);
-    engine::game_object& o = live().world().instantiate("ui/tx_dmg", {pos.x + dx, pos.y - 0.5f, -2 + dz});
-    o.invoke("setType", engine::enum_name(type));
-    o.invoke("setup", amount);
+    engine::scene& s = live().world();
+    engine::game_object& o = s.instantiate("ui/tx_dmg", {pos.x + dx, pos.y - 0.5f, -2 + dz});
+    if (auto* t = o.get_component<kolva::tx_dmg>()) t->setup(amount, type);
+    // World texts live under the indicator layer, which covering screens hide.
+    if (engine::game_object* layer = indicatorHider::findLayer(s)) o.set_parent(layer, true);
     return o;
 }
 
 engine::game_object& util::tx(engine::vec2 pos, const std::string& str, engine::color color, float scale) {
-    engine::game_object& o = live().world().instantiate("ui/tx_indicator", {pos.x, pos.y - 1, -2});
-    o.invoke("setColor", hexColor(color));
-    o.invoke("setScale", scale);
-    o.invoke("setup", str);
+    engine::scene& s = live().world();
+    engine::game_object& o = s.instantiate("ui/tx_indicator", {pos.x, pos.y - 1, -2});
+    if (auto* t = o.get_component<tx_indicator>()) t->setup(str, color, scale);
+    if (engine::game_object* layer = indicatorHider::findLayer(s)) o.set_parent(layer, true);
     return o;
 }
 

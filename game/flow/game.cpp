@@ -14,6 +14,7 @@
 #include "game/flow/dungeon.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
+#include "game/ui/ui_log.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -242,7 +243,7 @@ void game::arenaVictory() {
                                           verse::Param("<sprite name=dia>x{0}", reward));
     askTwoButtons(text, "OnArenaVictoryBt");
     DataBase::dia(DataBase::dia() + reward);
-    engine::log_info(util::colorCode({1, 0, 1, 1}) + verse::Param("<sprite name=dia> x{0}", reward) + "</color>");
+    ui_log::write(verse::Param("<sprite name=dia> x{0}", reward), {1, 0, 1, 1});
 }
 
 void game::OnArenaVictoryBt(int n) {

@@ -1,19 +1,51 @@
 #include "engine/scene/describe.h"
 #include "engine/widgets/widget_classes.h"
+#include "game/core/obj.h"
+#include "game/core/unit.h"
+#include "game/data/DataBase.h"
+#include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/ui/Panel.h"
+#include "game/ui/bound_value.h"
 #include "game/ui/bt_openUi.h"
+#include "game/ui/indicatorHider.h"
 #include "game/ui/pop_message.h"
+#include "game/ui/tx_custom.h"
+#include "game/ui/tx_custom_base.h"
+#include "game/ui/tx_custom_update.h"
+#include "game/ui/tx_dmg.h"
+#include "game/ui/tx_indicator.h"
 #include "game/ui/ui_dialog.h"
 #include "game/ui/ui_dialog_arena.h"
 #include "game/ui/ui_dialog_dungeon.h"
 #include "game/ui/ui_gameOver.h"
 #include "game/ui/ui_lang.h"
+#include "game/ui/ui_log.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_setChar.h"
 #include "game/ui/ui_setName.h"
+#include "game/ui/ui_status.h"
+#include "game/ui/ui_subInfo.h"
 
 namespace kolva {
+
+namespace {
+// What bound texts may read besides described fields.
+void register_bound_values() {
+    using k = bound_value::kind;
+    bound_value::add(k::property, "scaleLv", &obj::scaleLv);
+    bound_value::add(k::property, "hp", &unit::hp);
+    bound_value::add(game::static_desc(), k::property, "killCount", [](const void*) { return game::killCount; });
+    bound_value::add(game::static_desc(), k::property, "reviveCount",
+                     [](const void*) { return game::reviveCount; });
+    bound_value::add(DataBase::static_desc(), k::property, "gold", [](const void*) { return DataBase::gold(); });
+    bound_value::add(DataBase::static_desc(), k::property, "dia", [](const void*) { return DataBase::dia(); });
+    bound_value::add(DataBase::static_desc(), k::property, "arenaStep",
+                     [](const void*) { return DataBase::arenaStep(); });
+    bound_value::add(DataBase::static_desc(), k::property, "playerName",
+                     [](const void*) { return DataBase::playerName(); });
+}
+} // namespace
 
 void register_ui_classes() {
     using engine::class_registry;
@@ -30,6 +62,17 @@ void register_ui_classes() {
     class_registry::add(ui_setName::static_desc());
     class_registry::add(ui_lang::static_desc());
     class_registry::add(bt_openUi::static_desc());
+    // The heads-up display and the floating texts.
+    class_registry::add(ui_status::static_desc());
+    class_registry::add(ui_subInfo::static_desc());
+    class_registry::add(ui_log::static_desc());
+    class_registry::add(tx_dmg::static_desc());
+    class_registry::add(tx_indicator::static_desc());
+    class_registry::add(tx_custom_base::static_desc());
+    class_registry::add(tx_custom::static_desc());
+    class_registry::add(tx_custom_update::static_desc());
+    class_registry::add(indicatorHider::static_desc());
+    register_bound_values();
 }
 
 } // namespace kolva

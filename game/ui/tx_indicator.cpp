@@ -1,0 +1,44 @@
+#include "game/ui/tx_indicator.h"
+
+#include "engine/tween/tween.h"
+#include "engine/widgets/text_element.h"
+
+namespace kolva {
+
+const engine::class_desc& tx_indicator::static_desc() {
+    static const engine::class_desc d = engine::describe<tx_indicator>("tx_indicator")
+                                            .base<engine::component>()
+                                            .reference("tx", &tx_indicator::tx)
+                                            .done();
+    return d;
+}
+
+engine::text_element* tx_indicator::text() {
+    if (!tx) tx = object().get_component_in_children<engine::text_element>(true);
+    return tx.get();
+}
+
+void tx_indicator::on_create() {
+    text();
+    start_routine(co_show());
+}
+
+void tx_indicator::on_disable() { object().destroy(); }
+
+engine::routine tx_indicator::co_show() {
+    engine::game_object& o = object();
+    engine::tween::move_axis(o, engine::tween::axis::z, -lift, liftTime,
+                             {.ease = engine::ease::out_circ, .relative = true});
+    co_await engine::wait_seconds(lifeTime);
+    o.destroy();
+}
+
+void tx_indicator::setup(const std::string& str, engine::color color, float scale) {
+    object().local_scale = {scale, scale, scale};
+    engine::text_element* t = text();
+    if (!t) return;
+    t->text = str;
+    t->color = color;
+}
+
+} // namespace kolva

@@ -1,0 +1,39 @@
+#pragma once
+// A short floating message over the field ("+12", an item's name). When created it lifts 0.5 towards the
+// viewer over 1 s (ease-out-circ) and goes 1 s after it appeared. A message whose layer is hidden goes at
+// once.
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+class text_element;
+}
+
+namespace kolva {
+
+class tx_indicator : public engine::component {
+    KOLVA_COMPONENT(tx_indicator)
+
+public:
+    static constexpr float lift = 0.5f;   // units towards the viewer
+    static constexpr double liftTime = 1; // seconds of the lift
+    static constexpr double lifeTime = 1; // seconds from its start to its end
+
+    engine::ref<engine::text_element> tx; // its text, found when created
+
+    void on_create() override;
+    void on_disable() override;
+
+    // Text str in colour color (rich-text colours in str win), uniform scale scale.
+    void setup(const std::string& str, engine::color color, float scale);
+
+private:
+    engine::routine co_show();
+    engine::text_element* text();
+};
+
+} // namespace kolva

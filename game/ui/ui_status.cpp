@@ -1,0 +1,34 @@
+#include "game/ui/ui_status.h"
+
+#include "engine/text/format.h"
+#include "engine/widgets/text_element.h"
+#include "game/core/hero.h"
+#include "game/flow/game.h"
+
+namespace kolva {
+
+const engine::class_desc& ui_status::static_desc() {
+    static const engine::class_desc d = engine::describe<ui_status>("ui_status")
+                                            .base<engine::component>()
+                                            .reference("tx_contents", &ui_status::tx_contents)
+                                            .done();
+    return d;
+}
+
+kolva::hero* ui_status::hero() const {
+    engine::game_object* o = game::playerHero.get();
+    return o ? o->get_component<kolva::hero>() : nullptr;
+}
+
+void ui_status::on_create() {
+    if (!tx_contents) tx_contents = get_component<engine::text_element>();
+}
+
+void ui_status::on_update() {
+    const kolva::hero* h = hero();
+    engine::text_element* text = tx_contents.get();
+    if (!h || !text) return;
+    text->text = engine::compose("LV.{0}\n\n", {h->scaleLv()}) + h->finalStats.desc();
+}
+
+} // namespace kolva
