@@ -146,18 +146,21 @@ def floor_tile(name, center, size, theme, rng, cliff=False):
         shapes.append(rect((0, -h / 2 - 0.45), (w, 0.9), shade(t["wall"], 0.8), outline="#00000060", width=0.08))
     shapes.append(rect((0, 0), size, t["floor"], outline=shade(t["floor"], 0.7 if not cliff else 1.35),
                        width=0.25 if cliff else 0.15))
-    # Patches of the pattern colour so a floor reads as ground, not as a flat box.
+    # Patches of the pattern colour so a floor reads as ground, not as a flat box. They take their places from
+    # the map's own random sequence (which also places pillars and wings); the rest of the detail draws from
+    # a sequence of the floor's own, so adding detail never moves anything that matters to play.
+    detail = random.Random("%s %s %s" % (name, center, size))
     for _ in range(max(2, int(w * h / 40))):
         pw, ph = rng.uniform(0.8, 2.2), rng.uniform(0.6, 1.6)
         x = rng.uniform(-w / 2 + pw / 2, w / 2 - pw / 2)
         y = rng.uniform(-h / 2 + ph / 2, h / 2 - ph / 2)
-        shapes.append(rect((x, y), (pw, ph), t.get("patch", t["pattern"]), angle=round(rng.uniform(-20, 20), 1)))
+        shapes.append(rect((x, y), (pw, ph), t.get("patch", t["pattern"]), angle=round(detail.uniform(-20, 20), 1)))
     # Small detail: tufts or pebbles in a darker and a lighter tone.
     for _ in range(max(4, int(w * h / 25))):
-        x = rng.uniform(-w / 2 + 0.3, w / 2 - 0.3)
-        y = rng.uniform(-h / 2 + 0.3, h / 2 - 0.3)
-        tone = shade(t["floor"], 0.78) if rng.random() < 0.5 else shade(t["floor"], 1.18)
-        shapes.append(circle((x, y), round(rng.uniform(0.08, 0.2), 3), tone))
+        x = detail.uniform(-w / 2 + 0.3, w / 2 - 0.3)
+        y = detail.uniform(-h / 2 + 0.3, h / 2 - 0.3)
+        tone = shade(t["floor"], 0.78) if detail.random() < 0.5 else shade(t["floor"], 1.18)
+        shapes.append(circle((x, y), round(detail.uniform(0.08, 0.2), 3), tone))
     return {
         "name": name,
         "layer": "floor",
@@ -644,7 +647,19 @@ def all_maps():
 
 
 def render(node):
-    return json.dumps(node, indent=2, ensure_ascii=False) + "\n"
+    """Indented JSON, with each look shape on a line of its own."""
+    def dump(v, depth):
+        pad = "  " * depth
+        if isinstance(v, dict) and "shape" in v:
+            return json.dumps(v, ensure_ascii=False)
+        if isinstance(v, dict) and v:
+            items = [pad + "  " + json.dumps(k, ensure_ascii=False) + ": " + dump(x, depth + 1) for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+        if isinstance(v, list) and v and any(isinstance(x, (dict, list)) for x in v):
+            items = [pad + "  " + dump(x, depth + 1) for x in v]
+            return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+        return json.dumps(v, ensure_ascii=False)
+    return dump(node, 0) + "\n"
 
 
 def main():
