@@ -103,11 +103,11 @@ public:
     static std::vector<float> foodGradeWeights(float combatPowerFactor);
 
     // ---- floating texts ----
-    // A copy of "ui/tx_dmg" near pos (x ± 0.5, y − 0.5, −2 ± 0.5). It is set up by name: "setType" with the
-    // damage type's name, then "setup" with the amount.
+    // A copy of "ui/tx_dmg" near pos (x ± 0.5, y − 0.5, −2 ± 0.5), set up with the amount and type
+    // (tx_dmg::setup). World texts go under the scene's indicator layer "Canvas_Indicator" when it has one.
     static engine::game_object& tx_dmg(engine::vec2 pos, float amount, dmg::en_type type);
-    // A copy of "ui/tx_indicator" at (pos.x, pos.y − 1, −2). It is set up by name: "setColor" with the
-    // colour as "#RRGGBBAA", "setScale" with the scale, then "setup" with the text.
+    // A copy of "ui/tx_indicator" at (pos.x, pos.y − 1, −2), set up with the text, colour and scale
+    // (tx_indicator::setup); under the indicator layer like the numbers.
     static engine::game_object& tx(engine::vec2 pos, const std::string& str, engine::color color, float scale);
     static engine::game_object& tx(engine::vec2 pos, const std::string& str);
 
