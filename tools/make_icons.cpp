@@ -1,17 +1,18 @@
 // Draws every icon and sprite of the game into content/sprite/ as PNG files: equipment, food, currencies,
 // grade frames, the chest, arena tier badges, the inline rich-text sprites and the field sprites.
 //
-//   make_icons [CONTENT_DIR] [--check] [--sheet FILE.png]
+//   make_icons [CONTENT_DIR] [--check] [--sheet FILE.png [--sheet-px N]]
 //
 // CONTENT_DIR defaults to the repository's content folder. The output is the same bytes on every run.
 // --check writes nothing into the content and fails when a committed picture differs from what it draws.
-// --sheet also writes a contact sheet of everything at 64 px (for judging the style).
+// --sheet also writes a contact sheet of everything at 64 px, or N px (for judging the style).
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <filesystem>
@@ -235,7 +236,7 @@ void helmet(canvas& c, int line, int g) {
             rivets(c, {{34, 84}, {50, 84}, {78, 84}, {94, 84}}, 2.4f, iron);
             c.piece(box({64, 78}, {6, 4}, 1), accent(2), 1, 1);
         } else if (g == 3) {
-            c.piece(intersect(ellipse({64, 40}, 30, 20), half_plane({0, 34}, {0, 1})), grade_col(3), 4, 3); // crest
+            c.piece(rotate(ellipse({72, 18}, 20, 9), {72, 18}, -20), grade_col(3), 4, 3); // plume
             c.piece(box({64, 70}, {38, 46}, 16), steel, 10, 6);
             c.fill(box({64, 66}, {30, 5}, 3), outline_col);
             c.fill(box({64, 78}, {3, 10}, 1.5f), outline_col);
@@ -276,14 +277,14 @@ void helmet(canvas& c, int line, int g) {
             }
         } else {
             // A soft cap with a circlet or a crown round its brow.
-            c.piece(dome({64, 76}, 38, 40, 88), hood, 8, 5);
+            c.piece(dome({64, 84}, 44, 50, 96), hood, 8, 5);
             if (g == 3) {
-                const sdf band = subtract(ellipse({64, 82}, 44, 14), ellipse({64, 78}, 38, 9));
+                const sdf band = subtract(ellipse({64, 90}, 48, 14), ellipse({64, 86}, 42, 9));
                 c.piece(band, gold, 3, 2);
-                c.piece(poly({{54, 84}, {64, 60}, {74, 84}}), gold, 3, 2);
-                c.gem({64, 80}, 8, grade_col(3), 4);
-                c.fill(circle({36, 84}, 2.5f), water_light);
-                c.fill(circle({92, 84}, 2.5f), water_light);
+                c.piece(poly({{52, 92}, {64, 62}, {76, 92}}), gold, 3, 2);
+                c.gem({64, 86}, 9, grade_col(3), 4);
+                c.fill(circle({34, 92}, 2.5f), water_light);
+                c.fill(circle({94, 92}, 2.5f), water_light);
             } else {
                 const sdf crown = unite({box({64, 86}, {44, 10}, 3),
                                          poly({{20, 80}, {24, 44}, {38, 66}, {50, 36}, {64, 60}, {78, 36}, {90, 66},
@@ -302,29 +303,30 @@ void helmet(canvas& c, int line, int g) {
         const col cap = g == 1 ? hex(0xc8a674) : g == 2 ? hex(0xe0602e) : g == 3 ? hex(0xe8eef6) : hex(0x8fd68a);
         if (g == 4) {
             // The halo floats above.
-            c.glow({64, 28}, 40, hex(0xfff2a0), 0.7f);
-            c.piece(subtract(ellipse({64, 26}, 36, 12), ellipse({64, 26}, 27, 6)), gold, 3, 2);
+            c.glow({64, 22}, 40, hex(0xfff2a0), 0.7f);
+            c.piece(subtract(ellipse({64, 20}, 36, 11), ellipse({64, 20}, 27, 5.5f)), gold, 3, 2);
         }
-        c.piece(dome({64, 80}, 40, 42, 90), cap, 8, 5);
+        c.piece(dome({64, 86}, 44, 50, 96), cap, 8, 5);
         const col band = g == 1 ? leaf : g == 2 ? hex(0xb83a24) : g == 3 ? silver : gold;
-        c.piece(box({64, 86}, {42, 7}, 4), band, 3, 2);
+        c.piece(box({64, 92}, {46, 7}, 4), band, 3, 2);
         if (g == 1) {
-            c.piece(ellipse({40, 78}, 10, 5), hex(0x7ad060), 2, 1.5f);
-            c.piece(ellipse({52, 76}, 9, 4.5f), hex(0x5fb84a), 2, 1.5f);
+            c.piece(ellipse({38, 82}, 11, 5.5f), hex(0x7ad060), 2, 1.5f);
+            c.piece(ellipse({52, 80}, 10, 5), hex(0x5fb84a), 2, 1.5f);
+            c.fill(circle({45, 90}, 3), hex(0xff7ab0));
         } else if (g == 2) {
             // Knot and tails on the right.
-            c.piece(circle({104, 86}, 7), band, 2, 1.5f);
-            c.piece(poly({{106, 90}, {120, 110}, {110, 114}, {100, 94}}), band, 2, 1.5f);
-            c.piece(poly({{102, 92}, {104, 118}, {94, 118}, {96, 94}}), band, 2, 1.5f);
-            for (int i = 0; i < 3; ++i) c.fill(circle({42.f + 22.f * i, 62}, 3), hex(0xffd070));
+            c.piece(circle({106, 92}, 7), band, 2, 1.5f);
+            c.piece(poly({{108, 96}, {122, 114}, {112, 118}, {102, 100}}), band, 2, 1.5f);
+            c.piece(poly({{104, 98}, {106, 122}, {96, 122}, {98, 100}}), band, 2, 1.5f);
+            for (int i = 0; i < 3; ++i) c.fill(circle({40.f + 24.f * i, 66}, 3.2f), hex(0xffd070));
         } else if (g == 3) {
-            c.piece(poly({{50, 84}, {64, 46}, {78, 84}}), silver, 3, 2);
-            c.gem({64, 70}, 8, grade_col(3), 6);
+            c.piece(poly({{50, 90}, {64, 46}, {78, 90}}), silver, 3, 2);
+            c.gem({64, 74}, 8, grade_col(3), 6);
             c.sparkle({100, 40}, 6);
         } else {
-            c.gem({64, 86}, 9, grade_col(4), 6);
-            c.piece(ellipse({40, 60}, 9, 5), leaf, 2, 1.5f);
-            c.piece(ellipse({88, 60}, 9, 5), leaf, 2, 1.5f);
+            c.gem({64, 92}, 9, grade_col(4), 6);
+            c.piece(ellipse({38, 64}, 10, 5.5f), leaf, 2, 1.5f);
+            c.piece(ellipse({90, 64}, 10, 5.5f), leaf, 2, 1.5f);
             c.sparkle({106, 52}, 7);
             c.sparkle({20, 40}, 5);
         }
@@ -622,11 +624,16 @@ void accessory(canvas& c, int line, int g) {
     } else {
         const col metal = g <= 2 ? silver : gold;
         if (g == 1) {
-            chain(c, {64, 8}, {64, 30}, 0, metal);
-            c.piece(box({64, 38}, {10, 7}, 3), gold, 2, 1.5f);
-            const sdf foot = unite({ellipse({64, 74}, 24, 32), ellipse({54, 104}, 14, 11), ellipse({74, 104}, 14, 11)});
-            c.piece(foot, hex(0xf0e4cc), 8, 5);
-            c.line({64, 100}, {64, 113}, 2, darker(hex(0xf0e4cc), 0.4f));
+            c.piece(ring({64, 14}, 7, 3.5f), metal, 1, 1);
+            const col fur = hex(0xe6c9a0);
+            const sdf foot = unite({ellipse({64, 70}, 22, 30), circle({50, 100}, 14), circle({64, 106}, 13),
+                                    circle({78, 100}, 14), circle({46, 70}, 8), circle({82, 72}, 8)});
+            c.piece(foot, fur, 9, 5);
+            for (v2 t : {v2{50, 106}, v2{64, 112}, v2{78, 106}}) c.fill(ellipse(t, 5, 3.5f), hex(0xf49aa8));
+            c.line({54, 56}, {58, 66}, 1.8f, darker(fur, 0.35f));
+            c.line({74, 58}, {70, 68}, 1.8f, darker(fur, 0.35f));
+            c.piece(box({64, 34}, {13, 9}, 3), gold, 3, 2);
+            c.line({52, 36}, {76, 36}, 1.8f, darker(gold, 0.4f));
         } else if (g == 2) {
             c.piece(ring({64, 20}, 8, 4), metal, 1, 1);
             c.piece(capsule({66, 80}, {84, 116}, 3.5f), hex(0x3f9a3a), 2, 1);
@@ -697,7 +704,7 @@ void food_icon(canvas& c, const std::string& name) {
         c.fill(poly(star({64, 84}, 5, 8, 4)), white);
     } else if (name == "food_stew_02") {
         steam(c, 64, 30);
-        c.piece(intersect(ellipse({64, 70}, 48, 40), half_plane({0, 66}, {0, 1})), hex(0x9a5a34), 8, 5);
+        c.piece(intersect(ellipse({64, 70}, 48, 40), half_plane({0, 66}, {0, -1})), hex(0x9a5a34), 8, 5);
         c.piece(ellipse({64, 66}, 46, 12), hex(0xc8642a), 3, 2);
         c.piece(circle({48, 64}, 6), hex(0xff9a2a), 2, 1);
         c.piece(circle({70, 62}, 5), leaf, 2, 1);
@@ -709,13 +716,13 @@ void food_icon(canvas& c, const std::string& name) {
         c.piece(unite({box({44, 38}, {10, 7}, 4), capsule({40, 36}, {30, 20}, 3.5f)}), leaf, 3, 2);
         flame(c, {96, 40}, 0.7f);
     } else if (name == "food_tea_02") {
-        steam(c, 60, 30);
-        c.piece(intersect(ellipse({60, 68}, 38, 44), half_plane({0, 56}, {0, 1})), hex(0xf4f4ee), 8, 5);
-        c.piece(ring({98, 76}, 11, 6), hex(0xf4f4ee), 2, 1);
-        c.fill(ellipse({60, 57}, 35, 8), outline_col);
-        c.fill(ellipse({60, 58}, 32, 6), hex(0x7ac04a));
-        c.piece(rotate(ellipse({52, 84}, 12, 6), {52, 84}, -30), leaf, 2, 1.5f);
-        plate(c, 112, 46);
+        steam(c, 64, 30);
+        plate(c, 106, 48);
+        c.piece(intersect(ellipse({64, 58}, 38, 44), half_plane({0, 50}, {0, -1})), hex(0x8fc8a0), 8, 5);
+        c.fill(ellipse({64, 51}, 35, 8), outline_col);
+        c.fill(ellipse({64, 52}, 32, 6), hex(0x9ad050));
+        c.piece(rotate(ellipse({62, 76}, 13, 6), {62, 76}, -30), leaf, 2, 1.5f);
+        c.line({54, 82}, {70, 70}, 1.6f, hex(0x2f8a2a));
     } else if (name == "food_cheese_02") {
         const sdf wedge = poly({{16, 88}, {104, 52}, {112, 64}, {112, 98}, {20, 108}});
         c.piece(wedge, hex(0xffd24a), 9, 5);
@@ -740,13 +747,13 @@ void food_icon(canvas& c, const std::string& name) {
         steam(c, 60, 38);
         plate(c, 104, 46);
         c.piece(ring({94, 78}, 9, 5), white, 1, 1);
-        c.piece(intersect(ellipse({60, 70}, 32, 36), half_plane({0, 62}, {0, 1})), white, 7, 4);
+        c.piece(intersect(ellipse({60, 70}, 32, 36), half_plane({0, 62}, {0, -1})), white, 7, 4);
         c.fill(ellipse({60, 63}, 29, 7), outline_col);
         c.fill(ellipse({60, 64}, 26, 5), hex(0x5a3220));
         c.fill(ellipse({56, 64}, 10, 2.5f), hex(0xc89060));
     } else if (name == "food_pie_03") {
         steam(c, 64, 28);
-        c.piece(intersect(ellipse({64, 78}, 50, 34), half_plane({0, 70}, {0, 1})), hex(0xb8742a), 6, 4);
+        c.piece(intersect(ellipse({64, 78}, 50, 34), half_plane({0, 70}, {0, -1})), hex(0xb8742a), 6, 4);
         c.piece(ellipse({64, 70}, 48, 16), hex(0xe8b050), 5, 3);
         for (int i = -2; i <= 2; ++i) {
             c.line({64.f + 14 * i - 8, 58}, {64.f + 14 * i + 8, 82}, 3, hex(0xa8641e));
@@ -755,7 +762,7 @@ void food_icon(canvas& c, const std::string& name) {
     } else if (name == "food_ambrosia_04") {
         c.glow({64, 52}, 56, hex(0xffe890), 0.8f);
         c.piece(unite({box({64, 110}, {26, 6}, 3), box({64, 92}, {6, 16}, 2)}), gold, 4, 2);
-        c.piece(intersect(ellipse({64, 50}, 36, 40), half_plane({0, 40}, {0, 1})), gold, 8, 5);
+        c.piece(intersect(ellipse({64, 50}, 36, 40), half_plane({0, 40}, {0, -1})), gold, 8, 5);
         c.fill(ellipse({64, 41}, 34, 8), outline_col);
         c.fill(ellipse({64, 42}, 31, 6), hex(0xfff4b0));
         c.gem({64, 64}, 8, grade_col(4), 6);
@@ -774,7 +781,7 @@ void food_icon(canvas& c, const std::string& name) {
         c.glow({64, 72}, 56, hex(0xffd040), 0.7f);
         c.piece(box({64, 30}, {8, 8}, 3), hex(0xb07a40), 2, 1.5f);
         c.piece(unite({circle({64, 80}, 32), box({64, 44}, {10, 12}, 2)}), hex(0xe8f4ff, 0.9f), 8, 5);
-        c.flat(intersect(circle({64, 80}, 27), half_plane({0, 68}, {0, 1})), hex(0xffc428), 6, 3);
+        c.flat(intersect(circle({64, 80}, 27), half_plane({0, 68}, {0, -1})), hex(0xffc428), 6, 3);
         c.sparkle({64, 86}, 10, hex(0xfff8d0));
         c.sparkle({104, 30}, 7);
     } else if (name == "food_honeycake_04") {
@@ -834,7 +841,7 @@ void grade_frame(canvas& c, int g) {
 void chest(canvas& c) {
     const col wood_c = hex(0xa8642e), band = gold;
     c.piece(box({64, 86}, {50, 28}, 6), wood_c, 9, 5);
-    c.piece(unite({box({64, 52}, {50, 14}, 4), intersect(ellipse({64, 52}, 50, 28), half_plane({0, 52}, {0, -1}))}),
+    c.piece(unite({box({64, 52}, {50, 14}, 4), intersect(ellipse({64, 52}, 50, 28), half_plane({0, 52}, {0, 1}))}),
             lighter(wood_c, 0.08f), 7, 5);
     c.line({16, 64}, {112, 64}, 3);
     for (float x : {30.f, 98.f}) {
@@ -961,22 +968,22 @@ bool save_png(const fs::path& file, int w, int h, std::vector<std::uint8_t>& rgb
     return ok;
 }
 
-// Everything at 64 px on a mid-dark ground, ten to a row, grade frames under the equipment.
-void write_sheet(const fs::path& file, const std::vector<icon>& all) {
-    const int cell = 72, cols = 12, rows = (static_cast<int>(all.size()) + cols - 1) / cols;
+// Everything at px pixels on a mid-dark ground, in table order.
+void write_sheet(const fs::path& file, const std::vector<icon>& all, int px) {
+    const int cell = px + px / 8, cols = px > 64 ? 8 : 12, rows = (static_cast<int>(all.size()) + cols - 1) / cols;
     const int w = cell * cols, h = cell * rows;
     std::vector<std::uint8_t> sheet(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < sheet.size(); i += 4) {
         sheet[i] = 0x4a, sheet[i + 1] = 0x42, sheet[i + 2] = 0x56, sheet[i + 3] = 255;
     }
     for (std::size_t k = 0; k < all.size(); ++k) {
-        canvas c(64);
+        canvas c(px);
         all[k].draw(c);
-        const std::vector<std::uint8_t> px = c.rgba();
-        const int ox = static_cast<int>(k % cols) * cell + 4, oy = static_cast<int>(k / cols) * cell + 4;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const std::uint8_t* s = &px[(static_cast<std::size_t>(y) * 64 + x) * 4];
+        const std::vector<std::uint8_t> pixels = c.rgba();
+        const int ox = static_cast<int>(k % cols) * cell + px / 16, oy = static_cast<int>(k / cols) * cell + px / 16;
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x) {
+                const std::uint8_t* s = &pixels[(static_cast<std::size_t>(y) * px + x) * 4];
                 std::uint8_t* d = &sheet[(static_cast<std::size_t>(oy + y) * w + ox + x) * 4];
                 const float a = static_cast<float>(s[3]) / 255.0f;
                 for (int ch = 0; ch < 3; ++ch)
@@ -991,13 +998,15 @@ void write_sheet(const fs::path& file, const std::vector<icon>& all) {
 int main(int argc, char** argv) {
     fs::path content = KOLVA_SOURCE_CONTENT;
     fs::path sheet;
+    int sheet_px = 64;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
+        else if (a == "--sheet-px" && i + 1 < argc) sheet_px = std::clamp(std::atoi(argv[++i]), 16, 256);
         else if (a == "--check") check = true;
         else if (a == "--help" || a == "-h") {
-            std::puts("make_icons [CONTENT_DIR] [--check] [--sheet FILE.png]");
+            std::puts("make_icons [CONTENT_DIR] [--check] [--sheet FILE.png [--sheet-px N]]");
             return 0;
         } else content = a;
     }
@@ -1022,7 +1031,7 @@ int main(int argc, char** argv) {
         }
     }
     if (check) fs::remove_all(out);
-    if (!sheet.empty()) write_sheet(sheet, all);
+    if (!sheet.empty()) write_sheet(sheet, all, sheet_px);
     if (check) {
         std::printf("%d pictures checked, %d out of date\n", written, stale);
         return stale == 0 ? 0 : 1;
