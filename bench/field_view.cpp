@@ -73,4 +73,19 @@ void field_looks_null(benchmark::State& state) {
 }
 BENCHMARK(field_looks_null)->Unit(benchmark::kMicrosecond);
 
+// Finding the looks: one pass over the scene's components comparing class descriptions, what each frame
+// pays before drawing (a list kept by the looks themselves would save only this).
+void field_look_scan(benchmark::State& state) {
+    farm_frame f;
+    const engine::class_desc* d = &engine::look::static_desc();
+    for (auto _ : state) {
+        int n = 0;
+        for (const engine::component* c : f.farm.scene->all_components())
+            if (&c->desc() == d && c->is_active_and_enabled()) ++n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["components"] = static_cast<double>(f.farm.scene->all_components().size());
+}
+BENCHMARK(field_look_scan)->Unit(benchmark::kMicrosecond);
+
 } // namespace
