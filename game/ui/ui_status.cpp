@@ -1,5 +1,7 @@
 #include "game/ui/ui_status.h"
 
+#include <algorithm>
+
 #include "engine/text/format.h"
 #include "engine/widgets/text_element.h"
 #include "game/core/hero.h"
@@ -28,6 +30,13 @@ void ui_status::on_update() {
     const kolva::hero* h = hero();
     engine::text_element* text = tx_contents.get();
     if (!h || !text) return;
+    const bool same = h->scaleLv() == shownLv_ &&
+                      std::all_of(stats_fields.begin(), stats_fields.end(), [&](const stats_field& f) {
+                          return h->finalStats.*(f.member) == shownStats_.*(f.member);
+                      });
+    if (same) return;
+    shownLv_ = h->scaleLv();
+    shownStats_ = h->finalStats;
     text->text = engine::compose("LV.{0}\n\n", {h->scaleLv()}) + h->finalStats.desc();
 }
 

@@ -2,6 +2,7 @@
 // The status text of the heads-up display: the player's hero's scale level and its stat lines.
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game/core/stats.h"
 
 namespace engine {
 class text_element;
@@ -23,6 +24,11 @@ public:
     void on_create() override;
     // Without a player's hero the text stays; else "LV.{level}\n\n" and the hero's final stat lines.
     void on_update() override;
+
+private:
+    // What the text shows, so it is rebuilt only when the level or a stat changes.
+    int shownLv_ = -1;
+    stats shownStats_;
 };
 
 } // namespace kolva

@@ -52,15 +52,28 @@ void ui_subInfo::hide() {
 
 void ui_subInfo::on_update() {
     const dungeon* d = dungeon::instance;
-    const std::string text = d ? textFor(*d) : std::string();
-    if (text.empty()) {
-        hide();
-        return;
+    shown_key key;
+    if (d) {
+        key.map = &d->object();
+        key.type = static_cast<int>(d->type);
+        key.killCount = game::killCount;
+        key.language = localStr::languageNum;
+        key.monster = d->current_pre_mon();
+        key.dropPer = d->ar_equipDropPerForDesc;
     }
-    show(text);
+    if (!hasShown_ || !(key == shown_)) {
+        shown_ = std::move(key);
+        hasShown_ = true;
+        const std::string text = d ? textFor(*d) : std::string();
+        if (text.empty())
+            hide();
+        else
+            show(text);
+    }
     engine::text_element* t = tx.get();
     engine::game_object* box = bg.get();
-    if (!t || !box) return;
+    if (!t || !box || !box->active_self()) return;
+    // Measured every frame: the first frames measure before a renderer has drawn the screens.
     if (auto* layout = box->get_component<engine::rect_layout>())
         layout->set_size({t->preferred_width() + bg_margin.x, t->preferred_height() + bg_margin.y});
 }

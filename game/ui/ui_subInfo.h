@@ -4,6 +4,7 @@
 // map: the kill count; hidden in the lobby and without a map. The background is sized to the text plus
 // bg_margin.
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -49,6 +50,18 @@ private:
     static ui_subInfo* instance; // the live box
     std::string statsPath_;      // the template whose base stats are cached
     stats statsOfPath_;
+    // What the box shows, so its text is rebuilt and measured only when one of these changes.
+    struct shown_key {
+        engine::object_ref map;
+        int type = -1;
+        int killCount = 0;
+        int language = -1;
+        std::string monster;
+        std::vector<float> dropPer;
+        bool operator==(const shown_key&) const = default;
+    };
+    shown_key shown_;
+    bool hasShown_ = false;
 };
 
 } // namespace kolva
