@@ -109,9 +109,10 @@ void ef_burst::refresh() {
             s.width = 0;
             continue;
         }
+        // Bright for most of its life, then quickly gone.
         const float r = size * engine::lerp(1.0f, sizeEnd, t);
         s.fill = {engine::lerp(color.r, colorEnd.r, t), engine::lerp(color.g, colorEnd.g, t),
-                  engine::lerp(color.b, colorEnd.b, t), color.a * (1 - t)};
+                  engine::lerp(color.b, colorEnd.b, t), color.a * (1 - t * t)};
         if (s.shape == engine::look_kind::line) {
             // Along the way it really moves, the turn about the centre included.
             const engine::vec2 moving = p.vel + engine::vec2{-p.pos.y, p.pos.x} * omega;

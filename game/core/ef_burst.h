@@ -2,7 +2,8 @@
 // A burst of particles for a short effect: sparks, embers, droplets, sparkles. The particles are shapes of
 // the look on the same object (one shape each, drawn as dots or as streaks along their motion); the burst
 // moves, shrinks, recolours and fades them on game time, so a hit-stop freezes them in place. Each particle
-// fades to nothing by the end of its life; the effect's `ef` removes the object.
+// stays bright for most of its life and fades to nothing by its end (alpha × (1 − t²)); the effect's `ef` removes
+// the object.
 //
 //   { "type": "look", "upright": true },
 //   { "type": "ef_burst", "count": 8, "life": 0.45, "speed": 2.5, "rise": 4, "size": 0.09,
