@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -448,7 +449,7 @@ void glove(canvas& c, int line, int g) {
         cuff = g == 1 ? dark_leather : g == 2 ? darker(iron, 0.15f) : g == 3 ? grade_col(3) : dark_steel;
         break;
     default:
-        base = g == 1 ? hex(0xefeee6) : g == 2 ? hex(0x7a4fb0) : g == 3 ? hex(0x3e6fd8) : hex(0x8a4ad8);
+        base = g == 1 ? hex(0xb9c3cf) : g == 2 ? hex(0x7a4fb0) : g == 3 ? hex(0x3e6fd8) : hex(0x8a4ad8);
         cuff = g == 1 ? hex(0xd0ccc0) : g == 2 ? hex(0x4e2f78) : g == 3 ? silver : gold;
         break;
     }
@@ -460,6 +461,8 @@ void glove(canvas& c, int line, int g) {
         // Fingerless: bare tips.
         const col skin = hex(0xf2c29a);
         for (v2 t : {v2{43, 26}, v2{56, 18}, v2{70, 20}, v2{83, 30}}) c.flat(circle(t, 6.2f), skin, 2, 2);
+        // Chalk dust.
+        for (v2 d : {v2{20, 30}, v2{100, 46}, v2{26, 84}, v2{104, 70}}) c.fill(circle(d, 4), with_alpha(white, 0.85f));
     }
     c.fill(grow(box({60, 96}, {cw, 13}, 4), outline_w * 0.5f), outline_col);
     c.flat(box({60, 96}, {cw, 13}, 4), cuff, 4, 3);
@@ -683,13 +686,16 @@ void food_icon(canvas& c, const std::string& name) {
         c.piece(capsule({64, 44}, {68, 26}, 3.5f), dark_wood, 2, 1);
         c.piece(rotate(ellipse({82, 32}, 14, 7), {82, 32}, -25), leaf, 3, 2);
     } else if (name == "food_jerky_01") {
-        const sdf strip = rotate(poly({{20, 56}, {36, 48}, {52, 56}, {68, 46}, {86, 54}, {108, 46}, {110, 74}, {88, 82},
-                                       {70, 74}, {52, 84}, {36, 76}, {20, 82}}),
-                                 {64, 64}, -20);
-        c.piece(strip, hex(0x9a3c24), 8, 5);
-        c.line({34, 76}, {58, 62}, 2.4f, hex(0xd87a5a));
-        c.line({62, 64}, {92, 48}, 2.4f, hex(0xd87a5a));
-        c.piece(rotate(box({72, 92}, {26, 10}, 4), {72, 92}, -20), hex(0x7f2e1a), 5, 3);
+        // Two wavy strips of dried meat, one over the other, with pale marbling.
+        const std::vector<v2> wave{{14, 52}, {30, 44}, {48, 52}, {66, 42}, {84, 50}, {104, 40}, {112, 60}, {94, 70},
+                                   {76, 62}, {58, 72}, {40, 64}, {22, 72}};
+        const sdf back = rotate(shift(poly(wave), {0, -6}), {64, 56}, 24);
+        const sdf front = rotate(shift(poly(wave), {0, 22}), {64, 78}, -14);
+        c.piece(back, hex(0x7f2e1a), 7, 4);
+        c.piece(front, hex(0xa8442a), 8, 5);
+        c.line({30, 84}, {54, 76}, 2.4f, hex(0xe08a68));
+        c.line({64, 74}, {96, 62}, 2.4f, hex(0xe08a68));
+        c.line({44, 90}, {62, 84}, 2, hex(0xe08a68));
     } else if (name == "food_candy_01") {
         c.piece(poly({{40, 64}, {12, 44}, {18, 64}, {12, 84}}), hex(0xff8fc0), 4, 2);
         c.piece(poly({{88, 64}, {116, 44}, {110, 64}, {116, 84}}), hex(0xff8fc0), 4, 2);
@@ -1030,7 +1036,20 @@ int main(int argc, char** argv) {
             ++stale;
         }
     }
-    if (check) fs::remove_all(out);
+    if (check) {
+        fs::remove_all(out);
+        // Pictures the generator does not draw: left-overs of renamed records, or drawn by hand (a warning).
+        std::vector<std::string> made;
+        for (const icon& ic : all) made.push_back(ic.path + ".png");
+        if (fs::exists(content / "sprite"))
+            for (const auto& e : fs::recursive_directory_iterator(content / "sprite")) {
+                if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+                const std::string rel = fs::relative(e.path(), content).generic_string();
+                if (std::find(made.begin(), made.end(), rel) == made.end()) {
+                    std::fprintf(stderr, "warning: not drawn by make_icons: %s\n", rel.c_str());
+                }
+            }
+    }
     if (!sheet.empty()) write_sheet(sheet, all, sheet_px);
     if (check) {
         std::printf("%d pictures checked, %d out of date\n", written, stale);
