@@ -303,6 +303,9 @@ TEST_F(hud_on_maps, TheInformationBoxFollowsTheMapAndFitsItsText) {
     enterMap(kolva::dungeon::en_type::pk);
     EXPECT_TRUE(bg.active_self());
     EXPECT_EQ(tx.text, "Kills : 3");
+    kolva::game::killCount = 4;
+    frame(s);
+    EXPECT_EQ(tx.text, "Kills : 4");
 
     enterMap(kolva::dungeon::en_type::lobby);
     EXPECT_FALSE(bg.active_self());
@@ -345,6 +348,9 @@ TEST_F(hud_on_maps, TheStatusShowsTheHerosLevelAndStats) {
     h.finalStats.dmg_phy = 16;
     o.get_component<kolva::ui_status>()->on_update();
     EXPECT_EQ(text.text, "LV.3\n\nDamage +16\nMax HP +120");
+    h.finalStats.hp = 130;
+    o.get_component<kolva::ui_status>()->on_update();
+    EXPECT_EQ(text.text, "LV.3\n\nDamage +16\nMax HP +130");
 }
 
 // ---- bound texts ----
