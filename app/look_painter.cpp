@@ -157,6 +157,11 @@ void look_painter::draw(engine::scene& s, const field_projection& view) {
         if (l.shapes.empty() || l.tint.a <= 0) continue;
         ++seen_looks_;
         entry e{&l, place_look(l.object(), l.upright), l.order <= floor_order ? 0 : 1, i};
+        // A place that is not a number cannot be drawn or sorted.
+        if (!std::isfinite(e.place.height) || !std::isfinite(e.place.origin.x) ||
+            !std::isfinite(e.place.origin.y) ||
+            !std::isfinite(e.place.axis_x.x + e.place.axis_x.y + e.place.axis_y.x + e.place.axis_y.y))
+            continue;
         const float scale = std::max(e.place.axis_x.length(), e.place.axis_y.length());
         const float reach = reach_of(l) * scale;
         const vec2 d = e.place.origin - view.centre;

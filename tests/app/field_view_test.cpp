@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,12 @@ TEST(FieldView, FloorsThenHeightThenOrder) {
     engine::game_object& under = f.s.create("under");
     under.local_position = {1, 0, 0};
     add_look(under, circle_shape(0.3f, blue_c), 1); // the same height as the unit, a lower order
+    engine::game_object& lost = f.s.create("lost"); // a place that is not a number is left out
+    lost.local_position = {0, 0, std::numeric_limits<float>::quiet_NaN()};
+    add_look(lost, circle_shape(3, blue_c));
 
     f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().drawn_looks(), 4);
     EXPECT_EQ(f.at({0, 0.25f * kolva::app::lift_per_height}), blue); // higher over lower
     EXPECT_EQ(f.at({0, -0.8f}), red);                                // the unit over the floor
     EXPECT_EQ(f.at({2, -2}), green);
