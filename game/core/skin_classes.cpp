@@ -3,6 +3,7 @@
 #include "game/core/animationEventListener_smith.h"
 #include "game/core/ef.h"
 #include "game/core/heroSkin.h"
+#include "game/core/skinPose.h"
 #include "game/core/skinSpeaker.h"
 #include "game/core/unitSkin.h"
 #include "game/game_classes.h"
@@ -17,6 +18,7 @@ void register_skin_classes() {
     class_registry::add(animationEventListener_smith::static_desc());
     class_registry::add(skinSpeaker::static_desc());
     class_registry::add(ef::static_desc());
+    class_registry::add(skinPose::static_desc());
 }
 
 } // namespace kolva
