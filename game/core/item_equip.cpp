@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/look.h"
 #include "engine/text/format.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
@@ -34,8 +35,7 @@ item_equip& item_equip::setup(const std::string& defName, int count) {
 
 item_equip& item_equip::setup(std::shared_ptr<kolva::equip> e, int count) {
     if (!e) throw std::invalid_argument("a dropped equipment needs a definition");
-    shownGradeColor = ar_gradeColor.at(static_cast<std::size_t>(e->grade - 1));
-    shownIcon = e->icon();
+    showDef(e->icon(), e->grade);
     defType = def::en_type::equip;
     n = count;
     _equip = std::move(e);
@@ -44,13 +44,39 @@ item_equip& item_equip::setup(std::shared_ptr<kolva::equip> e, int count) {
 
 item_equip& item_equip::setup(std::shared_ptr<kolva::food> f, int count) {
     if (!f) throw std::invalid_argument("a dropped food needs a definition");
-    shownGradeColor = ar_gradeColor.at(static_cast<std::size_t>(f->grade - 1));
-    shownIcon = f->icon();
+    showDef(f->icon(), f->grade);
     defType = def::en_type::food;
     n = count;
     _food = std::move(f);
     if (box) box->local_scale = {0.65f, 0.65f, 0.65f};
     return *this;
+}
+
+namespace {
+
+// The look's first sprite shape, or a new one of the given size when it has none.
+engine::look_shape& spriteOf(engine::look& l, engine::vec2 size) {
+    for (engine::look_shape& s : l.shapes)
+        if (s.shape == engine::look_kind::sprite) return s;
+    engine::look_shape& s = l.shapes.emplace_back();
+    s.shape = engine::look_kind::sprite;
+    s.size = size;
+    return s;
+}
+
+} // namespace
+
+void item_equip::showDef(const std::string& icon, int grade) {
+    if (grade < 1) throw std::out_of_range("no grade colour for grade " + std::to_string(grade));
+    shownGradeColor = ar_gradeColor.at(static_cast<std::size_t>(grade - 1));
+    shownIcon = icon;
+    if (engine::game_object* o = sr_icon.get())
+        if (auto* l = o->get_component<engine::look>()) spriteOf(*l, {0.6f, 0.6f}).sprite = icon;
+    if (engine::game_object* o = sr_grade.get())
+        if (auto* l = o->get_component<engine::look>()) {
+            spriteOf(*l, {0.8f, 0.8f}).sprite = "sprite/gradeFrame/" + std::to_string(grade);
+            l->tint = shownGradeColor;
+        }
 }
 
 void item_equip::use(unit& u) {

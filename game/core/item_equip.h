@@ -43,7 +43,9 @@ public:
 
     // setup(DataBase::findEquip(defName), n); std::invalid_argument for a name the database does not know.
     item_equip& setup(const std::string& defName, int n);
-    // Carries e (n copies): icon, grade tint (std::out_of_range for a grade without a tint). Returns it.
+    // Carries e (n copies): the icon node's look shows its icon sprite, the frame node's look the grade's frame
+    // sprite ("sprite/gradeFrame/{grade}") tinted with the grade colour (std::out_of_range for a grade without a
+    // tint). Returns it.
     item_equip& setup(std::shared_ptr<kolva::equip> e, int n);
     // Carries f (n copies), like equipment, with the box at 0.65 of its size.
     item_equip& setup(std::shared_ptr<kolva::food> f, int n);
@@ -61,6 +63,8 @@ public:
 
 private:
     engine::routine co_destroy(float seconds);
+    // Puts the icon and the grade's frame and tint on the looks of sr_icon and sr_grade.
+    void showDef(const std::string& icon, int grade);
 };
 
 } // namespace kolva
