@@ -93,14 +93,15 @@ float reach_of(const look& l) {
     return reach;
 }
 
-// How far a look's body reaches, for its shadow: circles and rects, not the thin lines and texts around it.
+// How large a look's body is, for its shadow: its largest circle or rect, wherever it lies, leaving out the
+// thin lines and texts around it and what it holds out to the side.
 float body_of(const look& l) {
     float body = 0;
     for (const look_shape& sh : l.shapes) {
         if (sh.shape == look_kind::circle)
-            body = std::max(body, sh.at.length() + sh.radius);
+            body = std::max(body, sh.radius);
         else if (sh.shape == look_kind::rect || sh.shape == look_kind::sprite)
-            body = std::max(body, sh.at.length() + std::min(sh.size.x, sh.size.y) * 0.5f);
+            body = std::max(body, std::max(sh.size.x, sh.size.y) * 0.5f);
     }
     return body > 0 ? body : reach_of(l) * 0.6f;
 }
@@ -192,11 +193,12 @@ void look_painter::draw_shadow(const entry& e) {
     const float radius = body_of(*e.look) * scale / (1 + 0.12f * h) * view_.pixels_per_unit;
     if (radius < 0.5f) return;
     const float alpha = 0.32f * e.look->tint.a / (1 + 0.25f * h);
-    const vec2 c = view_.to_screen(e.place.ground);
+    // The light falls from the north-west: the shadow sits a little to the south-east of the object.
+    const vec2 c = view_.to_screen(e.place.ground) + vec2{0.12f, 0.16f} * radius;
     if (sprites_) {
         if (const engine::texture_id t = sprites_->sprite("sprite/field/shadow")) {
             engine::sprite_options o;
-            o.tint = {1, 1, 1, alpha / 0.32f};
+            o.tint = {1, 1, 1, 0.8f * alpha / 0.32f};
             r_.draw_texture(t, {c.x - radius * 1.1f, c.y - radius * 1.1f, radius * 2.2f, radius * 2.2f}, o);
             return;
         }

@@ -137,15 +137,15 @@ def shade(color, factor):
 
 def floor_tile(name, center, size, theme, rng, cliff=False):
     """A floor piece: a trigger on the floor layer that touches nothing; the grounded test finds it by point.
-    A floor with open edges (cliff) shows a rock face below its south edge and a pale lip all round."""
+    A floor with open edges (cliff) shows a rock face below its south edge and a dark rim all round."""
     t = THEMES[theme]
     w, h = size
     shapes = []
     if cliff:
         shapes.append(rect((0, -0.45), (w, h + 0.9), shade(t["floor"], 0.45)))
         shapes.append(rect((0, -h / 2 - 0.45), (w, 0.9), shade(t["wall"], 0.8), outline="#00000060", width=0.08))
-    shapes.append(rect((0, 0), size, t["floor"], outline=shade(t["floor"], 0.7 if not cliff else 1.35),
-                       width=0.25 if cliff else 0.15))
+    shapes.append(rect((0, 0), size, t["floor"], outline=shade(t["floor"], 0.55 if cliff else 0.7),
+                       width=0.3 if cliff else 0.15))
     # Patches of the pattern colour so a floor reads as ground, not as a flat box. They take their places from
     # the map's own random sequence (which also places pillars and wings); the rest of the detail draws from
     # a sequence of the floor's own, so adding detail never moves anything that matters to play.
@@ -565,12 +565,12 @@ def lobby_map():
                      "components": [look(square, order=ORDER_MARK)]})
     # The fountain in the middle of the square: a stone basin with water and its spout.
     children.append({"name": "fountain", "tag": "wall", "layer": "wall", "position": [0, 0, 0],
-                     "components": [look([circle((0, 0), 1.25, "#9A9A9AFF", outline="#5E5E5EFF", width=0.1),
-                                          circle((0, 0), 1.0, "#5FA8E0FF"),
-                                          ring((0, 0), 0.7, "#9FD4F8C0", 0.06),
-                                          ring((0, 0), 0.4, "#CFEAFFD0", 0.05),
-                                          circle((0, 0), 0.25, "#B0B0B0FF", outline="#6E6E6EFF", width=0.05),
-                                          circle((0, 0), 0.1, "#E8F6FFFF")]),
+                     "components": [look([circle((0, 0), 1.05, "#9A9A9AFF", outline="#5E5E5EFF", width=0.1),
+                                          circle((0, 0), 0.84, "#5FA8E0FF"),
+                                          ring((0, 0), 0.62, "#9FD4F8C0", 0.05),
+                                          ring((0, 0), 0.38, "#CFEAFFD0", 0.05),
+                                          circle((0, 0), 0.22, "#B0B0B0FF", outline="#6E6E6EFF", width=0.05),
+                                          circle((0, 0), 0.09, "#E8F6FFFF")]),
                                     {"type": "box_collider", "size": [1.6, 1.6]}]})
     children.extend(room_walls((hx, hy), theme))
     # Houses along the edges, solid; their doors face the middle of the town.
