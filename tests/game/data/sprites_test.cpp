@@ -112,7 +112,7 @@ TEST_F(ShippedSprites, FramesBadgesChestAndSmallSprites) {
         if (p.rgba.empty()) continue;
         EXPECT_EQ(p.w, w.size);
         EXPECT_EQ(p.h, w.size);
-        EXPECT_GT(p.opaque() + (w.path == "sprite/field/shadow" ? p.w * p.h : 0), 0) << "nothing drawn";
+        EXPECT_LT(p.clear(), p.w * p.h * 3 / 4) << "nothing much drawn";
     }
     // A grade frame fills its square: its middle is opaque so icons sit on it.
     const picture frame = load("sprite/gradeFrame/1");
