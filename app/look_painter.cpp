@@ -144,6 +144,7 @@ void look_painter::draw(engine::scene& s, const field_projection& view) {
     if (!sprites_ || sprites_content_ != s.content()) {
         sprites_ = std::make_unique<engine::screen_renderer>(r_, s.content());
         sprites_content_ = s.content();
+        shadow_sprite_ = sprites_->sprite("sprite/field/shadow");
     }
     // The window in field units, to leave out what cannot reach into it.
     const float half_w = view.window.x * 0.5f / view.pixels_per_unit;
@@ -195,15 +196,14 @@ void look_painter::draw_shadow(const entry& e) {
     const float alpha = 0.32f * e.look->tint.a / (1 + 0.25f * h);
     // The light falls from the north-west: the shadow sits a little to the south-east of the object.
     const vec2 c = view_.to_screen(e.place.ground) + vec2{0.12f, 0.16f} * radius;
-    if (sprites_) {
-        if (const engine::texture_id t = sprites_->sprite("sprite/field/shadow")) {
-            engine::sprite_options o;
-            o.tint = {1, 1, 1, 0.8f * alpha / 0.32f};
-            r_.draw_texture(t, {c.x - radius * 1.1f, c.y - radius * 1.1f, radius * 2.2f, radius * 2.2f}, o);
-            return;
-        }
+    if (shadow_sprite_) {
+        engine::sprite_options o;
+        o.tint = {1, 1, 1, 0.8f * alpha / 0.32f};
+        r_.draw_texture(shadow_sprite_, {c.x - radius * 1.1f, c.y - radius * 1.1f, radius * 2.2f, radius * 2.2f},
+                        o);
+        return;
     }
-    r_.fill_circle(c, radius, {0, 0, 0, alpha});
+    r_.fill_circle(c, radius, {0, 0, 0, alpha}); // a plain disc while the content has no shadow sprite
 }
 
 void look_painter::draw_look(const entry& e) {

@@ -2,7 +2,8 @@
 // Draws the looks of a scene onto a renderer, the field seen from above. Each look goes through its object's
 // whole world transform: turns about z turn it, scales size it, tumbles about x or y squash it (the ground
 // plane sees the shape's shadow-like projection). Height (negative z) lifts a look up the screen and makes it
-// a little larger, while its shadow stays on the ground. Upright looks keep their size but never turn.
+// a little larger, while its shadow stays on the ground. Upright looks keep their size but never turn; texts
+// always read upright (the renderer draws them unturned) and take their size from the object's scale.
 //
 // Order: floors first (orders at or below floor_order, by order then creation), then the shadows, then every
 // other look by height (lowest first), then order, then creation.
@@ -83,6 +84,7 @@ private:
     engine::renderer& r_;
     std::unique_ptr<engine::screen_renderer> sprites_; // the sprite cache, built on the scene's content
     const engine::content_library* sprites_content_ = nullptr;
+    engine::texture_id shadow_sprite_ = 0;    // "sprite/field/shadow", or a plain disc without it
     std::unordered_set<std::string> missing_; // sprite paths already reported
     std::vector<entry> entries_;
     std::vector<engine::vec2> points_;
