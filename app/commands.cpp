@@ -147,6 +147,37 @@ void add_run_stats(nlohmann::ordered_json& summary, const run_stats& stats) {
     summary["revives"] = stats.revives();
 }
 
+// The play window's frame, timed in its parts for --frame-stats: drawing the field and the screens, and
+// presenting (the rest of a frame is input and update).
+class timed_window_frame : public engine::frame_hooks {
+public:
+    explicit timed_window_frame(engine::renderer& window) : framed_(window), view_(framed_) {}
+
+    letterbox_renderer& framed() { return framed_; }
+    field_view& view() { return view_; }
+    void render(engine::scene& s) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        framed_.present_ms = 0;
+        view_.render(s);
+        render_ms = 1000.0 * seconds_since(t0);
+    }
+    double render_ms = 0; // of the last frame, presenting included
+    double present_ms() const { return framed_.present_ms; }
+
+private:
+    struct presenting : letterbox_renderer {
+        using letterbox_renderer::letterbox_renderer;
+        void end_frame() override {
+            const auto t0 = std::chrono::steady_clock::now();
+            letterbox_renderer::end_frame();
+            present_ms = 1000.0 * seconds_since(t0);
+        }
+        double present_ms = 0;
+    };
+    presenting framed_;
+    field_view view_;
+};
+
 } // namespace
 
 nlohmann::ordered_json simulate(game_run& run, const options& o, const std::function<void(long)>& before_frame) {
@@ -207,12 +238,13 @@ int run_play(const options& o, const char* argv0) {
     wo.fonts = fonts_of(run);
     engine::window_renderer window(wo);
     // The field and the screens draw in the portrait frame, letterboxed in the window.
-    letterbox_renderer framed(window);
-    field_view view(framed);
+    timed_window_frame drawing(window);
+    letterbox_renderer& framed = drawing.framed();
+    field_view& view = drawing.view();
     const float view_zoom = view.base_pixels_per_unit; // the field's zoom in a frame of view_size
     engine::window_events events;
     focus_pause pause(pause_device_sound);
-    frame_stats stats;
+    frame_stats stats, update_stats, draw_stats, present_stats;
     engine::game_clock& clock = run.world().clock();
 
     run.world().input().set_window_size(window.size());
@@ -225,7 +257,11 @@ int run_play(const options& o, const char* argv0) {
         if (events.close_requested) break;
         if (o.quit_after >= 0 && seconds_since(started) >= o.quit_after) break;
         if (pressed(events, "F11")) window.toggle_fullscreen();
-        pause.set_focused(window.focused(), clock);
+        if (window.focused() == pause.paused()) {
+            pause.set_focused(window.focused(), clock);
+            engine::log_info(pause.paused() ? "kolva: paused while the window is in the background"
+                                            : "kolva: the window has the focus again");
+        }
         // The field keeps the zoom it has in the default window, scaled with the frame.
         framed.refit();
         view.base_pixels_per_unit = view_zoom * static_cast<float>(framed.size().y) / view_size.y;
@@ -235,14 +271,23 @@ int run_play(const options& o, const char* argv0) {
         const double elapsed = std::chrono::duration<double>(frame_start - last).count();
         last = frame_start;
         pause.before_frame(clock);
-        run.world().advance(elapsed, &view);
-        stats.add(1000.0 * seconds_since(frame_start));
+        drawing.render_ms = 0;
+        run.world().advance(elapsed, &drawing);
+        const double frame_ms = 1000.0 * seconds_since(frame_start);
+        stats.add(frame_ms);
+        update_stats.add(frame_ms - drawing.render_ms);
+        draw_stats.add(drawing.render_ms - drawing.present_ms());
+        present_stats.add(drawing.present_ms());
         // Hold the frame-rate target: sleep off what is left of this frame's share.
         const int target = std::max(1, clock.target_frame_rate);
         const double budget = 1.0 / target - seconds_since(frame_start);
         if (budget > 0) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
     }
-    if (o.frame_stats) std::cout << stats.summary(seconds_since(started)) << "\n";
+    if (o.frame_stats) {
+        std::cout << stats.summary(seconds_since(started)) << "\n";
+        std::cout << "  input and update " << update_stats.percentiles() << "; drawing "
+                  << draw_stats.percentiles() << "; presenting " << present_stats.percentiles() << "\n";
+    }
     return 0;
 }
 

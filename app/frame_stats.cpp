@@ -16,6 +16,12 @@ double frame_stats::percentile(double p) const {
     return sorted[i];
 }
 
+std::string frame_stats::percentiles() const {
+    char line[64];
+    std::snprintf(line, sizeof line, "p50 %.2f ms, p99 %.2f ms", percentile(50), percentile(99));
+    return line;
+}
+
 std::string frame_stats::summary(double wall_seconds) const {
     const double fps = wall_seconds > 0 ? static_cast<double>(frames()) / wall_seconds : 0;
     char line[160];

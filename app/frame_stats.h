@@ -18,6 +18,8 @@ public:
     // "frames 1200, 59.9 frames per second, frame time p50 2.41 ms, p99 7.90 ms"; frames per second count
     // the frames over the seconds of real time the session lasted (waits included).
     std::string summary(double wall_seconds) const;
+    // "p50 2.41 ms, p99 7.90 ms"
+    std::string percentiles() const;
 
 private:
     std::vector<double> times_;

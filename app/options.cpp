@@ -18,7 +18,8 @@ commands:
                        F11 switches desktop fullscreen on and off, Escape is the back key, and the
                        game pauses (time and sound) while the window is in the background
       --frame-stats      on exit, print the frames, frames per second, and the 50th and 99th
-                         percentile frame times in ms (input, update, draw and present of each frame)
+                         percentile frame times in ms (input, update, draw and present of each frame),
+                         then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of

@@ -146,6 +146,7 @@ TEST(frame_stats, summary_counts_frames_over_real_time) {
     frame_stats s;
     for (double m : {4.0, 1.0, 2.0, 3.0}) s.add(m);
     EXPECT_EQ(s.summary(2.0), "frames 4, 2.0 frames per second, frame time p50 2.00 ms, p99 4.00 ms");
+    EXPECT_EQ(s.percentiles(), "p50 2.00 ms, p99 4.00 ms");
     EXPECT_EQ(frame_stats{}.summary(0), "frames 0, 0.0 frames per second, frame time p50 0.00 ms, p99 0.00 ms");
 }
 
