@@ -30,11 +30,23 @@ SDL_Window* open_window(const window_options& options) {
     return w;
 }
 
+// The software renderer draws into the window's surface, which SDL by default shows through a texture of a
+// hardware renderer; on X11 without a GPU that is Mesa's software GL and costs several ms a frame more than
+// putting the surface on screen directly. A user's own SDL_FRAMEBUFFER_ACCELERATION still decides.
+void prefer_direct_window_surface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+bool software_asked_for() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
 SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
     const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (software_asked_for()) prefer_direct_window_surface();
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | pacing);
     if (!r) {
         log_warning(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
+        prefer_direct_window_surface();
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | pacing);
     }
     if (!r) {
