@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include <cmath>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -473,8 +474,9 @@ std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, 
 std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t mask,
                                                bool include_sensors) const {
     std::vector<query_hit> hits;
-    // Box2D asserts on a segment of zero length.
-    if ((to - from).length_squared() <= b2_epsilon * b2_epsilon || mask == 0) return hits;
+    // Box2D asserts on a segment of zero length (and on one whose ends are not numbers).
+    const float len2 = (to - from).length_squared();
+    if (!(len2 > b2_epsilon * b2_epsilon) || !std::isfinite(len2) || mask == 0) return hits;
 
     struct callback final : b2RayCastCallback {
         const impl* self;

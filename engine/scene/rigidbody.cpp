@@ -1,7 +1,10 @@
 #include "engine/scene/rigidbody.h"
 
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -97,6 +100,16 @@ void rigidbody::pull_transform() {
     physics_world& w = world().physics();
     game_object& o = object();
     const vec2 p = w.position(body_);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        // The solver lost this body (a degenerate contact); it goes back to where it was, standing, rather
+        // than carrying a position that is not a number into every query.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            log_warning("physics: the body of \"" + o.name() + "\" left the solver; put back where it was");
+        w.set_transform(body_, synced_position_, synced_angle_);
+        w.set_velocity(body_, {});
+        return;
+    }
     o.set_position({p.x, p.y, o.position().z});
     if (!fixed_rotation) o.set_world_angle(w.angle_deg(body_));
     // Read back: a parent's scale may round the stored local position, and that must not count as a move.

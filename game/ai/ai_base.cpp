@@ -45,6 +45,8 @@ void ai_base::on_create() {
 void ai_base::setup(float _smart) { smart = std::clamp(_smart, 0.0f, 1.0f); }
 
 void ai_base::on_enable() {
+    progressSince_ = 0;
+    detourUntil_ = 0;
     start_routine(co_thinkStance());
     start_routine(co_thinkAction());
     start_routine(co_action());
@@ -82,6 +84,34 @@ obj* ai_base::currentTarget() const { return target.get(); }
 
 void ai_base::setTarget(obj* o) { target = o; }
 
+bool ai_base::isBlocked(const obj& o) const { return blocked_.get() == &o && clock().time < blockedUntil_; }
+
+bool ai_base::giveUpWhenBlocked(obj& t) {
+    // The window follows the body, not one target: a body switching between targets behind the same house
+    // is as stuck as one pushing at a single target.
+    const double now = clock().time;
+    const engine::vec2 own = bodyPos();
+    if (now - progressSince_ < blockedCheckSeconds) return false;
+    const engine::vec2 moved = own - progressFrom_;
+    const unit* me = body();
+    // A body standing by its prey is fighting, not stuck; an item within reach would have been picked up.
+    const bool fighting = action == en_action::kill && me && distanceToObj(t) <= me->attackRange;
+    const bool stuck = progressSince_ > 0 && std::hypot(moved.x, moved.y) < blockedMinProgress && me && !fighting;
+    progressFrom_ = own;
+    progressSince_ = now;
+    if (!stuck) return false;
+    blocked_ = &t;
+    blockedUntil_ = now + blockedForgetSeconds;
+    detourUntil_ = now + detourSeconds;
+    setTarget(nullptr);
+    action = en_action::explore;
+    // Walk off sideways, away from what held the body.
+    const engine::vec2 away = normalise(own - t.position().xy());
+    const float side = rand::chance(0.5f) ? 1.0f : -1.0f;
+    move_dir = normalise(away + engine::vec2{-away.y * side, away.x * side} * 2.0f);
+    return true;
+}
+
 bool ai_base::chanceR() const { return rand::chance(errorPlayReverseChance); }
 
 hero* ai_base::bodyHero() const {
@@ -112,7 +142,7 @@ obj* ai_base::findTarget_enemy(const std::vector<obj*>& seen, float threatLimit)
     obj* best = nullptr;
     float bestThreat = -std::numeric_limits<float>::infinity();
     for (obj* o : seen) {
-        if (!isEnemy(*o)) continue;
+        if (!isEnemy(*o) || isBlocked(*o)) continue;
         const float t = o->threat();
         if (threatLimit >= 0 && !(t < threatLimit)) continue;
         if (!best || t > bestThreat) {
@@ -145,7 +175,7 @@ obj* ai_base::bestItem(const std::vector<obj*>& seen, bool xpOnly) const {
     obj* best = nullptr;
     float bestDist = 0;
     for (obj* o : seen) {
-        if (o->type() != obj::en_type::item || o->scaleLv() < me->scaleLv() - 1) continue;
+        if (o->type() != obj::en_type::item || o->scaleLv() < me->scaleLv() - 1 || isBlocked(*o)) continue;
         if (xpOnly) {
             if (o->object().name() != "xp") continue; // the orb template's object name
             // Nothing of the obstacle layer anywhere along 100 units in the orb's direction.
@@ -314,7 +344,7 @@ engine::routine ai_base::co_thinkAction() {
 engine::routine ai_base::co_action() {
     co_await engine::next_frame();
     while (true) {
-        if (fallPreventTimer > 0) {
+        if (fallPreventTimer > 0 || clock().time < detourUntil_) {
             co_await engine::next_frame();
             continue;
         }
@@ -323,13 +353,14 @@ engine::routine ai_base::co_action() {
             const engine::vec2 own = bodyPos();
             switch (action) {
             case en_action::item:
+                if (giveUpWhenBlocked(*t)) break;
                 move_dir = normalise(toTarget()) + errorPlayDir;
                 afterItemSteer();
                 break;
             case en_action::kill:
                 if (t->isDead)
                     thinkAction();
-                else
+                else if (!giveUpWhenBlocked(*t))
                     steerKill(*t);
                 break;
             case en_action::run:

@@ -112,10 +112,28 @@ protected:
     // The rival steering in kill: no stop at range; a spin when close on roll 0.4, else a sprint on roll 0.4.
     void heroKillSkills();
 
+    // A target the body has pushed towards for a while without getting anywhere (a house it cannot break,
+    // a wall) is given up and left alone for some seconds; true when it just gave up.
+    bool giveUpWhenBlocked(obj& t);
+    bool isBlocked(const obj& o) const;
+
     bool chanceR() const;
     engine::vec2 bodyPos() const;
     void setTarget(obj* o);
     void pursue(obj* E);
+
+    // How far the body got while steering at a target, measured over windows of blockedCheckSeconds; a body
+    // that got less than blockedMinProgress leaves that target alone for blockedForgetSeconds and walks off
+    // sideways for detourSeconds.
+    static constexpr double blockedCheckSeconds = 1.5;
+    static constexpr float blockedMinProgress = 0.5f;
+    static constexpr double blockedForgetSeconds = 4;
+    static constexpr double detourSeconds = 0.8;
+    engine::vec2 progressFrom_;
+    double detourUntil_ = 0;
+    double progressSince_ = 0;
+    engine::ref<obj> blocked_;
+    double blockedUntil_ = 0;
 
     // The scheme's fields in declaration order, for the descriptions of the three brains.
     template <class T> static engine::describe<T>& describeFields(engine::describe<T>& d) {

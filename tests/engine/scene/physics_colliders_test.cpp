@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,20 @@ TEST_F(physics_scene, game_code_moving_an_object_teleports_its_body) {
     EXPECT_TRUE(point_on(s, {-6.9f, 0}, 0xffff));
     EXPECT_FALSE(point_on(s, {-5, 0.6f}, 0xffff));
     EXPECT_TRUE(point_on(s, {5, 5.4f}, layer_bit(layer_unit)));
+}
+
+// A body the solver loses (its velocity not a number) goes back to its last place, standing, and the rays that
+// start from it answer nothing instead of failing.
+TEST_F(physics_scene, a_body_that_is_no_longer_a_number_is_put_back_where_it_was) {
+    game_object& u = unit("slime", {2, 3}, {1, 0});
+    frame();
+    const vec2 before = u.position().xy();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    s.physics().set_velocity(u.get_component<rigidbody>()->body(), {nan, nan});
+    frames(2);
+    EXPECT_EQ(u.position().xy(), before);
+    EXPECT_EQ(u.get_component<rigidbody>()->velocity(), (vec2{0, 0}));
+    EXPECT_TRUE(ray_cast(s, {nan, 0}, {1, 1}, 0xffff).empty());
 }
 
 TEST_F(physics_scene, queries_answer_with_colliders_and_objects) {

@@ -383,3 +383,37 @@ TEST(ai_unit, an_aggression_that_is_not_a_number_is_a_content_error_with_its_pla
 }
 
 } // namespace
+
+TEST(ai_heroFarming, an_orb_it_cannot_reach_is_given_up_and_left_alone_for_a_while) {
+    ai_field w;
+    hero& h = w.champion({0, 0});
+    auto& ai = w.brain<kolva::ai_heroFarming>(h);
+    w.box("floor", {0, 0}, {30, 30}, true);
+    w.box("wall", {0, 2}, {3, 0.5f});       // a wall between the hero and the orb: the finder sees through
+    kolva::obj& stuck = w.orb("xp", {0, 3.2f}, 1); // walls, so the orb is chosen and never reached
+    ASSERT_TRUE(w.runUntil(1, [&] { return ai.currentTarget() == &stuck; }));
+    const double chosenAt = w.scene->clock().time;
+    ASSERT_TRUE(w.runUntil(4, [&] { return ai.currentTarget() != &stuck; })) << "pushed at the wall for good";
+    EXPECT_LT(w.scene->clock().time - chosenAt, 3.5);
+    // For some seconds it is not chosen again, so the hero gets away from the wall.
+    const vec2 gaveUpAt = h.position().xy();
+    for (int i = 0; i < 100; ++i) {
+        w.frame();
+        EXPECT_NE(ai.currentTarget(), &stuck);
+    }
+    const vec2 moved = h.position().xy() - gaveUpAt;
+    EXPECT_GT(std::hypot(moved.x, moved.y), 1.0f);
+}
+
+TEST(ai_unit, a_monster_fighting_at_its_target_is_never_taken_for_stuck) {
+    ai_field w;
+    hero& target = w.champion({0, 0});
+    unit& m = w.brute({1.2f, 0});
+    kolva::ai_unit& ai = brainOf(m);
+    w.run(0.5);
+    ASSERT_EQ(ai.currentTarget(), &target);
+    for (int i = 0; i < 300; ++i) {
+        w.frame();
+        EXPECT_EQ(ai.currentTarget(), &target) << "frame " << i;
+    }
+}
