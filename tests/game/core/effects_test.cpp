@@ -370,6 +370,14 @@ TEST(HitFlash, OverlappingHitsAndAStoppedShakeStillRestoreTheOwnColours) {
     w.skin->set_enabled(false);
     EXPECT_EQ(w.now(), own);
     EXPECT_FALSE(w.skin->isFlashing());
+
+    // A unit removed mid-flash takes its flash with it; the stopped shake touches nothing freed.
+    w.skin->set_enabled(true);
+    w.skin->getHitEffect();
+    const engine::object_ref unitObject(&w.skin->owner()->object());
+    unitObject->destroy();
+    run(*w.scene, 0.2);
+    EXPECT_FALSE(unitObject);
 }
 
 } // namespace
