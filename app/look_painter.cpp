@@ -341,8 +341,10 @@ void look_painter::draw_sprite(const look_shape& sh, const entry& e, color tint)
     const vec2 c = map(sh.at);
     engine::sprite_options opt;
     opt.tint = tint;
-    opt.rotation = std::atan2(sx.y, sx.x) * engine::rad_to_deg; // screen y runs down: clockwise
-    opt.flip_x = sx.x * sy.y - sx.y * sy.x > 0;                 // a mirrored object
+    // A mirrored object flips the sprite, which then turns so that its flipped x axis runs along sx; screen y
+    // runs down, so the angle is clockwise.
+    opt.flip_x = sx.x * sy.y - sx.y * sy.x > 0;
+    opt.rotation = (opt.flip_x ? std::atan2(-sx.y, -sx.x) : std::atan2(sx.y, sx.x)) * engine::rad_to_deg;
     r_.draw_texture(t, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, opt);
 }
 

@@ -183,6 +183,38 @@ TEST(FieldView, FloorsThenHeightThenOrder) {
     EXPECT_EQ(f.at({1.05f, 0}), blue);
 }
 
+// A sprite turns and mirrors with its object: a picture red on its left half and blue on its right.
+TEST(FieldView, SpritesTurnAndMirrorWithTheirObject) {
+    struct row {
+        const char* what;
+        float turn, scale_x;
+        vec2 red_at, blue_at;
+    };
+    const std::vector<row> rows = {
+        {"as it is", 0, 1, {-0.5f, 0}, {0.5f, 0}},
+        {"turned a quarter", 90, 1, {0, -0.5f}, {0, 0.5f}},
+        {"mirrored", 0, -1, {0.5f, 0}, {-0.5f, 0}},
+        {"mirrored and turned", 90, -1, {0, 0.5f}, {0, -0.5f}},
+    };
+    const engine::content_library content(KOLVA_FIXTURES "/field_view");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        small_field f;
+        engine::scene s(&content);
+        engine::game_object& o = s.create("sign");
+        o.local_euler = {0, 0, r.turn};
+        o.local_scale = {r.scale_x, 1, 1};
+        engine::look_shape sh;
+        sh.shape = engine::look_kind::sprite;
+        sh.sprite = "sprite/halves";
+        sh.size = {2, 2};
+        add_look(o, sh);
+        f.view.render(s);
+        EXPECT_EQ(f.at(r.red_at), red);
+        EXPECT_EQ(f.at(r.blue_at), blue);
+    }
+}
+
 // A sprite that the content lacks shows as a magenta and black square where it would be, reported once.
 TEST(FieldView, MissingSpriteShowsAPlaceholderAndIsReportedOnce) {
     small_field f;
