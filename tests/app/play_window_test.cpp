@@ -54,7 +54,9 @@ TEST(letterbox, fits_the_portrait_frame_centred_in_any_window) {
             ASSERT_TRUE(b.w >= 1 && b.h >= 1 && b.x >= 0 && b.y >= 0 && b.x + b.w <= w && b.y + b.h <= h)
                 << w << "x" << h;
             ASSERT_TRUE(b.w == w || b.h == h) << w << "x" << h;
-            if (b.w > 20 && b.h > 20) ASSERT_NEAR(static_cast<double>(b.w) / b.h, 720.0 / 1280.0, 0.05);
+            if (b.w > 20 && b.h > 20) {
+                ASSERT_NEAR(static_cast<double>(b.w) / b.h, 720.0 / 1280.0, 0.05) << w << "x" << h;
+            }
         }
 }
 
@@ -271,6 +273,12 @@ TEST(focus_pause, the_running_game_stands_still_in_the_background) {
 
 // ---- the stick on screen ----
 
+engine::window_events mouse(engine::pointer_action action, engine::vec2 at, int button) {
+    engine::window_events e;
+    e.pointer.push_back({action, at, button, false, 0});
+    return e;
+}
+
 TEST(stick_view, draws_the_ring_and_knob_only_while_dragged) {
     engine::offscreen_renderer out({360, 640}); // half the reference frame
     engine::input_state in;
@@ -285,10 +293,10 @@ TEST(stick_view, draws_the_ring_and_knob_only_while_dragged) {
     EXPECT_EQ(out.pixel(180, 320), dark) << "no drag, no stick";
 
     // A drag down at reference (360, 640) and across to (420, 640): window pixels are half that.
-    in.push({.pointer = {{engine::pointer_action::down, {180, 320}, 1, false, 0}}});
+    in.push(mouse(engine::pointer_action::down, {180, 320}, 1));
     in.begin_frame(0);
     stick.update(in);
-    in.push({.pointer = {{engine::pointer_action::move, {210, 320}, 0, false, 0}}});
+    in.push(mouse(engine::pointer_action::move, {210, 320}, 0));
     in.begin_frame(0.1);
     stick.update(in);
     ASSERT_TRUE(stick.dragging());
@@ -301,7 +309,7 @@ TEST(stick_view, draws_the_ring_and_knob_only_while_dragged) {
     EXPECT_EQ(out.pixel(180 - 53, 320), dark) << "nothing outside the ring";
     EXPECT_EQ(out.pixel(180, 320 - 53), dark);
 
-    in.push({.pointer = {{engine::pointer_action::up, {210, 320}, 1, false, 0}}});
+    in.push(mouse(engine::pointer_action::up, {210, 320}, 1));
     in.begin_frame(0.2);
     stick.update(in);
     frame();
