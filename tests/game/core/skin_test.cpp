@@ -13,6 +13,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/random.h"
 #include "engine/scene/content.h"
+#include "engine/scene/look.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
 #include "game/ai/ai_unit.h"
@@ -455,15 +456,12 @@ TEST(MonsterTemplates, EveryKindIsCompleteAndDistinct) {
         EXPECT_GT(open, 0) << "some damage type must get through";
         signatures.insert(sig);
 
-        // What the window draws, and where the maps use it.
+        // What the window draws (a body look with its shadow), and where the maps use it.
         const engine::json_doc& doc = w.content.json(path);
-        const auto& look = doc.root.at(engine::json::json_pointer("/children/0/children/0/children/0/note/look"));
-        ASSERT_TRUE(look.is_array() && !look.empty());
-        for (const auto& shape : look) {
-            engine::color c;
-            EXPECT_NO_THROW(engine::codec<engine::color>::from_json(shape.at("color"), c));
-            EXPECT_TRUE(shape.at("shape") == "circle" || shape.at("shape") == "box");
-        }
+        const engine::look* body = u.skin->box_skin() ? u.skin->box_skin()->get_component<engine::look>() : nullptr;
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->shadow);
+        EXPECT_FALSE(body->shapes.empty());
         for (const auto& f : doc.root.at("note").at("floors")) {
             const auto [it, fresh] = floorKind.emplace(f.get<std::string>(), path);
             EXPECT_TRUE(fresh) << f << " is also " << it->second;
