@@ -139,6 +139,11 @@ engine::texture_id look_painter::sprite(const std::string& path) {
 }
 
 void look_painter::draw(engine::scene& s, const field_projection& view) {
+    prepare(s, view);
+    paint();
+}
+
+void look_painter::prepare(engine::scene& s, const field_projection& view) {
     view_ = view;
     drawn_looks_ = drawn_shapes_ = seen_looks_ = 0;
     if (!sprites_ || sprites_content_ != s.content()) {
@@ -178,9 +183,60 @@ void look_painter::draw(engine::scene& s, const field_projection& view) {
         if (a.look->order != b.look->order) return a.look->order < b.look->order;
         return a.index < b.index;
     });
-    // Ground first, then every shadow on it, then the rest.
+    find_backdrop();
+}
+
+void look_painter::find_backdrop() {
+    backdrop_.reset();
+    start_entry_ = start_shape_ = 0;
+    const float ppu = view_.pixels_per_unit;
+    const vec2 corners[4] = {{0, 0}, {view_.window.x, 0}, {view_.window.x, view_.window.y}, {0, view_.window.y}};
+    for (std::size_t i = 0; i < entries_.size() && entries_[i].band == 0; ++i) {
+        const entry& e = entries_[i];
+        const vec2 ax{e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu};
+        const vec2 ay{e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu};
+        const vec2 o = view_.to_screen(e.place.origin);
+        for (std::size_t k = 0; k < e.look->shapes.size(); ++k) {
+            const look_shape& sh = e.look->shapes[k];
+            const color fill = times(sh.fill, e.look->tint);
+            if (sh.shape != look_kind::rect || fill.a < 0.999f) continue;
+            // A visible outline lies on the rect's edge: then only the part inside it counts.
+            const float inset = times(sh.outline, e.look->tint).a > 0 ? sh.width : 0;
+            const vec2 h = sh.size * 0.5f - vec2{inset, inset};
+            if (h.x <= 0 || h.y <= 0) continue;
+            vec2 q[4];
+            int n = 0;
+            for (vec2 c : {vec2{-h.x, -h.y}, vec2{h.x, -h.y}, vec2{h.x, h.y}, vec2{-h.x, h.y}}) {
+                const vec2 p = sh.at + engine::rotate_deg(c, sh.angle);
+                q[n++] = o + ax * p.x + ay * p.y;
+            }
+            // Every corner of the window on the inner side of every edge (either winding).
+            const auto side = [&](int j, vec2 p) {
+                const vec2 a = q[j], b = q[(j + 1) % 4];
+                return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            };
+            const float sign = side(0, q[2]) >= 0 ? 1.0f : -1.0f;
+            bool covers = true;
+            for (int j = 0; j < 4 && covers; ++j)
+                for (vec2 c : corners)
+                    if (side(j, c) * sign < 0) covers = false;
+            if (!covers) continue;
+            backdrop_ = fill;
+            start_entry_ = i;
+            start_shape_ = k + 1;
+        }
+    }
+}
+
+void look_painter::paint() {
+    // Ground first (from the backdrop up), then every shadow on it, then the rest.
     auto first_above = std::find_if(entries_.begin(), entries_.end(), [](const entry& e) { return e.band == 1; });
-    for (auto it = entries_.begin(); it != first_above; ++it) draw_look(*it);
+    for (auto it = entries_.begin() + static_cast<std::ptrdiff_t>(start_entry_); it != first_above; ++it) {
+        const std::size_t from =
+            it == entries_.begin() + static_cast<std::ptrdiff_t>(start_entry_) ? start_shape_ : 0;
+        ++drawn_looks_;
+        for (std::size_t k = from; k < it->look->shapes.size(); ++k) draw_shape(it->look->shapes[k], *it);
+    }
     for (auto it = first_above; it != entries_.end(); ++it)
         if (it->look->shadow) draw_shadow(*it);
     for (auto it = first_above; it != entries_.end(); ++it) draw_look(*it);

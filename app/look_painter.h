@@ -8,6 +8,7 @@
 // Order: floors first (orders at or below floor_order, by order then creation), then the shadows, then every
 // other look by height (lowest first), then order, then creation.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -58,8 +59,15 @@ public:
     look_painter(const look_painter&) = delete;
     look_painter& operator=(const look_painter&) = delete;
 
-    // Draws every active, enabled look of the scene that reaches into the window.
+    // Draws every active, enabled look of the scene that reaches into the window: prepare, then paint.
     void draw(engine::scene& s, const field_projection& view);
+    // Finds, places and orders the looks to draw this frame.
+    void prepare(engine::scene& s, const field_projection& view);
+    // The colour of the ground shape that covers the whole window, when one does: the frame can start filled
+    // with it, and paint leaves out that shape and everything under it.
+    std::optional<engine::color> backdrop() const { return backdrop_; }
+    // Draws what prepare found.
+    void paint();
 
     // Counts of the last draw.
     int drawn_looks() const { return drawn_looks_; }
@@ -77,6 +85,7 @@ private:
     void draw_look(const entry& e);
     void draw_shadow(const entry& e);
     void draw_shape(const engine::look_shape& sh, const entry& e);
+    void find_backdrop(); // the last ground shape covering the window: backdrop_ and where painting starts
     void draw_sprite(const engine::look_shape& sh, const entry& e, engine::color tint);
     void draw_outline(const std::vector<engine::vec2>& screen_points, float width, engine::color c);
     engine::texture_id sprite(const std::string& path);
@@ -90,6 +99,8 @@ private:
     std::vector<engine::vec2> points_;
     field_projection view_;
     int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0;
+    std::optional<engine::color> backdrop_;
+    std::size_t start_entry_ = 0, start_shape_ = 0; // the first shape paint draws
 };
 
 } // namespace kolva::app

@@ -183,6 +183,35 @@ TEST(FieldView, FloorsThenHeightThenOrder) {
     EXPECT_EQ(f.at({1.05f, 0}), blue);
 }
 
+// A ground shape that covers the whole window starts the frame: what lies under it is left out, what lies on
+// it still draws, and the picture is the same. A floor whose edge shows does not count.
+TEST(FieldView, AFloorCoveringTheWindowIsTheBackdrop) {
+    small_field f;
+    engine::game_object& map = f.s.create("map");
+    add_look(map, rect_shape({400, 400}, red_c), -300);
+    engine::game_object& floor = f.s.create("floor");
+    engine::look& ground = add_look(floor, rect_shape({40, 40}, green_c), -200);
+    engine::look_shape patch = circle_shape(0.5f, blue_c);
+    patch.at = {2, 2};
+    ground.shapes.push_back(patch);
+    f.view.render(f.s);
+    ASSERT_TRUE(f.view.looks().backdrop().has_value());
+    EXPECT_EQ(*f.view.looks().backdrop(), green_c);
+    EXPECT_EQ(f.at({-3, -3}), green);
+    EXPECT_EQ(f.at({2, 2}), blue);
+
+    // A floor just larger than the window whose outline reaches into it: the map's backdrop is the first
+    // fill, and the floor draws over it with its edge.
+    ground.shapes[0].size = {6.4f, 6.4f};
+    ground.shapes[0].outline = engine::color{0, 0, 0, 1};
+    ground.shapes[0].width = 0.2f;
+    f.view.render(f.s);
+    ASSERT_TRUE(f.view.looks().backdrop().has_value());
+    EXPECT_EQ(*f.view.looks().backdrop(), red_c);
+    EXPECT_EQ(f.at({0, -3}), green);
+    EXPECT_EQ(f.at({3.12f, 0}), (engine::rgba8{0, 0, 0, 255}));
+}
+
 // A sprite turns and mirrors with its object: a picture red on its left half and blue on its right.
 TEST(FieldView, SpritesTurnAndMirrorWithTheirObject) {
     struct row {
