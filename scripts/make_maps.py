@@ -37,9 +37,10 @@ MONSTERS = {
 
 # One row per dungeon: its theme, the half sizes of its walled room (x, y), the spawn radius, the inner walls
 # ("pillars", "split", "ring", "none"), whether one side is a cliff the units can fall from, and how many
-# monsters and rivals it keeps.
+# monsters and rivals it keeps. The first dungeon, where a new player learns to farm, has no rivals: a rival
+# there may be two levels above a hero that owns nothing yet.
 DUNGEONS = {
-    1: dict(theme="meadow", half=(20, 20), regen=16, inner="none", cliff=None, mon=10, rivals=1),
+    1: dict(theme="meadow", half=(20, 20), regen=16, inner="none", cliff=None, mon=10, rivals=0),
     2: dict(theme="forest", half=(18, 26), regen=16, inner="pillars", cliff=None, mon=12, rivals=2),
     3: dict(theme="swamp", half=(27, 20), regen=17, inner="split", cliff=None, mon=13, rivals=2),
     4: dict(theme="cave", half=(22, 22), regen=18, inner="pillars", cliff="south", mon=14, rivals=2),
@@ -135,11 +136,20 @@ def shade(color, factor):
     return "#%02X%02X%02X%s" % (rgb[0], rgb[1], rgb[2], color[7:9])
 
 
-def floor_tile(name, center, size, theme, rng, cliff=False):
+# How far ahead the hero brains look for floor before they turn away from an edge.
+LOOK_AHEAD = 10
+
+
+def floor_tile(name, center, size, theme, rng, cliff=False, walled=()):
     """A floor piece: a trigger on the floor layer that touches nothing; the grounded test finds it by point.
-    A floor with open edges (cliff) shows a rock face below its south edge and a dark rim all round."""
+    A floor with open edges (cliff) shows a rock face below its south edge and a dark rim all round.
+    Beyond each walled side ("west", "east", "south", "north") the ground reaches on unseen for LOOK_AHEAD
+    units: nothing can fall there, so a brain heading for the wall must not think it is at an edge."""
     t = THEMES[theme]
     w, h = size
+    reach = {side: (LOOK_AHEAD if side in walled else 0) for side in ("west", "east", "south", "north")}
+    ground = [round(w + reach["west"] + reach["east"], 3), round(h + reach["south"] + reach["north"], 3)]
+    ground_at = [round((reach["east"] - reach["west"]) / 2, 3), round((reach["north"] - reach["south"]) / 2, 3)]
     shapes = []
     if cliff:
         shapes.append(rect((0, -0.45), (w, h + 0.9), shade(t["floor"], 0.45)))
@@ -166,7 +176,8 @@ def floor_tile(name, center, size, theme, rng, cliff=False):
         "layer": "floor",
         "position": [round(center[0], 3), round(center[1], 3), 0],
         "components": [look(shapes, order=ORDER_FLOOR),
-                       {"type": "box_collider", "size": [round(w, 3), round(h, 3)], "is_trigger": True, "mask": 0}],
+                       dict({"type": "box_collider", "size": ground, "is_trigger": True, "mask": 0},
+                            **({"offset": ground_at} if any(ground_at) else {}))],
     }
 
 
@@ -323,7 +334,8 @@ def farm_map(n):
         fy, cy = hy - margin / 2, -margin / 2
     elif row["cliff"] == "east":
         fx, cx = hx - margin / 2, -margin / 2
-    children.append(floor_tile("floor", (cx, cy), (2 * fx, 2 * fy), theme, rng, cliff=fall))
+    walled = tuple(side for side in ("west", "east", "south", "north") if side != row["cliff"])
+    children.append(floor_tile("floor", (cx, cy), (2 * fx, 2 * fy), theme, rng, cliff=fall, walled=walled))
     if fall:
         children.append({"name": "edge", "note": {"about": "the %s side is a cliff: a unit pushed off the floor falls" % row["cliff"]}})
     children.extend(room_walls((hx, hy), theme, open_side=row["cliff"]))
@@ -404,7 +416,8 @@ def arena_map(step):
     else:
         theme = "arena"
         half = (regen + 2, regen + 2) if step % 2 else (regen + 3.5, regen + 1)
-        children.append(floor_tile("floor", (0, 0), (2 * half[0], 2 * half[1]), theme, rng))
+        children.append(floor_tile("floor", (0, 0), (2 * half[0], 2 * half[1]), theme, rng,
+                                   walled=("west", "east", "south", "north")))
         children.append(arena_marks(step, half))
         children.extend(room_walls(half, theme))
         if step >= 10:
@@ -549,7 +562,7 @@ def lobby_map():
     theme = "town"
     hx, hy = 12, 16
     t = THEMES[theme]
-    children = [floor_tile("floor", (0, 0), (2 * hx, 2 * hy), theme, rng)]
+    children = [floor_tile("floor", (0, 0), (2 * hx, 2 * hy), theme, rng, walled=("west", "east", "south", "north"))]
     # The town square and its roads, drawn on the floor.
     stone = t["pattern"]
     square = [rect((0, 0), (2.5, 2 * hy), stone), rect((0, 4), (2 * hx, 2.0), stone),

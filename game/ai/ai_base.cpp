@@ -84,7 +84,11 @@ obj* ai_base::currentTarget() const { return target.get(); }
 
 void ai_base::setTarget(obj* o) { target = o; }
 
-bool ai_base::isBlocked(const obj& o) const { return blocked_.get() == &o && clock().time < blockedUntil_; }
+bool ai_base::isBlocked(const obj& o) const {
+    const double now = clock().time;
+    return std::any_of(blocked_.begin(), blocked_.end(),
+                       [&](const blockedTarget& b) { return b.target.get() == &o && now < b.until; });
+}
 
 bool ai_base::giveUpWhenBlocked(obj& t) {
     // The window follows the body, not one target: a body switching between targets behind the same house
@@ -100,8 +104,8 @@ bool ai_base::giveUpWhenBlocked(obj& t) {
     progressFrom_ = own;
     progressSince_ = now;
     if (!stuck) return false;
-    blocked_ = &t;
-    blockedUntil_ = now + blockedForgetSeconds;
+    std::erase_if(blocked_, [&](const blockedTarget& b) { return !b.target || now >= b.until; });
+    blocked_.push_back({engine::ref<obj>(&t), now + blockedForgetSeconds});
     detourUntil_ = now + detourSeconds;
     setTarget(nullptr);
     action = en_action::explore;

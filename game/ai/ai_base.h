@@ -132,8 +132,11 @@ protected:
     engine::vec2 progressFrom_;
     double detourUntil_ = 0;
     double progressSince_ = 0;
-    engine::ref<obj> blocked_;
-    double blockedUntil_ = 0;
+    struct blockedTarget {
+        engine::ref<obj> target;
+        double until = 0;
+    };
+    std::vector<blockedTarget> blocked_; // several, so a body does not swing between two it cannot reach
 
     // The scheme's fields in declaration order, for the descriptions of the three brains.
     template <class T> static engine::describe<T>& describeFields(engine::describe<T>& d) {

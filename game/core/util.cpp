@@ -1,5 +1,6 @@
 #include "game/core/util.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -101,6 +102,7 @@ const engine::class_desc& util::static_desc() {
                                             .field(maskField("layer_unit", &util::layer_unit))
                                             .field(maskField("layer_item", &util::layer_item))
                                             .field(maskField("layer_obstacle", &util::layer_obstacle))
+                                            .field(maskField("layer_wall", &util::layer_wall))
                                             .op("dungeon_reset", &util::dungeon_reset)
                                             .op("test_eternal", &util::test_eternal)
                                             .op("test_lvUp", &util::test_lvUp)
@@ -195,7 +197,16 @@ void util::attachAni_itemDrop(engine::game_object& tr) {
     if (auto* c = tr.get_component<engine::collider>()) c->set_enabled(false);
     const float h = -tr.position().z;
     tr.set_position(tr.position() + insideUnitSphere() * (h * 0.5f));
-    const engine::vec2 target = tr.position().xy() + insideUnitCircle() * (h * 2);
+    engine::vec2 target = tr.position().xy() + insideUnitCircle() * (h * 2);
+    // A pickup flung over a wall could never be picked up: it lands half a unit this side of the wall.
+    const engine::vec2 from = tr.position().xy();
+    const float reach = (target - from).length();
+    if (instance && reach > 0) {
+        float nearest = 1;
+        for (const engine::collider_hit& hit : engine::ray_cast(tr.owner(), from, target, instance->layer_wall))
+            nearest = std::min(nearest, hit.fraction);
+        if (nearest < 1) target = from + (target - from) * std::max(0.0f, nearest - 0.5f / reach);
+    }
 
     using engine::tween::axis;
     engine::tween::move_axis(tr, axis::x, target.x, 0.6, {.ease = engine::ease::out_sine});

@@ -34,11 +34,12 @@ public:
     // Rich-text opening tag of each damage-type colour ("<color=#RRGGBBAA>"), built when created.
     std::vector<std::string> ar_dmgTypeColor_code;
     // Collision layers (one bit per layer; content gives a number, a layer name or a list of names). They
-    // start as the layers of settings/layers: floor 8, unit 9 and hero 10, item 11, obstacle 12.
+    // start as the layers of settings/layers: floor 8, unit 9 and hero 10, item 11, obstacle 12, wall 14.
     std::uint16_t layer_floor = 1u << 8;               // floor colliders: the grounded test
     std::uint16_t layer_unit = (1u << 9) | (1u << 10); // unit colliders, searched by the AI
     std::uint16_t layer_item = 1u << 11;               // pickup colliders
     std::uint16_t layer_obstacle = 1u << 12;           // obstacle colliders
+    std::uint16_t layer_wall = 1u << 14;               // walls: a dropped pickup never lands beyond one
 
     ~util() override;
     // instance = this; appends one tag per damage-type colour, then one per grade colour, in list order.

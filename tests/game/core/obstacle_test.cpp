@@ -109,14 +109,14 @@ TEST(Obstacle, BreaksIntoOrbsOfItsLevelAndFliesAwayFromTheBlow) {
     field_scene f;
     obstacle& ob = house(f, 3, {0, 0});
     EXPECT_FLOAT_EQ(ob.object().local_scale.x, 1.44f);
-    EXPECT_EQ(ob.deathDropXpNum, 1);
+    EXPECT_EQ(ob.deathDropXpNum, 2) << "the hut's template";
     const engine::object_ref obRef(&ob.object());
     auto& h = attacker(f, 5, {-3, 0}, false); // from the left, 3 levels higher: one blow
     ob.affactDmg(h);
     ASSERT_TRUE(ob.isDead);
     EXPECT_EQ(ob.object().get_component<engine::collider>(), nullptr) << "nothing touches it any more";
 
-    ASSERT_EQ(f.dungeon->ar_item.size(), 1u);
+    ASSERT_EQ(f.dungeon->ar_item.size(), 2u) << "one orb for each it was configured to spill";
     engine::game_object& orb = *f.dungeon->ar_item[0];
     auto* xp = orb.get_component<kolva::item_xp>();
     ASSERT_NE(xp, nullptr);

@@ -67,6 +67,28 @@ TEST(ItemDrop, StartsAboveTheFloorScattersAndSettlesAtHalfAUnit) {
     EXPECT_TRUE(someMoved);
 }
 
+// Drops beside a wall scatter as usual, but none lands beyond it where no hero could reach it.
+TEST(ItemDrop, NothingLandsBeyondAWall) {
+    field_scene f;
+    auto& wall = f.scene->create("wall");
+    wall.local_position = {5, 0, 0};
+    wall.set_layer(f.content.layers().find("wall"));
+    auto& box = wall.add_component<engine::box_collider>();
+    box.size = {1, 40};
+    box.refit();
+    f.step(0.02);
+    auto& u = dropper(f, 1, {4, 0});
+    for (int i = 0; i < 40; ++i) util::dropEquip(u, std::vector<float>{1, 0, 0, 0});
+    f.run(0.7);
+    float westmost = 10, eastmost = -10;
+    for (auto* d : drops(f)) {
+        westmost = std::min(westmost, d->object().position().x);
+        eastmost = std::max(eastmost, d->object().position().x);
+    }
+    EXPECT_LT(eastmost, 4.5f) << "the wall's face is at 4.5";
+    EXPECT_LT(westmost, 3) << "drops still scatter on this side";
+}
+
 TEST(ItemDrop, EquipmentOfTheDrawnGradeNeverFeetOrAccessories) {
     field_scene f;
     auto& u = dropper(f, 2);

@@ -326,7 +326,7 @@ TEST_F(hud_on_maps, AnArenaVictoryLogsItsDiamonds) {
 
 TEST_F(hud_on_maps, TheMonsterTemplatesBaseStatsAreRead) {
     const kolva::stats slime = kolva::ui_subInfo::templateBaseStats(*s.content(), "unit/slime");
-    EXPECT_FLOAT_EQ(slime.hp, 40);
+    EXPECT_FLOAT_EQ(slime.hp, 20);
     EXPECT_FLOAT_EQ(slime.dmg_phy, 4);
     EXPECT_FLOAT_EQ(kolva::ui_subInfo::templateBaseStats(*s.content(), "ui/tx_dmg").hp, 0) << "no unit in it";
 }
