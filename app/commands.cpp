@@ -248,6 +248,9 @@ int run_play(const options& o, const char* argv0) {
     engine::game_clock& clock = run.world().clock();
 
     run.world().input().set_window_size(window.size());
+    // --map starts on a map of its own choice, and --auto there farms by itself (both for checks).
+    if (o.map != "lobby" || o.floor != 1) run.start_play(o);
+    if (o.autoplay) switch_auto_play_on(); // says why when it cannot
 
     const auto started = std::chrono::steady_clock::now();
     auto last = started;

@@ -21,6 +21,9 @@ commands:
                          percentile frame times in ms (input, update, draw and present of each frame),
                          then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --map CODE         start on that map instead of the town (for checks and measurements; the
+                         save is the player's own), with --floor N as for sim
+      --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
                          the hit-stop freeze count, so the game clock ("seconds") may end lower
@@ -122,15 +125,15 @@ options parse_options(const std::vector<std::string>& args) {
             o.scene = value();
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
-        } else if (a == "--map" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
+        } else if (a == "--map" && have_command && o.cmd != command::check_content) {
             o.map = parse_map(value());
-        } else if (a == "--floor" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
+        } else if (a == "--floor" && have_command && o.cmd != command::check_content) {
             o.floor = parse_floor(value());
         } else if (a == "--open" && have_command && o.cmd == command::shot) {
             o.open = value();
         } else if (a == "--json" && have_command && o.cmd == command::sim) {
             o.json = true;
-        } else if (a == "--auto" && have_command && o.cmd == command::sim) {
+        } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;

@@ -34,6 +34,10 @@ TEST(options, good_command_lines) {
     EXPECT_EQ(parse_options({"sim"}).map, "lobby");
     EXPECT_EQ(parse_options({"sim"}).floor, 1);
     EXPECT_EQ(parse_options({"play"}).scene, "lobby");
+    o = parse_options({"play", "--map", "dungeon1", "--floor", "2", "--auto"});
+    EXPECT_EQ(o.map, "dungeon1");
+    EXPECT_EQ(o.floor, 2);
+    EXPECT_TRUE(o.autoplay);
 
     o = parse_options({"sim", "--auto", "--revive"});
     EXPECT_TRUE(o.autoplay);
@@ -62,9 +66,9 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"sim", "--floor", "0"},
         {"sim", "--map", "../scene/game"},    // a map code is a name, never a path
         {"sim", "--map", ""},
-        {"play", "--map", "dungeon1"},        // play starts in the town
+        {"play", "--map", "dungeons/1"},      // a map code is a name in play too
         {"sim", "--open", "setChar"},         // only a shot opens screens
-        {"play", "--auto"},                   // the player switches automatic play in the game
+        {"check-content", "--auto"},          // nothing to play
         {"shot", "--out", "x.png", "--revive"},
         {"--auto", "sim"},                    // a sim option before the command
     };
