@@ -6,6 +6,7 @@
 #include "game/data/DataBase.h"
 #include "game/flow/game.h"
 #include "game/local/localStr.h"
+#include "game/ui/Panel.h"
 
 namespace kolva {
 
@@ -42,6 +43,8 @@ void ui_dialog_arena::refresh() {
 
 void ui_dialog_arena::enter() {
     if (game::instance) game::instance->moveMap("arena" + std::to_string(tier()), 1, -1);
+    // The dialog has done its work: it would otherwise stay open over the arena it led to.
+    if (auto* panel = get_component<Panel>()) panel->hide();
 }
 
 } // namespace kolva

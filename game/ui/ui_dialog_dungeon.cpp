@@ -4,6 +4,7 @@
 #include "engine/widgets/text_element.h"
 #include "game/flow/game.h"
 #include "game/local/localStr.h"
+#include "game/ui/Panel.h"
 
 namespace kolva {
 
@@ -30,6 +31,8 @@ void ui_dialog_dungeon::on_create() {
 
 void ui_dialog_dungeon::moveToDungeon(int n) {
     if (game::instance) game::instance->moveMap("dungeon" + std::to_string(n), 1, 0);
+    // The list has done its work: it would otherwise stay open over the dungeon it led to.
+    if (auto* panel = get_component<Panel>()) panel->hide();
 }
 
 } // namespace kolva

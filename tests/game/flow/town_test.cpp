@@ -3,6 +3,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/time/routine.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/entrance.h"
 #include "game/flow/npc.h"
@@ -194,6 +195,35 @@ TEST(Town, ATownsmansLabelShowsItsNameAtOneSizeHoweverItIsScaled) {
     EXPECT_FLOAT_EQ(label.local_scale.x, 0.4f);
     EXPECT_FLOAT_EQ(label.local_scale.z, 0.4f);
     EXPECT_NEAR(label.lossy_scale().y, 1.0f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+// The guide's dungeon list and the arena keeper's dialog start a run and close behind themselves, so the
+// map they lead to is not covered by them.
+TEST(Town, TheDungeonListAndTheArenaDialogCloseOnceTheyHaveStartedARun) {
+    town_world w;
+    struct row {
+        const char* screen;
+        const char* button; // path of the button that starts the run
+        const char* map;
+    };
+    for (const row r : {row{"dungeon", "dungeon/box/box_bt/bt2", "dungeon2"}, {"arena", "arena/box/bt_enter", "arena1"}}) {
+        SCOPED_TRACE(r.screen);
+        kolva::ui_manager::control(r.screen, true);
+        w.step();
+        ASSERT_TRUE(kolva::ui_manager::isOpen(r.screen));
+        engine::game_object* bt = kolva::ui_manager::getGbj(r.button);
+        ASSERT_NE(bt, nullptr);
+        bt->get_component<engine::button>()->click();
+        w.step();
+        EXPECT_EQ(kolva::game::currentMapName, r.map);
+        EXPECT_FALSE(kolva::ui_manager::isOpen(r.screen));
+        kolva::game::instance->moveMap("lobby", 1, -1);
+        w.step();
+    }
 }
 
 } // namespace
