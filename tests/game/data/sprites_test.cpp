@@ -13,6 +13,7 @@
 #include "engine/widgets/screen_renderer.h"
 #include "game/data/DataBase.h"
 #include "game/game_classes.h"
+#include "shipped_defs.h"
 #include "game/ui/ui_dialog_arena.h"
 
 namespace {
@@ -34,16 +35,8 @@ struct picture {
     }
 };
 
-class ShippedSprites : public ::testing::Test {
+class ShippedSprites : public kolva_test::shipped_defs {
 protected:
-    static void SetUpTestSuite() {
-        kolva::register_game_classes();
-        DataBase::defSetup(content());
-    }
-    static const engine::content_library& content() {
-        static const engine::content_library c(KOLVA_CONTENT);
-        return c;
-    }
     // The picture at a content path, decoded; fails the test when it is missing or unreadable.
     static picture load(const std::string& path) {
         picture p;

@@ -12,6 +12,7 @@
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
 #include "game/game_classes.h"
+#include "shipped_defs.h"
 #include "support/test_support.h"
 
 namespace {
@@ -19,16 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using kolva::DataBase;
 
-class ShippedTables : public ::testing::Test {
+class ShippedTables : public kolva_test::shipped_defs {
 protected:
-    static void SetUpTestSuite() {
-        kolva::register_game_classes();
-        DataBase::defSetup(content());
-    }
-    static const engine::content_library& content() {
-        static const engine::content_library c(KOLVA_CONTENT);
-        return c;
-    }
     // Every record: the six part lists, the foods, the currencies.
     static std::vector<const kolva::def*> everything() {
         std::vector<const kolva::def*> all;
