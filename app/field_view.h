@@ -28,6 +28,7 @@ public:
     field_projection projection() const;
     // What the last frame drew of the field.
     const look_painter& looks() const { return looks_; }
+    look_painter& looks() { return looks_; }
 
 private:
     void draw_grid();                        // an empty field still shows where it is

@@ -108,6 +108,67 @@ float body_of(const look& l) {
 
 constexpr int circle_segments = 24;
 
+bool same_shapes(const std::vector<look_shape>& a, const std::vector<look_shape>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const look_shape &x = a[i], &y = b[i];
+        if (x.shape != y.shape || x.at != y.at || x.radius != y.radius || x.size != y.size || x.angle != y.angle ||
+            x.width != y.width || x.fill != y.fill || x.outline != y.outline || x.points != y.points ||
+            x.text != y.text || x.sprite != y.sprite)
+            return false;
+    }
+    return true;
+}
+
+// Worth a texture: enough shapes to save drawing, and no text (texts must read upright however it turns).
+bool cacheable(const look& l) {
+    if (l.shapes.size() < 3) return false;
+    return std::none_of(l.shapes.begin(), l.shapes.end(),
+                        [](const look_shape& sh) { return sh.shape == look_kind::text; });
+}
+
+bool near(vec2 a, vec2 b) {
+    const float scale = std::max({1.0f, std::abs(b.x), std::abs(b.y)});
+    return std::abs(a.x - b.x) <= 1e-3f * scale && std::abs(a.y - b.y) <= 1e-3f * scale;
+}
+
+// The turn (degrees clockwise on screen) that takes the map (ax0, ay0) to (ax, ay), when a turn alone does.
+std::optional<float> turn_between(vec2 ax0, vec2 ay0, vec2 ax, vec2 ay) {
+    const float det0 = ax0.x * ay0.y - ay0.x * ax0.y;
+    if (std::abs(det0) < 1e-6f) return std::nullopt;
+    const float r00 = (ax.x * ay0.y - ay.x * ax0.y) / det0, r10 = (ax.y * ay0.y - ay.y * ax0.y) / det0;
+    const float r01 = (ay.x * ax0.x - ax.x * ay0.x) / det0, r11 = (ay.y * ax0.x - ax.y * ay0.x) / det0;
+    if (std::abs(r00 - r11) > 0.01f || std::abs(r01 + r10) > 0.01f || std::abs(r00 * r00 + r10 * r10 - 1) > 0.02f)
+        return std::nullopt;
+    return std::atan2(r10, r00) * engine::rad_to_deg;
+}
+
+// How far a shape reaches, in pixels, left, up, right and down of the look's origin under the map.
+void extend(const look_shape& sh, vec2 ax, vec2 ay, vec2& lo, vec2& hi) {
+    const auto add = [&](vec2 p, float pad) {
+        const vec2 q = ax * p.x + ay * p.y;
+        lo = {std::min(lo.x, q.x - pad), std::min(lo.y, q.y - pad)};
+        hi = {std::max(hi.x, q.x + pad), std::max(hi.y, q.y + pad)};
+    };
+    const float unit = std::max(ax.length(), ay.length());
+    const float pad = std::max(1.0f, sh.width * unit) + 1;
+    switch (sh.shape) {
+    case look_kind::polygon:
+    case look_kind::line:
+        for (vec2 p : sh.points) add(p, pad);
+        break;
+    case look_kind::circle:
+    case look_kind::ring:
+        for (vec2 c : {vec2{-1, -1}, vec2{1, -1}, vec2{1, 1}, vec2{-1, 1}}) add(sh.at + c * sh.radius, pad);
+        break;
+    default: {
+        const float r = sh.size.length() * 0.5f;
+        for (vec2 c : {vec2{-1, -1}, vec2{1, -1}, vec2{1, 1}, vec2{-1, 1}}) add(sh.at + c * r, pad);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 look_placement place_look(const engine::game_object& o, bool upright) {
@@ -130,7 +191,21 @@ look_placement place_look(const engine::game_object& o, bool upright) {
 }
 
 look_painter::look_painter(engine::renderer& r) : r_(r) {}
-look_painter::~look_painter() = default;
+
+look_painter::~look_painter() { set_caching(false); }
+
+void look_painter::set_caching(bool on) {
+    caching_ = on;
+    if (on) return;
+    for (auto& [l, c] : cache_)
+        if (c.texture) r_.destroy_texture(c.texture);
+    cache_.clear();
+}
+
+std::size_t look_painter::cached_looks() const {
+    return static_cast<std::size_t>(
+        std::count_if(cache_.begin(), cache_.end(), [](const auto& kv) { return kv.second.texture != 0; }));
+}
 
 engine::texture_id look_painter::sprite(const std::string& path) {
     const engine::texture_id id = sprites_ ? sprites_->sprite(path) : 0;
@@ -145,7 +220,8 @@ void look_painter::draw(engine::scene& s, const field_projection& view) {
 
 void look_painter::prepare(engine::scene& s, const field_projection& view) {
     view_ = view;
-    drawn_looks_ = drawn_shapes_ = seen_looks_ = 0;
+    ++frame_;
+    drawn_looks_ = drawn_shapes_ = seen_looks_ = blitted_looks_ = 0;
     if (!sprites_ || sprites_content_ != s.content()) {
         sprites_ = std::make_unique<engine::screen_renderer>(r_, s.content());
         sprites_content_ = s.content();
@@ -235,11 +311,110 @@ void look_painter::paint() {
         const std::size_t from =
             it == entries_.begin() + static_cast<std::ptrdiff_t>(start_entry_) ? start_shape_ : 0;
         ++drawn_looks_;
-        for (std::size_t k = from; k < it->look->shapes.size(); ++k) draw_shape(it->look->shapes[k], *it);
+        const pixel_map m = map_of(*it);
+        for (std::size_t k = from; k < it->look->shapes.size(); ++k) draw_shape(it->look->shapes[k], *it->look, m);
     }
     for (auto it = first_above; it != entries_.end(); ++it)
         if (it->look->shadow) draw_shadow(*it);
     for (auto it = first_above; it != entries_.end(); ++it) draw_look(*it);
+    drop_unseen();
+}
+
+look_painter::pixel_map look_painter::map_of(const entry& e) const {
+    const float ppu = view_.pixels_per_unit;
+    return {view_.to_screen(e.place.origin),
+            {e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu},
+            {e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu},
+            view_.window};
+}
+
+void look_painter::drop_unseen() {
+    // A look not drawn for a second (gone, hidden or off the window) lets its texture go.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.seen_frame > 60) {
+            if (it->second.texture) r_.destroy_texture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool look_painter::draw_cached(const entry& e, const pixel_map& m) {
+    const look& l = *e.look;
+    if (no_targets_ || !cacheable(l)) return false;
+    auto [it, fresh] = cache_.try_emplace(&l);
+    cached_look& c = it->second;
+    const bool same = !fresh && c.tint == l.tint && same_shapes(c.shapes, l.shapes);
+    // Unchanged since the last frame, and on the screen the same way: worth drawing into a texture.
+    const bool settled = same && c.seen_frame + 1 == frame_ && near(c.seen_ax, m.ax) && near(c.seen_ay, m.ay);
+    if (!same) {
+        if (c.texture) r_.destroy_texture(c.texture);
+        c.texture = 0;
+        c.shapes = l.shapes;
+        c.tint = l.tint;
+    }
+    c.seen_ax = m.ax;
+    c.seen_ay = m.ay;
+    c.seen_frame = frame_;
+    // Past the window: nothing to blit, and nothing worth drawing into a texture.
+    const float reach = std::max(c.size.x, c.size.y) * 0.75f;
+    const bool outside = c.texture && (m.o.x + reach < 0 || m.o.y + reach < 0 || m.o.x - reach > m.bounds.x ||
+                                       m.o.y - reach > m.bounds.y);
+    if (outside) return true;
+    std::optional<float> turn;
+    if (c.texture && near(m.ax, c.ax) && near(m.ay, c.ay)) turn = 0.0f;
+    // Turning: the texture turns with it until it comes to rest, then it is drawn again as it lies.
+    else if (c.texture && !settled) turn = turn_between(c.ax, c.ay, m.ax, m.ay);
+    if (!turn) {
+        if (!settled || !bake(l, m, c)) return false;
+        turn = 0.0f;
+    }
+    const float w = static_cast<float>(c.size.x), h = static_cast<float>(c.size.y);
+    engine::sprite_options o;
+    if (*turn == 0.0f) {
+        r_.draw_texture(c.texture, {m.o.x - c.anchor.x, m.o.y - c.anchor.y, w, h}, o);
+    } else {
+        // The texture turns about its middle, which lies a fraction of a pixel off the look's origin: place the
+        // middle where that offset turns to, so that the origin lands on the origin.
+        o.rotation = *turn;
+        const float a = *turn * engine::deg_to_rad, cs = std::cos(a), sn = std::sin(a);
+        const vec2 off = vec2{w * 0.5f, h * 0.5f} - c.anchor;
+        const vec2 middle = m.o + vec2{cs * off.x - sn * off.y, sn * off.x + cs * off.y};
+        r_.draw_texture(c.texture, {middle.x - w * 0.5f, middle.y - h * 0.5f, w, h}, o);
+    }
+    return true;
+}
+
+bool look_painter::bake(const look& l, const pixel_map& m, cached_look& c) {
+    if (c.texture) r_.destroy_texture(c.texture);
+    c.texture = 0;
+    vec2 lo{0, 0}, hi{0, 0};
+    for (const look_shape& sh : l.shapes) extend(sh, m.ax, m.ay, lo, hi);
+    // The origin at the middle (give or take its fraction of a pixel), so that the texture turns about it.
+    const float half_x = std::ceil(std::max(-lo.x, hi.x)) + 1, half_y = std::ceil(std::max(-lo.y, hi.y)) + 1;
+    const engine::vec2i size{2 * static_cast<int>(half_x), 2 * static_cast<int>(half_y)};
+    if (size.x > 512 || size.y > 512) return false;
+    const engine::texture_id t = r_.create_target(size);
+    if (t == 0) {
+        no_targets_ = true;
+        return false;
+    }
+    const vec2 fraction{m.o.x - std::floor(m.o.x), m.o.y - std::floor(m.o.y)};
+    const pixel_map inside{{half_x + fraction.x, half_y + fraction.y},
+                           m.ax,
+                           m.ay,
+                           {static_cast<float>(size.x), static_cast<float>(size.y)}};
+    r_.set_target(t);
+    for (const look_shape& sh : l.shapes) draw_shape(sh, l, inside);
+    r_.set_target(0);
+    c.texture = t;
+    c.ax = m.ax;
+    c.ay = m.ay;
+    c.anchor = inside.o;
+    c.size = size;
+    ++baked_looks_;
+    return true;
 }
 
 void look_painter::draw_shadow(const entry& e) {
@@ -264,7 +439,12 @@ void look_painter::draw_shadow(const entry& e) {
 
 void look_painter::draw_look(const entry& e) {
     ++drawn_looks_;
-    for (const look_shape& sh : e.look->shapes) draw_shape(sh, e);
+    const pixel_map m = map_of(e);
+    if (caching_ && draw_cached(e, m)) {
+        ++blitted_looks_;
+        return;
+    }
+    for (const look_shape& sh : e.look->shapes) draw_shape(sh, *e.look, m);
 }
 
 void look_painter::draw_outline(const std::vector<vec2>& pts, float width, color c) {
@@ -277,14 +457,11 @@ void look_painter::draw_outline(const std::vector<vec2>& pts, float width, color
     }
 }
 
-void look_painter::draw_shape(const look_shape& sh, const entry& e) {
-    const color tint = e.look->tint;
+void look_painter::draw_shape(const look_shape& sh, const look& l, const pixel_map& m) {
+    const color tint = l.tint;
     const color fill = times(sh.fill, tint), outline = times(sh.outline, tint);
-    const float ppu = view_.pixels_per_unit;
-    // Local units to window pixels: the two columns of the map and where a local point lands.
-    const vec2 ax{e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu};
-    const vec2 ay{e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu};
-    const vec2 o = view_.to_screen(e.place.origin);
+    // Local units to pixels: the two columns of the map and where a local point lands.
+    const vec2 ax = m.ax, ay = m.ay, o = m.o;
     const auto map = [&](vec2 p) { return o + ax * p.x + ay * p.y; };
     const float lx = ax.length(), ly = ay.length();
     const float area_scale = std::sqrt(std::abs(ax.x * ay.y - ax.y * ay.x)); // pixels per unit on average
@@ -298,7 +475,7 @@ void look_painter::draw_shape(const look_shape& sh, const entry& e) {
                                 : sh.size.length() * 0.5f;
         const vec2 c = map(sh.at);
         const float r = reach * std::max(lx, ly) + line_px;
-        if (c.x + r < 0 || c.y + r < 0 || c.x - r > view_.window.x || c.y - r > view_.window.y) return;
+        if (c.x + r < 0 || c.y + r < 0 || c.x - r > m.bounds.x || c.y - r > m.bounds.y) return;
     }
     ++drawn_shapes_;
     const auto ellipse = [&](float radius) {
@@ -363,16 +540,13 @@ void look_painter::draw_shape(const look_shape& sh, const entry& e) {
         break;
     }
     case look_kind::sprite:
-        draw_sprite(sh, e, tint);
+        draw_sprite(sh, m, tint);
         break;
     }
 }
 
-void look_painter::draw_sprite(const look_shape& sh, const entry& e, color tint) {
-    const float ppu = view_.pixels_per_unit;
-    const vec2 ax{e.place.axis_x.x * ppu, -e.place.axis_x.y * ppu};
-    const vec2 ay{e.place.axis_y.x * ppu, -e.place.axis_y.y * ppu};
-    const vec2 o = view_.to_screen(e.place.origin);
+void look_painter::draw_sprite(const look_shape& sh, const pixel_map& m, color tint) {
+    const vec2 ax = m.ax, ay = m.ay, o = m.o;
     const auto map = [&](vec2 p) { return o + ax * p.x + ay * p.y; };
     const engine::texture_id t = sprite(sh.sprite);
     if (t == 0) {

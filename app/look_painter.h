@@ -5,11 +5,17 @@
 // a little larger, while its shadow stays on the ground. Upright looks keep their size but never turn; texts
 // always read upright (the renderer draws them unturned) and take their size from the object's scale.
 //
+// A look that stays the same from frame to frame (its shapes, tint and size on screen) is drawn once into a
+// texture and then blitted, turned when its object turns; one that changes is drawn shape by shape until it
+// settles again. Floors, looks with texts and looks of one or two shapes are always drawn shape by shape.
+//
 // Order: floors first (orders at or below floor_order, by order then creation), then the shadows, then every
 // other look by height (lowest first), then order, then creation.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -72,6 +78,14 @@ public:
     // Counts of the last draw.
     int drawn_looks() const { return drawn_looks_; }
     int drawn_shapes() const { return drawn_shapes_; }
+    // Looks of the last draw blitted from their texture, and looks drawn into a texture so far.
+    int blitted_looks() const { return blitted_looks_; }
+    int baked_looks() const { return baked_looks_; }
+    // Looks that have a texture now.
+    std::size_t cached_looks() const;
+
+    // Off: every look is drawn shape by shape every frame (and the textures are let go).
+    void set_caching(bool on);
     // Looks the scene held at the last draw (drawn or outside the window).
     int seen_looks() const { return seen_looks_; }
 
@@ -82,11 +96,32 @@ private:
         int band;          // 0 ground, 1 the rest
         std::size_t index; // creation order
     };
+    // Where a look's own units land in pixels: local p at o + ax * p.x + ay * p.y; shapes wholly outside
+    // 0, 0 .. bounds are left out.
+    struct pixel_map {
+        engine::vec2 o, ax, ay;
+        engine::vec2 bounds;
+    };
+    // A look as it was last seen, and the texture it was drawn into.
+    struct cached_look {
+        std::vector<engine::look_shape> shapes;
+        engine::color tint;
+        engine::vec2 seen_ax, seen_ay; // the map of the last frame it was seen in
+        std::uint64_t seen_frame = 0;
+        engine::texture_id texture = 0;
+        engine::vec2 ax, ay;  // the map it was drawn into the texture with
+        engine::vec2 anchor;  // where its origin lies in the texture, texels from the top-left corner
+        engine::vec2i size;
+    };
+    pixel_map map_of(const entry& e) const;
     void draw_look(const entry& e);
+    bool draw_cached(const entry& e, const pixel_map& m); // false: draw it shape by shape
+    bool bake(const engine::look& l, const pixel_map& m, cached_look& c);
+    void drop_unseen();
     void draw_shadow(const entry& e);
-    void draw_shape(const engine::look_shape& sh, const entry& e);
+    void draw_shape(const engine::look_shape& sh, const engine::look& l, const pixel_map& m);
     void find_backdrop(); // the last ground shape covering the window: backdrop_ and where painting starts
-    void draw_sprite(const engine::look_shape& sh, const entry& e, engine::color tint);
+    void draw_sprite(const engine::look_shape& sh, const pixel_map& m, engine::color tint);
     void draw_outline(const std::vector<engine::vec2>& screen_points, float width, engine::color c);
     engine::texture_id sprite(const std::string& path);
 
@@ -98,7 +133,11 @@ private:
     std::vector<entry> entries_;
     std::vector<engine::vec2> points_;
     field_projection view_;
-    int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0;
+    int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0, blitted_looks_ = 0, baked_looks_ = 0;
+    bool caching_ = true;
+    bool no_targets_ = false; // the renderer cannot draw into textures
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const engine::look*, cached_look> cache_;
     std::optional<engine::color> backdrop_;
     std::size_t start_entry_ = 0, start_shape_ = 0; // the first shape paint draws
 };

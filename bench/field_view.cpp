@@ -4,6 +4,7 @@
 // (what walking the scene's looks, sorting and projecting them costs without any pixels).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/render/font_settings.h"
@@ -58,6 +59,88 @@ void field_view_frame_null(benchmark::State& state) {
                                    out.counts().polygons + out.counts().sprites + out.counts().texts;
 }
 BENCHMARK(field_view_frame_null)->Unit(benchmark::kMicrosecond);
+
+// Where a software frame's time goes: every call forwarded to the offscreen surface and waited for (reading a
+// pixel runs what SDL has queued), its time added to its kind's counter (ms per frame).
+class timed_renderer : public engine::renderer {
+public:
+    explicit timed_renderer(engine::offscreen_renderer& r) : r_(r) {}
+    enum kind { rect_k, circle_k, line_k, polygon_k, sprite_k, text_k, kinds };
+    double ms[kinds]{};
+    int calls[kinds]{};
+    void reset() {
+        for (int k = 0; k < kinds; ++k) ms[k] = calls[k] = 0;
+    }
+
+    engine::vec2i size() const override { return r_.size(); }
+    void begin_frame(engine::color c) override { r_.begin_frame(c); }
+    void end_frame() override { r_.end_frame(); }
+    void fill_rect(engine::rect a, engine::color c) override { timed(rect_k, [&] { r_.fill_rect(a, c); }); }
+    void draw_rect(engine::rect a, engine::color c, float w) override {
+        timed(rect_k, [&] { r_.draw_rect(a, c, w); });
+    }
+    void fill_circle(engine::vec2 a, float rr, engine::color c) override {
+        timed(circle_k, [&] { r_.fill_circle(a, rr, c); });
+    }
+    void draw_ring(engine::vec2 a, float rr, float w, engine::color c) override {
+        timed(circle_k, [&] { r_.draw_ring(a, rr, w, c); });
+    }
+    void draw_line(engine::vec2 a, engine::vec2 b, float w, engine::color c) override {
+        timed(line_k, [&] { r_.draw_line(a, b, w, c); });
+    }
+    void fill_polygon(std::span<const engine::vec2> p, engine::color c) override {
+        timed(polygon_k, [&] { r_.fill_polygon(p, c); });
+    }
+    engine::texture_id create_texture(engine::vec2i s, std::span<const std::uint8_t> p) override {
+        return r_.create_texture(s, p);
+    }
+    engine::texture_id load_texture(const std::filesystem::path& p) override { return r_.load_texture(p); }
+    engine::vec2i texture_size(engine::texture_id id) const override { return r_.texture_size(id); }
+    void destroy_texture(engine::texture_id id) override { r_.destroy_texture(id); }
+    void draw_texture(engine::texture_id id, engine::rect d, const engine::sprite_options& o) override {
+        timed(sprite_k, [&] { r_.draw_texture(id, d, o); });
+    }
+    void draw_text(std::string_view t, engine::vec2 p, float px, engine::color c, engine::text_align a) override {
+        timed(text_k, [&] { r_.draw_text(t, p, px, c, a); });
+    }
+    engine::vec2 measure_text(std::string_view t, float px) override { return r_.measure_text(t, px); }
+    void set_han_face(engine::font_face f) override { r_.set_han_face(f); }
+    void set_clip(std::optional<engine::rect> c) override { r_.set_clip(c); }
+    engine::texture_id create_target(engine::vec2i s) override { return r_.create_target(s); }
+    bool set_target(engine::texture_id t) override { return r_.set_target(t); }
+
+private:
+    template <class F> void timed(kind k, F&& f) {
+        r_.pixel(0, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        r_.pixel(0, 0);
+        ms[k] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++calls[k];
+    }
+    engine::offscreen_renderer& r_;
+};
+
+void field_view_frame_by_kind(benchmark::State& state) {
+    farm_frame f;
+    engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
+    timed_renderer timed(out);
+    kolva::app::field_view view(timed);
+    view.render(*f.farm.scene);
+    timed.reset();
+    int frames = 0;
+    for (auto _ : state) {
+        view.render(*f.farm.scene);
+        ++frames;
+    }
+    state.counters["scaled_copies"] = static_cast<double>(out.scaled_copies());
+    const char* names[] = {"rects", "circles", "lines", "polygons", "sprites", "texts"};
+    for (int k = 0; k < timed_renderer::kinds; ++k) {
+        state.counters[std::string(names[k]) + "_ms"] = timed.ms[k] / frames;
+        state.counters[std::string(names[k]) + "_calls"] = timed.calls[k] / frames;
+    }
+}
+BENCHMARK(field_view_frame_by_kind)->Unit(benchmark::kMillisecond);
 
 // The looks alone, without the screens and the world texts, through the same camera.
 void field_looks_null(benchmark::State& state) {

@@ -23,6 +23,23 @@ vec2i null_renderer::texture_size(texture_id id) const {
 
 void null_renderer::destroy_texture(texture_id id) {
     if (textures_.erase(id) > 0) ++counts_.textures_destroyed;
+    is_target_.erase(id);
+    if (target_ == id) target_ = 0;
+}
+
+texture_id null_renderer::create_target(vec2i size) {
+    if (size.x <= 0 || size.y <= 0) return 0;
+    ++counts_.textures_created;
+    textures_.emplace(next_texture_, size);
+    is_target_[next_texture_] = true;
+    return next_texture_++;
+}
+
+bool null_renderer::set_target(texture_id target) {
+    if (target != 0 && !is_target_.contains(target)) return false;
+    if (target != target_) ++counts_.targets;
+    target_ = target;
+    return true;
 }
 
 vec2 null_renderer::measure_text(std::string_view utf8, float pixel_size) {

@@ -18,6 +18,7 @@ struct render_counts {
     int sprites = 0; // draw_texture calls
     int texts = 0;   // draw_text calls
     int clips = 0;   // set_clip calls
+    int targets = 0; // set_target calls that changed where drawing goes
 };
 
 class null_renderer : public renderer {
@@ -50,12 +51,18 @@ public:
     vec2 measure_text(std::string_view utf8, float pixel_size) override;
     void set_han_face(font_face face) override { han_face_ = face; }
     void set_clip(std::optional<rect>) override { ++counts_.clips; }
+    // Targets are textures of their size that nothing lands in.
+    texture_id create_target(vec2i size) override;
+    bool set_target(texture_id target) override;
+    texture_id target() const { return target_; }
 
 private:
     vec2i size_;
     render_counts counts_;
     std::unordered_map<texture_id, vec2i> textures_;
     texture_id next_texture_ = 1;
+    std::unordered_map<texture_id, bool> is_target_;
+    texture_id target_ = 0;
     font_face han_face_ = font_face::simplified_chinese;
 };
 

@@ -68,6 +68,18 @@ public:
 
     // Limits drawing to the rectangle; nullopt draws everywhere again.
     virtual void set_clip(std::optional<rect> clip) = 0;
+
+    // A texture to draw into, size.x by size.y texels, transparent at first; 0 when the back-end cannot draw
+    // into textures (the default) or the size is empty. Freed with destroy_texture.
+    virtual texture_id create_target(vec2i size) {
+        (void)size;
+        return 0;
+    }
+    // Sends the drawing that follows into a texture made by create_target (its top-left texel at 0, 0, with
+    // no clip), or back to the frame with 0; any other id changes nothing and answers false. What lands in a
+    // texture blends as it would over a cleared frame: drawing the texture afterwards with draw_texture shows
+    // the same as drawing those shapes there directly.
+    virtual bool set_target(texture_id target) { return target == 0; }
 };
 
 // The offset from a text box's top-left corner to its anchor point.

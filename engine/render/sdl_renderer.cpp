@@ -50,6 +50,11 @@ sdl_renderer::~sdl_renderer() { release(); }
 
 void sdl_renderer::release() {
     labels_.clear();
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+    targets_.clear();
+    target_ = 0;
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -63,8 +68,20 @@ vec2i sdl_renderer::size() const {
 }
 
 void sdl_renderer::begin_frame(color clear) {
+    set_target(0);
+    ++frame_;
+    // Sizes not drawn at for a second are let go.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.last_frame > 60) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     set_draw_color(clear);
+    // Clearing replaces every pixel whatever the blend mode.
     SDL_RenderClear(renderer_);
 }
 
@@ -73,6 +90,13 @@ void sdl_renderer::end_frame() { SDL_RenderPresent(renderer_); }
 void sdl_renderer::set_draw_color(color c) {
     const SDL_Color s = to_sdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    // An opaque colour blends to itself: writing it straight spares the software rasteriser a scratch surface
+    // and a blended blit for every triangle.
+    const SDL_BlendMode mode = s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != draw_blend_) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        draw_blend_ = mode;
+    }
 }
 
 void sdl_renderer::fill_rect(rect r, color c) {
@@ -95,6 +119,7 @@ void sdl_renderer::draw_rect(rect r, color c, float width) {
 
 void sdl_renderer::push_vertex(vec2 p, color c) {
     SDL_Vertex v{};
+    vertex_color_ = c;
     const vec2 at = place(p);
     v.position = {at.x, at.y};
     v.color = to_sdl(c);
@@ -102,6 +127,7 @@ void sdl_renderer::push_vertex(vec2 p, color c) {
 }
 
 void sdl_renderer::draw_triangles() {
+    if (!indices_.empty() && !vertices_.empty()) set_draw_color(vertex_color_);
     if (!indices_.empty())
         SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
@@ -204,6 +230,9 @@ vec2i sdl_renderer::texture_size(texture_id id) const {
 }
 
 void sdl_renderer::destroy_texture(texture_id id) {
+    if (id == target_) set_target(0);
+    drop_scaled(id);
+    targets_.erase(id);
     if (auto it = textures_.find(id); it != textures_.end()) {
         SDL_DestroyTexture(it->second);
         textures_.erase(it);
@@ -222,8 +251,134 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         static_cast<int>(std::lround(options.source.w)), static_cast<int>(std::lround(options.source.h))};
     const bool whole = src.w <= 0 || src.h <= 0;
     const SDL_FRect d = place(dst);
+    if (whole_pixels_ && target_ == 0) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+        const bool stretched = whole ? (w != tw || h != th) : (w != src.w || h != src.h);
+        const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        // Large copies would cost more memory than they save time.
+        if ((stretched || tinted) && w > 0 && h > 0 && w * h <= 512 * 512) {
+            const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
+            if (SDL_Texture* copy = scaled(id, t, source, w, h, tint)) {
+                SDL_RenderCopyExF(renderer_, copy, nullptr, &d, options.rotation, nullptr,
+                                  options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                return;
+            }
+        }
+    }
     SDL_RenderCopyExF(renderer_, t, whole ? nullptr : &src, &d, options.rotation, nullptr,
                       options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+std::size_t sdl_renderer::scaled_key_hash::operator()(const scaled_key& k) const {
+    std::size_t h = k.id;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    h = h * 1000003u ^ k.tint;
+    return h;
+}
+
+std::size_t sdl_renderer::scaled_copies() const {
+    std::size_t n = 0;
+    for (const auto& [key, copy] : scaled_) n += copy.texture != nullptr;
+    return n;
+}
+
+SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint) {
+    const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
+                          static_cast<Uint32>(tint.b) << 8 | tint.a;
+    scaled_copy& copy = scaled_[{id, src[0], src[1], src[2], src[3], w, h, packed}];
+    const bool again = copy.last_frame != 0;
+    copy.last_frame = frame_;
+    if (copy.texture || !again || scaled_.size() > 1024) return copy.texture;
+    Uint32 format = 0;
+    SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* c = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!c) return nullptr;
+    // The stretch and tint the software renderer does for each blended blit, done once: the texels copied
+    // stretched and multiplied by the tint (a blit with a tint misses SDL's fast blenders).
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const SDL_Rect part{src[0], src[1], src[2], src[3]};
+    bool ok = SDL_SetRenderTarget(renderer_, c) == 0 &&
+              SDL_RenderCopy(renderer_, t, src[2] > 0 ? &part : nullptr, nullptr) == 0;
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
+    if (!ok) {
+        SDL_DestroyTexture(c);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(c, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c, SDL_ScaleModeLinear);
+    copy.texture = c;
+    return c;
+}
+
+void sdl_renderer::drop_scaled(texture_id id) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.id == id) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+texture_id sdl_renderer::create_target(vec2i size) {
+    if (size.x <= 0 || size.y <= 0 || !SDL_RenderTargetSupported(renderer_)) return 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!t) {
+        log_warning(std::string("cannot make a texture to draw into: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, current);
+    draw_blend_ = -1; // the draw colour was changed behind set_draw_color
+    textures_.emplace(next_texture_, t);
+    targets_[next_texture_] = true;
+    return next_texture_++;
+}
+
+bool sdl_renderer::set_target(texture_id target) {
+    if (target == target_) return true;
+    if (target != 0 && !targets_.contains(target)) return false;
+    SDL_Texture* finished = target_ != 0 ? textures_.at(target_) : nullptr;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (finished) {
+        // Read while it is still the target; written back once drawing has moved on.
+        SDL_QueryTexture(finished, nullptr, nullptr, &w, &h);
+        pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+            pixels.clear();
+    }
+    SDL_SetRenderTarget(renderer_, target != 0 ? textures_.at(target) : nullptr);
+    target_ = target;
+    if (finished && !pixels.empty()) {
+        // Blending over transparent black left each colour multiplied by its alpha: divide it back out.
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const unsigned a = pixels[i + 3];
+            if (a == 0 || a == 255) continue;
+            for (std::size_t k = 0; k < 3; ++k)
+                pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (pixels[i + k] * 255u + a / 2) / a));
+        }
+        SDL_UpdateTexture(finished, nullptr, pixels.data(), w * 4);
+    }
+    return true;
 }
 
 void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {

@@ -2,6 +2,7 @@
 // The drawing shared by the window and offscreen back-ends, over an SDL_Renderer. Circles, rings, thick lines
 // and polygons are triangles through SDL_RenderGeometry; text comes from the font set through a label cache.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -42,10 +44,14 @@ public:
     vec2 measure_text(std::string_view utf8, float pixel_size) override;
     void set_han_face(font_face face) override;
     void set_clip(std::optional<rect> clip) override;
+    texture_id create_target(vec2i size) override;
+    bool set_target(texture_id target) override;
 
     // Labels rasterised so far; drawing a cached label rasterises nothing.
     int label_renders() const { return label_renders_; }
     std::size_t cached_labels() const { return labels_.size(); }
+    // Textures kept stretched and tinted as they are drawn again and again (the software renderer only).
+    std::size_t scaled_copies() const;
 
 protected:
     static constexpr std::size_t default_label_capacity = 256;
@@ -66,7 +72,31 @@ private:
     vec2 place(vec2 p) const;
     SDL_FRect place(rect r) const;
 
+    // The software renderer stretches a texture into scratch surfaces every time it is drawn at another size,
+    // and blends a tinted one texel by texel; one drawn at the same size and tint frame after frame is kept
+    // stretched and tinted and blitted as it is.
+    struct scaled_key {
+        texture_id id;
+        int sx, sy, sw, sh; // the source rect, all zero for the whole texture
+        int w, h;           // the size drawn at
+        std::uint32_t tint; // RGBA bytes
+        bool operator==(const scaled_key&) const = default;
+    };
+    struct scaled_key_hash {
+        std::size_t operator()(const scaled_key& k) const;
+    };
+    struct scaled_copy {
+        SDL_Texture* texture = nullptr; // made at the second use
+        std::uint64_t last_frame = 0;
+    };
+    SDL_Texture* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
+    void drop_scaled(texture_id id); // every copy of the texture
+
     SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<scaled_key, scaled_copy, scaled_key_hash> scaled_;
+    std::unordered_map<texture_id, bool> targets_; // textures made by create_target
+    texture_id target_ = 0;                        // where drawing goes now; 0 the frame
+    std::uint64_t frame_ = 0;
     std::unique_ptr<font_set> fonts_;
     label_cache labels_;
     std::unordered_map<texture_id, SDL_Texture*> textures_;
@@ -74,6 +104,8 @@ private:
     std::vector<SDL_Vertex> vertices_; // scratch for geometry
     std::vector<int> indices_;
     bool whole_pixels_ = false; // the software renderer is drawing
+    int draw_blend_ = -1;       // the SDL_BlendMode shapes are drawn with now, -1 before the first
+    color vertex_color_{};      // the colour of the scratch vertices
     int label_renders_ = 0;
     bool warned_no_font_ = false;
 };

@@ -264,4 +264,133 @@ TEST(FieldView, MissingSpriteShowsAPlaceholderAndIsReportedOnce) {
     EXPECT_EQ(n, 1);
 }
 
+// A house-like look: a body with an outline, a window, a ridge line and a translucent patch.
+engine::look& add_house(engine::game_object& o) {
+    engine::look& l = add_look(o, rect_shape({2, 1.4f}, red_c));
+    l.shapes[0].outline = engine::color{0.2f, 0.1f, 0, 1};
+    l.shapes[0].width = 0.08f;
+    engine::look_shape window = rect_shape({0.4f, 0.4f}, blue_c);
+    window.at = {0.5f, 0.2f};
+    window.angle = 10;
+    l.shapes.push_back(window);
+    engine::look_shape ridge;
+    ridge.shape = engine::look_kind::line;
+    ridge.points = {{-1, 0}, {1, 0}};
+    ridge.width = 0.1f;
+    ridge.fill = {0.3f, 0.1f, 0.1f, 1};
+    l.shapes.push_back(ridge);
+    engine::look_shape patch = circle_shape(0.45f, {0, 1, 0, 0.5f});
+    patch.at = {-1, -0.6f}; // half over the body, half over the ground
+    l.shapes.push_back(patch);
+    return l;
+}
+
+struct frame_pixels {
+    std::vector<std::uint8_t> rgba;
+    int w = 200;
+    engine::rgba8 at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// The pixels that differ from the ground colour: how many, and their centre.
+struct covered {
+    int count = 0;
+    vec2 centre;
+};
+covered cover_of(const frame_pixels& f, engine::rgba8 ground) {
+    covered c;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (f.at(x, y) != ground) {
+                ++c.count;
+                c.centre += vec2{static_cast<float>(x), static_cast<float>(y)};
+            }
+    if (c.count > 0) c.centre = c.centre * (1.0f / static_cast<float>(c.count));
+    return c;
+}
+
+// A look that stays the same is drawn once into a texture and blitted after: it shows as its shapes would,
+// turned, scaled, mirrored or faded; one that turns on is blitted turned, landing where its shapes would.
+TEST(FieldView, ACachedLookShowsWhatItsShapesWould) {
+    struct row {
+        const char* what;
+        vec3 euler, scale;
+        float alpha;
+    };
+    const std::vector<row> rows = {
+        {"as it is", {}, {1, 1, 1}, 1},
+        {"turned and scaled", {0, 0, 30}, {1.3f, 0.9f, 1}, 1},
+        {"mirrored and faded", {0, 0, -70}, {-1, 1, 1}, 0.6f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto draw = [&](bool caching, int frames, float turn_on) {
+            small_field f;
+            f.view.looks().set_caching(caching);
+            engine::game_object& o = f.s.create("house");
+            o.local_position = {0.37f, -0.21f, 0};
+            o.local_euler = r.euler;
+            o.local_scale = r.scale;
+            add_house(o).tint.a = r.alpha;
+            for (int i = 0; i < frames; ++i) f.view.render(f.s);
+            o.local_euler.z += turn_on;
+            f.view.render(f.s);
+            return std::pair{frame_pixels{f.out.read_pixels()}, f.view.looks().blitted_looks()};
+        };
+        const auto [shapes, none] = draw(false, 0, 0);
+        EXPECT_EQ(none, 0);
+        const auto [cached, blitted] = draw(true, 2, 0);
+        EXPECT_EQ(blitted, 1);
+        int off = 0;
+        for (std::size_t i = 0; i < shapes.rgba.size(); ++i) off += std::abs(shapes.rgba[i] - cached.rgba[i]) > 3;
+        EXPECT_EQ(off, 0);
+
+        // Turning on from where it was drawn into its texture.
+        const auto [turning, blitted_turning] = draw(true, 2, 40);
+        const auto [turned, unused] = draw(false, 2, 40);
+        (void)unused;
+        EXPECT_EQ(blitted_turning, 1);
+        const engine::rgba8 ground = shapes.at(2, 2);
+        const covered want = cover_of(turned, ground), got = cover_of(turning, ground);
+        EXPECT_NEAR(got.count, want.count, want.count * 0.05);
+        EXPECT_LT(distance(got.centre, want.centre), 1.0f);
+    }
+}
+
+// A look whose shapes change is drawn from its shapes again at once, and cached again once it settles; one that
+// only moves stays cached.
+TEST(FieldView, ACachedLookThatChangesIsRedrawn) {
+    small_field f;
+    engine::game_object& o = f.s.create("house");
+    engine::look& l = add_house(o);
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 0) << "drawn from its shapes until seen unchanged";
+    f.view.render(f.s);
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 1);
+    EXPECT_EQ(f.view.looks().cached_looks(), 1u);
+    EXPECT_EQ(f.at({-0.5f, 0.4f}), red);
+
+    l.shapes[0].fill = blue_c;
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 0);
+    EXPECT_EQ(f.at({-0.5f, 0.4f}), blue);
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 1);
+    EXPECT_EQ(f.at({-0.5f, 0.4f}), blue);
+
+    o.local_position = {1, 1, 0};
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 1);
+    EXPECT_EQ(f.at({0.5f, 1.4f}), blue);
+    EXPECT_NE(f.at({-0.5f, 0.4f}), blue);
+
+    // Gone for a while: its texture is let go.
+    o.set_active(false);
+    for (int i = 0; i < 70; ++i) f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().cached_looks(), 0u);
+}
+
 } // namespace

@@ -53,6 +53,23 @@ TEST(null_renderer, keeps_texture_ids_and_sizes) {
     EXPECT_EQ(r.counts().sprites, 1);
 }
 
+TEST(null_renderer, takes_drawing_into_targets_only) {
+    null_renderer r;
+    const std::vector<std::uint8_t> pixels(2 * 2 * 4);
+    const texture_id plain = r.create_texture({2, 2}, pixels), t = r.create_target({5, 3});
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(r.texture_size(t), (vec2i{5, 3}));
+    EXPECT_EQ(r.create_target({0, 3}), 0u);
+    EXPECT_FALSE(r.set_target(plain));
+    EXPECT_TRUE(r.set_target(t));
+    EXPECT_EQ(r.target(), t);
+    r.destroy_texture(t);
+    EXPECT_EQ(r.target(), 0u) << "a destroyed target sends drawing back to the frame";
+    EXPECT_FALSE(r.set_target(t));
+    EXPECT_TRUE(r.set_target(0));
+    EXPECT_EQ(r.counts().targets, 1);
+}
+
 TEST(null_renderer, measures_text_by_code_points) {
     null_renderer r;
     EXPECT_EQ(r.measure_text("", 10), (vec2{}));

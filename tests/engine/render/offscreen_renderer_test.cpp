@@ -257,6 +257,83 @@ TEST_F(offscreen, save_png_writes_what_was_drawn_and_load_texture_reads_it_back)
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
+// What is drawn into a target texture and then drawn with it looks as if it had been drawn there directly,
+// translucent parts included (over the background and over other parts of the texture).
+TEST_F(offscreen, a_target_texture_shows_what_was_drawn_into_it) {
+    const auto shapes = [](renderer& x, vec2 at) {
+        x.fill_rect({at.x, at.y, 20, 12}, teal);
+        x.fill_circle(at + vec2{20, 12}, 7, {1, 0, 0, 0.5f}); // half over the rect, half over nothing
+        x.draw_line(at + vec2{0, 20}, at + vec2{24, 26}, 3, {1, 1, 0, 0.25f});
+    };
+    r.begin_frame({0.1f, 0.2f, 0.9f, 1});
+    shapes(r, {6, 6});
+    const std::vector<std::uint8_t> direct = r.read_pixels();
+
+    const texture_id t = r.create_target({40, 40});
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(r.texture_size(t), (vec2i{40, 40}));
+    ASSERT_TRUE(r.set_target(t));
+    shapes(r, {2, 2});
+    ASSERT_TRUE(r.set_target(0));
+    r.begin_frame({0.1f, 0.2f, 0.9f, 1});
+    r.draw_texture(t, {4, 4, 40, 40});
+    const std::vector<std::uint8_t> through = r.read_pixels();
+    int off = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) off += std::abs(direct[i] - through[i]) > 2;
+    EXPECT_EQ(off, 0);
+
+    // Drawing into it did not reach the frame, and drawing goes to the frame again.
+    r.begin_frame(black);
+    ASSERT_TRUE(r.set_target(t));
+    r.fill_rect({0, 0, 64, 64}, teal);
+    ASSERT_TRUE(r.set_target(0));
+    EXPECT_EQ(r.pixel(50, 50), black8);
+    r.fill_rect({50, 50, 2, 2}, teal);
+    EXPECT_EQ(r.pixel(50, 50), teal8);
+    r.destroy_texture(t);
+}
+
+TEST_F(offscreen, only_target_textures_take_drawing) {
+    const texture_id plain = r.create_texture({4, 2}, sprite);
+    EXPECT_FALSE(r.set_target(plain));
+    EXPECT_FALSE(r.set_target(999));
+    EXPECT_EQ(r.create_target({0, 8}), 0u);
+    r.begin_frame(black);
+    r.fill_rect({0, 0, 4, 4}, teal);
+    EXPECT_EQ(r.pixel(1, 1), teal8) << "drawing stayed on the frame";
+    // A target destroyed while drawn into sends drawing back to the frame.
+    const texture_id t = r.create_target({8, 8});
+    ASSERT_TRUE(r.set_target(t));
+    r.destroy_texture(t);
+    r.fill_rect({10, 10, 4, 4}, teal);
+    EXPECT_EQ(r.pixel(11, 11), teal8);
+    EXPECT_FALSE(r.set_target(t));
+}
+
+// A texture drawn stretched and tinted frame after frame is kept stretched and tinted: the same pixels as the
+// first time, until it is destroyed.
+TEST_F(offscreen, textures_drawn_alike_again_give_the_same_pixels) {
+    const texture_id t = r.create_texture({4, 2}, sprite);
+    const auto frame = [&] {
+        r.begin_frame(teal);
+        r.draw_texture(t, {3, 5, 37, 19}, {.tint = {1, 0.5f, 1, 0.7f}});
+        r.draw_texture(t, {10, 40, 20, 10}, {.rotation = 30, .flip_x = true});
+        r.end_frame();
+        return r.read_pixels();
+    };
+    const std::vector<std::uint8_t> first = frame();
+    frame();
+    EXPECT_EQ(r.scaled_copies(), 2u);
+    const std::vector<std::uint8_t> later = frame();
+    int off = 0;
+    // Colours alike but for rounding: SDL's faster blender, which a tinted blit misses, rounds a little lower
+    // (and may leave an opaque frame's own alpha a step or two short of full).
+    for (std::size_t i = 0; i < first.size(); ++i) off += i % 4 != 3 && std::abs(first[i] - later[i]) > 2;
+    EXPECT_EQ(off, 0);
+    r.destroy_texture(t);
+    EXPECT_EQ(r.scaled_copies(), 0u);
+}
+
 TEST(offscreen_determinism, the_same_drawing_gives_the_same_pixels) {
     const auto draw = [](offscreen_renderer& r) {
         r.begin_frame({0.1f, 0.2f, 0.3f, 1});
