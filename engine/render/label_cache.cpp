@@ -13,23 +13,32 @@ std::size_t label_cache::key_hash::operator()(const label_key& k) const {
     return h;
 }
 
-const label* label_cache::find(const label_key& key) {
+void label_cache::destroy(label& l) {
+    if (l.texture) SDL_DestroyTexture(l.texture);
+    l.texture = nullptr;
+    for (label::tinted_copy& c : l.tinted) {
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = {};
+    }
+}
+
+label* label_cache::find(const label_key& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     entries_.splice(entries_.begin(), entries_, it->second);
     return &it->second->second;
 }
 
-const label& label_cache::insert(label_key key, label value) {
+label& label_cache::insert(label_key key, label value) {
     if (auto it = index_.find(key); it != index_.end()) {
-        if (it->second->second.texture) SDL_DestroyTexture(it->second->second.texture);
+        destroy(it->second->second);
         it->second->second = value;
         entries_.splice(entries_.begin(), entries_, it->second);
         return it->second->second;
     }
     while (entries_.size() >= capacity_) {
         entry& last = entries_.back();
-        if (last.second.texture) SDL_DestroyTexture(last.second.texture);
+        destroy(last.second);
         index_.erase(last.first);
         entries_.pop_back();
     }
@@ -39,8 +48,7 @@ const label& label_cache::insert(label_key key, label value) {
 }
 
 void label_cache::clear() {
-    for (entry& e : entries_)
-        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+    for (entry& e : entries_) destroy(e.second);
     entries_.clear();
     index_.clear();
 }

@@ -2,6 +2,7 @@
 // Rendered text labels kept as textures, least recently used dropped first: a CJK label costs about 0.1 ms to
 // rasterise, far too much to redo every frame for every text on screen.
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ struct label_key {
 struct label {
     SDL_Texture* texture = nullptr; // owned by the cache; nullptr for text that draws nothing
     vec2i size;
+    // Copies already multiplied by the colours the label was last drawn in (a tinted blit is slow in
+    // software): the colour as RGBA bytes, its copy once it was asked for twice, owned by the cache.
+    struct tinted_copy {
+        std::uint32_t tint = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    tinted_copy tinted[2];
+    int next_tinted = 0; // the slot a new colour takes
 };
 
 class label_cache {
@@ -35,11 +44,13 @@ public:
     label_cache& operator=(const label_cache&) = delete;
 
     // The cached label, now the most recently used; nullptr when absent.
-    const label* find(const label_key& key);
+    label* find(const label_key& key);
     // Stores a label (taking its texture), dropping the least recently used beyond the capacity.
-    const label& insert(label_key key, label value);
+    label& insert(label_key key, label value);
     // Destroys every texture.
     void clear();
+    // Destroys a label's textures.
+    static void destroy(label& l);
     std::size_t size() const { return entries_.size(); }
     std::size_t capacity() const { return capacity_; }
 

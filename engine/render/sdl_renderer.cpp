@@ -291,6 +291,12 @@ SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src,
     const bool again = copy.last_frame != 0;
     copy.last_frame = frame_;
     if (copy.texture || !again || scaled_.size() > 1024) return copy.texture;
+    const SDL_Rect part{src[0], src[1], src[2], src[3]};
+    copy.texture = make_copy(t, src[2] > 0 ? &part : nullptr, w, h, tint);
+    return copy.texture;
+}
+
+SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint) {
     Uint32 format = 0;
     SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
     SDL_Texture* c = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -305,9 +311,8 @@ SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src,
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
-    const SDL_Rect part{src[0], src[1], src[2], src[3]};
     bool ok = SDL_SetRenderTarget(renderer_, c) == 0 &&
-              SDL_RenderCopy(renderer_, t, src[2] > 0 ? &part : nullptr, nullptr) == 0;
+              SDL_RenderCopy(renderer_, t, part, nullptr) == 0;
     ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
     SDL_SetTextureBlendMode(t, mode);
     SDL_SetTextureColorMod(t, r, g, b);
@@ -318,7 +323,6 @@ SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src,
     }
     SDL_SetTextureBlendMode(c, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(c, SDL_ScaleModeLinear);
-    copy.texture = c;
     return c;
 }
 
@@ -389,7 +393,7 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
         return;
     }
     label_key key{std::string(utf8), std::max(1, static_cast<int>(std::lround(pixel_size))), fonts_->han_face()};
-    const label* l = labels_.find(key);
+    label* l = labels_.find(key);
     if (!l) {
         label made;
         if (SDL_Surface* s = fonts_->render(utf8, key.pixel_size)) {
@@ -405,12 +409,34 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
     const vec2 box{static_cast<float>(l->size.x), static_cast<float>(l->size.y)};
     const vec2 corner = pos - text_anchor_offset(align, box);
     const SDL_Color tint = to_sdl(c);
-    SDL_SetTextureColorMod(l->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(l->texture, tint.a);
     // Whole pixels keep glyph edges as the font rasterised them.
     const SDL_Rect d{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), l->size.x,
                      l->size.y};
+    if (SDL_Texture* copy = tinted_label(*l, tint)) {
+        SDL_RenderCopy(renderer_, copy, nullptr, &d);
+        return;
+    }
+    SDL_SetTextureColorMod(l->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(l->texture, tint.a);
     SDL_RenderCopy(renderer_, l->texture, nullptr, &d);
+}
+
+SDL_Texture* sdl_renderer::tinted_label(label& l, SDL_Color tint) {
+    if (!whole_pixels_ || target_ != 0) return nullptr;
+    const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
+                          static_cast<Uint32>(tint.b) << 8 | tint.a;
+    if (packed == 0xFFFFFFFFu) return nullptr;
+    for (label::tinted_copy& c : l.tinted) {
+        if (c.tint != packed) continue;
+        // The second time in this colour: worth a copy.
+        if (!c.texture) c.texture = make_copy(l.texture, nullptr, l.size.x, l.size.y, tint);
+        return c.texture;
+    }
+    label::tinted_copy& slot = l.tinted[l.next_tinted];
+    l.next_tinted = 1 - l.next_tinted;
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot = {packed, nullptr};
+    return nullptr;
 }
 
 vec2 sdl_renderer::measure_text(std::string_view utf8, float pixel_size) {

@@ -16,6 +16,7 @@ struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -91,6 +92,11 @@ private:
     };
     SDL_Texture* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
     void drop_scaled(texture_id id); // every copy of the texture
+    // A copy of part of t (all of it when part is null) stretched to w x h with the tint multiplied in; null
+    // when it cannot be made.
+    SDL_Texture* make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint);
+    // The label's copy in the tint, once it is drawn in it a second time; null to draw it tinted as it is.
+    SDL_Texture* tinted_label(label& l, SDL_Color tint);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<scaled_key, scaled_copy, scaled_key_hash> scaled_;

@@ -159,6 +159,29 @@ TEST_F(text, colour_tints_the_glyphs) {
     EXPECT_EQ(brightest, 255);
 }
 
+// A label drawn again in the same colours (an outline and a fill) is drawn from a copy in those colours: the
+// same pixels as drawn tinted, and a new colour still shows as itself.
+TEST_F(text, a_label_drawn_again_in_its_colours_looks_the_same) {
+    require(settings_.latin, "Latin");
+    offscreen_renderer r({120, 50}, settings_);
+    const auto frame = [&](color fill) {
+        r.begin_frame({0.2f, 0.3f, 0.4f, 1});
+        r.draw_text("Gold 12", {6, 6}, 24, {0, 0, 0, 0.75f});
+        r.draw_text("Gold 12", {5, 5}, 24, fill);
+        return r.read_pixels();
+    };
+    const std::vector<std::uint8_t> first = frame({1, 0.8f, 0.1f, 1});
+    frame({1, 0.8f, 0.1f, 1});
+    const std::vector<std::uint8_t> later = frame({1, 0.8f, 0.1f, 1});
+    int off = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) off += i % 4 != 3 && std::abs(first[i] - later[i]) > 2;
+    EXPECT_EQ(off, 0);
+    const std::vector<std::uint8_t> green = frame({0, 1, 0, 1});
+    int greenest = 0;
+    for (std::size_t i = 0; i < green.size(); i += 4) greenest = std::max(greenest, green[i + 1] - green[i]);
+    EXPECT_GT(greenest, 200);
+}
+
 TEST_F(text, labels_are_cached_up_to_the_capacity) {
     require(settings_.latin, "Latin");
     offscreen_renderer r({200, 50}, settings_, 3);
