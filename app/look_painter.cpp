@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/render/offscreen_renderer.h"
 #include "engine/scene/game_object.h"
 
 namespace kolva::app {
@@ -190,7 +192,7 @@ look_placement place_look(const engine::game_object& o, bool upright) {
     return p;
 }
 
-look_painter::look_painter(engine::renderer& r) : r_(r) {}
+look_painter::look_painter(engine::renderer& r) : r_(r), out_(&r) {}
 
 look_painter::~look_painter() { set_caching(false); }
 
@@ -342,7 +344,7 @@ void look_painter::drop_unseen() {
 
 bool look_painter::draw_cached(const entry& e, const pixel_map& m) {
     const look& l = *e.look;
-    if (no_targets_ || !cacheable(l)) return false;
+    if (!cacheable(l)) return false;
     auto [it, fresh] = cache_.try_emplace(&l);
     cached_look& c = it->second;
     const bool same = !fresh && c.tint == l.tint && same_shapes(c.shapes, l.shapes);
@@ -395,19 +397,36 @@ bool look_painter::bake(const look& l, const pixel_map& m, cached_look& c) {
     const float half_x = std::ceil(std::max(-lo.x, hi.x)) + 1, half_y = std::ceil(std::max(-lo.y, hi.y)) + 1;
     const engine::vec2i size{2 * static_cast<int>(half_x), 2 * static_cast<int>(half_y)};
     if (size.x > 512 || size.y > 512) return false;
-    const engine::texture_id t = r_.create_target(size);
-    if (t == 0) {
-        no_targets_ = true;
-        return false;
-    }
     const vec2 fraction{m.o.x - std::floor(m.o.x), m.o.y - std::floor(m.o.y)};
     const pixel_map inside{{half_x + fraction.x, half_y + fraction.y},
                            m.ax,
                            m.ay,
                            {static_cast<float>(size.x), static_cast<float>(size.y)}};
-    r_.set_target(t);
-    for (const look_shape& sh : l.shapes) draw_shape(sh, l, inside);
-    r_.set_target(0);
+    engine::texture_id t = no_targets_ ? 0 : r_.create_target(size);
+    if (t != 0) {
+        r_.set_target(t);
+        for (const look_shape& sh : l.shapes) draw_shape(sh, l, inside);
+        r_.set_target(0);
+    } else {
+        // A renderer that cannot draw into textures takes the look drawn in memory (its sprites are its own).
+        no_targets_ = true;
+        if (std::any_of(l.shapes.begin(), l.shapes.end(),
+                        [](const look_shape& sh) { return sh.shape == look_kind::sprite; }))
+            return false;
+        try {
+            engine::offscreen_renderer memory(size);
+            memory.begin_frame({0, 0, 0, 0});
+            out_ = &memory;
+            for (const look_shape& sh : l.shapes) draw_shape(sh, l, inside);
+            out_ = &r_;
+            std::vector<std::uint8_t> texels = memory.read_pixels();
+            engine::to_straight_alpha(texels);
+            t = r_.create_texture(size, texels);
+        } catch (const std::runtime_error&) {
+            out_ = &r_;
+        }
+        if (t == 0) return false;
+    }
     c.texture = t;
     c.ax = m.ax;
     c.ay = m.ay;
@@ -453,7 +472,7 @@ void look_painter::draw_outline(const std::vector<vec2>& pts, float width, color
         const vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
         // Each edge runs on by half its width so the corners close.
         const vec2 d = (b - a).normalized() * (width * 0.5f);
-        r_.draw_line(a - d, b + d, width, c);
+        out_->draw_line(a - d, b + d, width, c);
     }
 }
 
@@ -490,18 +509,18 @@ void look_painter::draw_shape(const look_shape& sh, const look& l, const pixel_m
         if (round) {
             const vec2 c = map(sh.at);
             const float r = sh.radius * lx;
-            if (fill.a > 0) r_.fill_circle(c, r, fill);
-            if (outline.a > 0) r_.draw_ring(c, r, std::min(r, line_px), outline);
+            if (fill.a > 0) out_->fill_circle(c, r, fill);
+            if (outline.a > 0) out_->draw_ring(c, r, std::min(r, line_px), outline);
         } else {
             ellipse(sh.radius);
-            if (fill.a > 0) r_.fill_polygon(points_, fill);
+            if (fill.a > 0) out_->fill_polygon(points_, fill);
             draw_outline(points_, line_px, outline);
         }
         break;
     case look_kind::ring:
         if (round) {
             const float r = sh.radius * lx;
-            if (fill.a > 0) r_.draw_ring(map(sh.at), r, std::min(r, line_px), fill);
+            if (fill.a > 0) out_->draw_ring(map(sh.at), r, std::min(r, line_px), fill);
         } else {
             ellipse(sh.radius - sh.width * 0.5f);
             draw_outline(points_, line_px, fill);
@@ -512,18 +531,18 @@ void look_painter::draw_shape(const look_shape& sh, const look& l, const pixel_m
         const vec2 h = sh.size * 0.5f;
         for (vec2 corner : {vec2{-h.x, -h.y}, vec2{h.x, -h.y}, vec2{h.x, h.y}, vec2{-h.x, h.y}})
             points_.push_back(map(sh.at + engine::rotate_deg(corner, sh.angle)));
-        if (fill.a > 0) r_.fill_polygon(points_, fill);
+        if (fill.a > 0) out_->fill_polygon(points_, fill);
         draw_outline(points_, line_px, outline);
         break;
     }
     case look_kind::polygon:
         points_.clear();
         for (vec2 p : sh.points) points_.push_back(map(p));
-        if (fill.a > 0) r_.fill_polygon(points_, fill);
+        if (fill.a > 0) out_->fill_polygon(points_, fill);
         draw_outline(points_, line_px, outline);
         break;
     case look_kind::line:
-        if (sh.points.size() == 2 && fill.a > 0) r_.draw_line(map(sh.points[0]), map(sh.points[1]), line_px, fill);
+        if (sh.points.size() == 2 && fill.a > 0) out_->draw_line(map(sh.points[0]), map(sh.points[1]), line_px, fill);
         break;
     case look_kind::text: {
         if (sh.text.empty() || fill.a <= 0) break;
@@ -534,9 +553,9 @@ void look_painter::draw_shape(const look_shape& sh, const look& l, const pixel_m
             const float d = std::max(1.0f, px * 0.06f);
             for (vec2 off : {vec2{-d, 0}, vec2{d, 0}, vec2{0, -d}, vec2{0, d}, vec2{-d, -d}, vec2{d, -d},
                              vec2{-d, d}, vec2{d, d}})
-                r_.draw_text(sh.text, c + off, px, outline, engine::text_align::center);
+                out_->draw_text(sh.text, c + off, px, outline, engine::text_align::center);
         }
-        r_.draw_text(sh.text, c, px, fill, engine::text_align::center);
+        out_->draw_text(sh.text, c, px, fill, engine::text_align::center);
         break;
     }
     case look_kind::sprite:
@@ -556,7 +575,7 @@ void look_painter::draw_sprite(const look_shape& sh, const pixel_map& m, color t
             points_.clear();
             for (vec2 corner : {vec2{lo.x, lo.y}, vec2{hi.x, lo.y}, vec2{hi.x, hi.y}, vec2{lo.x, hi.y}})
                 points_.push_back(map(sh.at + engine::rotate_deg(corner, sh.angle)));
-            r_.fill_polygon(points_, times(c, tint));
+            out_->fill_polygon(points_, times(c, tint));
         };
         quad({-h.x, -h.y}, {h.x, h.y}, {1, 0, 1, 1});
         quad({-h.x, 0}, {0, h.y}, {0, 0, 0, 1});
@@ -575,7 +594,7 @@ void look_painter::draw_sprite(const look_shape& sh, const pixel_map& m, color t
     // runs down, so the angle is clockwise.
     opt.flip_x = sx.x * sy.y - sx.y * sy.x > 0;
     opt.rotation = (opt.flip_x ? std::atan2(-sx.y, -sx.x) : std::atan2(sx.y, sx.x)) * engine::rad_to_deg;
-    r_.draw_texture(t, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, opt);
+    out_->draw_texture(t, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, opt);
 }
 
 } // namespace kolva::app

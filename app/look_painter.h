@@ -126,6 +126,7 @@ private:
     engine::texture_id sprite(const std::string& path);
 
     engine::renderer& r_;
+    engine::renderer* out_; // where shapes go: the renderer, or a look's texture drawn in memory
     std::unique_ptr<engine::screen_renderer> sprites_; // the sprite cache, built on the scene's content
     const engine::content_library* sprites_content_ = nullptr;
     engine::texture_id shadow_sprite_ = 0;    // "sprite/field/shadow", or a plain disc without it
@@ -135,7 +136,7 @@ private:
     field_projection view_;
     int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0, blitted_looks_ = 0, baked_looks_ = 0;
     bool caching_ = true;
-    bool no_targets_ = false; // the renderer cannot draw into textures
+    bool no_targets_ = false; // the renderer cannot draw into textures: looks are drawn in memory
     std::uint64_t frame_ = 0;
     std::unordered_map<const engine::look*, cached_look> cache_;
     std::optional<engine::color> backdrop_;

@@ -3,6 +3,7 @@
 // every run. Serves shots and tests.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "engine/render/sdl_renderer.h"
@@ -15,6 +16,10 @@ struct rgba8 {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const rgba8&) const = default;
 };
+
+// Texels drawn over transparent black hold their colours multiplied by their alpha: divides them back out, so
+// that a texture made of them blends like what was drawn (RGBA bytes).
+void to_straight_alpha(std::span<std::uint8_t> rgba);
 
 class offscreen_renderer : public sdl_renderer {
 public:

@@ -9,8 +9,19 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/offscreen_renderer.h"
 
 namespace engine {
+
+void to_straight_alpha(std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            rgba[i + k] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
+    }
+}
+
 namespace {
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
@@ -373,13 +384,7 @@ bool sdl_renderer::set_target(texture_id target) {
     SDL_SetRenderTarget(renderer_, target != 0 ? textures_.at(target) : nullptr);
     target_ = target;
     if (finished && !pixels.empty()) {
-        // Blending over transparent black left each colour multiplied by its alpha: divide it back out.
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            const unsigned a = pixels[i + 3];
-            if (a == 0 || a == 255) continue;
-            for (std::size_t k = 0; k < 3; ++k)
-                pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (pixels[i + k] * 255u + a / 2) / a));
-        }
+        to_straight_alpha(pixels);
         SDL_UpdateTexture(finished, nullptr, pixels.data(), w * 4);
     }
     return true;

@@ -1,4 +1,5 @@
 #include "app/field_view.h"
+#include "app/letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,28 @@ TEST(FieldView, ACachedLookShowsWhatItsShapesWould) {
         EXPECT_NEAR(got.count, want.count, want.count * 0.05);
         EXPECT_LT(distance(got.centre, want.centre), 1.0f);
     }
+}
+
+// Through a renderer that cannot draw into textures (the letterboxed frame), a look is drawn into a texture
+// in memory, with the same result.
+TEST(FieldView, ALookIsCachedThroughARendererWithoutTargets) {
+    engine::offscreen_renderer out{{200, 200}};
+    const auto draw = [&](bool caching) {
+        kolva::app::letterbox_renderer framed(out, {200, 200});
+        kolva::app::field_view view(framed);
+        view.looks().set_caching(caching);
+        engine::scene s;
+        engine::game_object& o = s.create("house");
+        o.local_euler = {0, 0, 25};
+        add_house(o).tint.a = 0.7f;
+        for (int i = 0; i < 3; ++i) view.render(s);
+        EXPECT_EQ(view.looks().blitted_looks(), caching ? 1 : 0);
+        return out.read_pixels();
+    };
+    const std::vector<std::uint8_t> shapes = draw(false), cached = draw(true);
+    int off = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) off += std::abs(shapes[i] - cached[i]) > 3;
+    EXPECT_EQ(off, 0);
 }
 
 // A look whose shapes change is drawn from its shapes again at once, and cached again once it settles; one that
