@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -146,9 +147,48 @@ void sdl_renderer::draw_triangles() {
     indices_.clear();
 }
 
+bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
+    // Only a translucent colour in software: an opaque one is written straight by the triangles.
+    if (!whole_pixels_ || to_sdl(c).a == 255 || points.size() < 3) return false;
+    float top = points[0].y, bottom = points[0].y;
+    for (vec2 p : points) {
+        top = std::min(top, place(p).y);
+        bottom = std::max(bottom, place(p).y);
+    }
+    const int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
+    thread_local std::vector<SDL_Rect> spans_;
+    spans_.clear();
+    // Each row of pixels whose centres lie inside: one rect a pixel high, blended once, with no scratch
+    // surface (the software rasteriser makes one for every blended triangle).
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const vec2 a = place(points[i]), b = place(points[(i + 1) % points.size()]);
+            if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
+            const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (right < left) continue;
+        const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
+        if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
+    }
+    if (!spans_.empty()) {
+        set_draw_color(c);
+        SDL_RenderFillRects(renderer_, spans_.data(), static_cast<int>(spans_.size()));
+    }
+    return true;
+}
+
 void sdl_renderer::fill_circle(vec2 centre, float radius, color c) {
     if (radius <= 0) return;
     const int sides = circle_sides(radius);
+    if (whole_pixels_ && to_sdl(c).a != 255) {
+        outline_.clear();
+        for (int i = 0; i < sides; ++i) outline_.push_back(on_circle(centre, radius, i, sides));
+        if (fill_spans(outline_, c)) return;
+    }
     push_vertex(centre, c);
     for (int i = 0; i < sides; ++i) {
         push_vertex(on_circle(centre, radius, i, sides), c);
@@ -175,6 +215,8 @@ void sdl_renderer::draw_line(vec2 a, vec2 b, float width, color c) {
     const vec2 along = (b - a).normalized();
     if (width <= 0 || along == vec2{}) return;
     const vec2 side = vec2{-along.y, along.x} * (width / 2);
+    const vec2 quad[] = {a + side, b + side, b - side, a - side};
+    if (fill_spans(quad, c)) return;
     // The software rasteriser visits every pixel of a triangle's bounding box, which for a long diagonal line
     // is most of the screen: short pieces keep the boxes small.
     const int pieces = whole_pixels_ ? std::max(1, static_cast<int>(std::ceil(distance(a, b) / 32.0f))) : 1;
@@ -190,6 +232,20 @@ void sdl_renderer::draw_line(vec2 a, vec2 b, float width, color c) {
 
 void sdl_renderer::fill_polygon(std::span<const vec2> points, color c) {
     if (points.size() < 3) return;
+    if (whole_pixels_ && points.size() == 4) {
+        // A rectangle square to the axes (walls, panels) is a plain fill, without a triangle's pixel tests.
+        const vec2 p0 = place(points[0]), p1 = place(points[1]), p2 = place(points[2]), p3 = place(points[3]);
+        const bool square = (p0.x == p1.x && p1.y == p2.y && p2.x == p3.x && p3.y == p0.y) ||
+                            (p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p0.x);
+        if (square) {
+            const float x0 = std::min(p0.x, p2.x), y0 = std::min(p0.y, p2.y);
+            set_draw_color(c);
+            const SDL_FRect f{x0, y0, std::max(p0.x, p2.x) - x0, std::max(p0.y, p2.y) - y0};
+            if (f.w > 0 && f.h > 0) SDL_RenderFillRectF(renderer_, &f);
+            return;
+        }
+    }
+    if (fill_spans(points, c)) return;
     for (vec2 p : points) push_vertex(p, c);
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     draw_triangles();

@@ -68,6 +68,8 @@ private:
     // Draws the scratch triangles (indices_ into vertices_) in one colour, then empties the scratch.
     void draw_triangles();
     void push_vertex(vec2 p, color c);
+    // A translucent convex polygon in software as rows of pixels; false to draw it as triangles.
+    bool fill_spans(std::span<const vec2> points, color c);
     // Where a point or rect lands: the software renderer truncates coordinates to whole pixels, which would
     // shift every shape up and left, so they are rounded here first.
     vec2 place(vec2 p) const;
@@ -109,6 +111,7 @@ private:
     texture_id next_texture_ = 1;
     std::vector<SDL_Vertex> vertices_; // scratch for geometry
     std::vector<int> indices_;
+    std::vector<vec2> outline_;
     bool whole_pixels_ = false; // the software renderer is drawing
     int draw_blend_ = -1;       // the SDL_BlendMode shapes are drawn with now, -1 before the first
     color vertex_color_{};      // the colour of the scratch vertices

@@ -78,6 +78,13 @@ const shape_case shape_cases[] = {
      },
      {{10, 10}, {11, 15}, {28, 15}, {29, 29}, {20, 11}, {20, 28}},
      {{9, 9}, {12, 12}, {20, 20}, {27, 27}, {30, 30}}},
+    {"square_polygon",
+     [](renderer& r) {
+         const vec2 square[] = {{10, 10}, {30, 10}, {30, 20}, {10, 20}};
+         r.fill_polygon(square, teal);
+     },
+     {{10, 10}, {29, 19}, {20, 15}},
+     {{9, 10}, {30, 10}, {10, 9}, {10, 20}}},
     {"fill_polygon",
      [](renderer& r) {
          const vec2 triangle[] = {{10, 50}, {30, 10}, {50, 50}};
@@ -105,6 +112,40 @@ TEST_F(offscreen, shapes_cover_the_right_pixels_in_the_right_colour) {
         r.end_frame();
         for (vec2i p : c.inside) EXPECT_EQ(r.pixel(p.x, p.y), teal8) << "inside at " << p.x << ", " << p.y;
         for (vec2i p : c.outside) EXPECT_EQ(r.pixel(p.x, p.y), black8) << "outside at " << p.x << ", " << p.y;
+    }
+}
+
+// Translucent shapes are drawn another way in software (rows of pixels): they cover the same pixels.
+TEST_F(offscreen, translucent_shapes_cover_the_same_pixels) {
+    offscreen_renderer solid{{64, 64}};
+    for (const shape_case& c : shape_cases) {
+        SCOPED_TRACE(c.name);
+        solid.begin_frame(black);
+        c.draw(solid);
+        const std::vector<std::uint8_t> opaque = solid.read_pixels();
+        // The same shape through a renderer whose every colour is half transparent.
+        struct halved : offscreen_renderer {
+            using offscreen_renderer::offscreen_renderer;
+            void fill_rect(rect a, color k) override { offscreen_renderer::fill_rect(a, half(k)); }
+            void draw_rect(rect a, color k, float w) override { offscreen_renderer::draw_rect(a, half(k), w); }
+            void fill_circle(vec2 p, float rr, color k) override { offscreen_renderer::fill_circle(p, rr, half(k)); }
+            void draw_ring(vec2 p, float rr, float w, color k) override {
+                offscreen_renderer::draw_ring(p, rr, w, half(k));
+            }
+            void draw_line(vec2 a, vec2 b, float w, color k) override {
+                offscreen_renderer::draw_line(a, b, w, half(k));
+            }
+            void fill_polygon(std::span<const vec2> p, color k) override {
+                offscreen_renderer::fill_polygon(p, half(k));
+            }
+            static color half(color k) { return {k.r, k.g, k.b, 0.5f}; }
+        } faint{{64, 64}};
+        faint.begin_frame(black);
+        c.draw(faint);
+        const std::vector<std::uint8_t> translucent = faint.read_pixels();
+        int differ = 0;
+        for (std::size_t i = 0; i < opaque.size(); i += 4) differ += (opaque[i + 2] != 0) != (translucent[i + 2] != 0);
+        EXPECT_EQ(differ, 0) << "pixels covered by one and not the other";
     }
 }
 
