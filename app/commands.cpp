@@ -28,6 +28,7 @@
 #include "game/flow/playerControl.h"
 #include "game/flow/run_stats.h"
 #include "game/game_classes.h"
+#include "game/ui/ui_quit.h"
 
 namespace kolva::app {
 
@@ -276,6 +277,8 @@ int run_play(const options& o, const char* argv0) {
         pause.before_frame(clock);
         drawing.render_ms = 0;
         run.world().advance(elapsed, &drawing);
+        // The quit screen's "yes" ends play as closing the window does.
+        if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);
         stats.add(frame_ms);
         update_stats.add(frame_ms - drawing.render_ms);

@@ -6,6 +6,10 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/ui/Panel.h"
+#include "game/ui/androidEscapeBt.h"
+#include "game/ui/androidEscapeFunc.h"
+#include "game/ui/androidEscapeGbj.h"
+#include "game/ui/androidEscapeQuitOpen.h"
 #include "game/ui/bound_value.h"
 #include "game/ui/bt_openUi.h"
 #include "game/ui/indicatorHider.h"
@@ -22,6 +26,7 @@
 #include "game/ui/ui_lang.h"
 #include "game/ui/ui_log.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_quit.h"
 #include "game/ui/ui_setChar.h"
 #include "game/ui/ui_setName.h"
 #include "game/ui/ui_status.h"
@@ -62,6 +67,12 @@ void register_ui_classes() {
     class_registry::add(ui_setName::static_desc());
     class_registry::add(ui_lang::static_desc());
     class_registry::add(bt_openUi::static_desc());
+    class_registry::add(ui_quit::static_desc());
+    // The back key.
+    class_registry::add(androidEscapeBt::static_desc());
+    class_registry::add(androidEscapeFunc::static_desc());
+    class_registry::add(androidEscapeGbj::static_desc());
+    class_registry::add(androidEscapeQuitOpen::static_desc());
     // The heads-up display and the floating texts.
     class_registry::add(ui_status::static_desc());
     class_registry::add(ui_subInfo::static_desc());
