@@ -1,7 +1,8 @@
 // One frame of the field as the player sees it: the first farm floor after twelve seconds of play (the
 // population complete, the first fights begun), drawn by the field view at 720 x 1280 with every look, shadow,
 // world text and screen. Onto the software offscreen surface (what shots cost) and onto the null renderer
-// (what walking the scene's looks, sorting and projecting them costs without any pixels).
+// (what walking the scene's looks, sorting and projecting them costs without any pixels). Every frame after
+// the first finds the steady looks already drawn into their textures, as in play.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,6 +1,9 @@
 #pragma once
 // The drawing shared by the window and offscreen back-ends, over an SDL_Renderer. Circles, rings, thick lines
 // and polygons are triangles through SDL_RenderGeometry; text comes from the font set through a label cache.
+// The software renderer is spared its slow paths: opaque shapes are written without blending, translucent
+// convex ones go as rows of pixels, rectangles square to the axes as plain fills, and textures or labels drawn
+// alike again are blitted from copies already stretched and tinted.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
