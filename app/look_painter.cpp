@@ -223,7 +223,7 @@ void look_painter::draw(engine::scene& s, const field_projection& view) {
 void look_painter::prepare(engine::scene& s, const field_projection& view) {
     view_ = view;
     ++frame_;
-    drawn_looks_ = drawn_shapes_ = seen_looks_ = blitted_looks_ = 0;
+    drawn_looks_ = drawn_shapes_ = seen_looks_ = blitted_looks_ = bakes_this_frame_ = 0;
     if (!sprites_ || sprites_content_ != s.content()) {
         sprites_ = std::make_unique<engine::screen_renderer>(r_, s.content());
         sprites_content_ = s.content();
@@ -369,7 +369,9 @@ bool look_painter::draw_cached(const entry& e, const pixel_map& m) {
     // Turning: the texture turns with it until it comes to rest, then it is drawn again as it lies.
     else if (c.texture && !settled) turn = turn_between(c.ax, c.ay, m.ax, m.ay);
     if (!turn) {
-        if (!settled || !bake(l, m, c)) return false;
+        // A few looks a frame: a floor full of new houses settles over some frames instead of in one long one.
+        if (!settled || bakes_this_frame_ >= bakes_per_frame || !bake(l, m, c)) return false;
+        ++bakes_this_frame_;
         turn = 0.0f;
     }
     const float w = static_cast<float>(c.size.x), h = static_cast<float>(c.size.y);

@@ -135,6 +135,8 @@ private:
     std::vector<engine::vec2> points_;
     field_projection view_;
     int drawn_looks_ = 0, drawn_shapes_ = 0, seen_looks_ = 0, blitted_looks_ = 0, baked_looks_ = 0;
+    static constexpr int bakes_per_frame = 16;
+    int bakes_this_frame_ = 0;
     bool caching_ = true;
     bool no_targets_ = false; // the renderer cannot draw into textures: looks are drawn in memory
     std::uint64_t frame_ = 0;

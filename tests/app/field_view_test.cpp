@@ -382,6 +382,25 @@ TEST(FieldView, ALookIsCachedThroughARendererWithoutTargets) {
     EXPECT_EQ(off, 0);
 }
 
+// Many looks settling at once are drawn into their textures over a few frames, not all in one.
+TEST(FieldView, SettlingLooksAreCachedAFewAFrame) {
+    small_field f;
+    for (int i = 0; i < 20; ++i) {
+        engine::game_object& o = f.s.create("house");
+        o.local_position = {static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, 0};
+        o.local_scale = {0.3f, 0.3f, 1};
+        add_house(o);
+    }
+    f.view.render(f.s);
+    f.view.render(f.s);
+    const int first = f.view.looks().blitted_looks();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 20);
+    f.view.render(f.s);
+    EXPECT_EQ(f.view.looks().blitted_looks(), 20);
+    EXPECT_EQ(f.view.looks().baked_looks(), 20);
+}
+
 // A look whose shapes change is drawn from its shapes again at once, and cached again once it settles; one that
 // only moves stays cached.
 TEST(FieldView, ACachedLookThatChangesIsRedrawn) {
