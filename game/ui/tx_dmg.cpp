@@ -10,22 +10,9 @@
 namespace kolva {
 
 const engine::class_desc& tx_dmg::static_desc() {
-    static const engine::class_desc d =
-        engine::describe<tx_dmg>("tx_dmg").base<engine::component>().reference("tx", &tx_dmg::tx).done();
+    static const engine::class_desc d = engine::describe<tx_dmg>("tx_dmg").base<tx_world>().done();
     return d;
 }
-
-engine::text_element* tx_dmg::text() {
-    if (!tx) tx = object().get_component_in_children<engine::text_element>(true);
-    return tx.get();
-}
-
-void tx_dmg::on_create() {
-    text();
-    start_routine(co_show());
-}
-
-void tx_dmg::on_disable() { object().destroy(); }
 
 engine::routine tx_dmg::co_show() {
     engine::game_object& o = object();

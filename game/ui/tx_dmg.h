@@ -4,18 +4,12 @@
 // and it goes 1 s after it appeared. A number whose layer is hidden goes at once.
 #include <string>
 
-#include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
-#include "engine/time/routine.h"
 #include "game/core/dmg.h"
-
-namespace engine {
-class text_element;
-}
+#include "game/ui/tx_world.h"
 
 namespace kolva {
 
-class tx_dmg : public engine::component {
+class tx_dmg : public tx_world {
     KOLVA_COMPONENT(tx_dmg)
 
 public:
@@ -25,21 +19,14 @@ public:
     static constexpr double liftTime = 1;    // seconds of the lift
     static constexpr double lifeTime = 1;    // seconds from its start to its end
 
-    engine::ref<engine::text_element> tx; // its text, found when created
-
-    // Finds the text, then starts the swell, the lift and the countdown.
-    void on_create() override;
-    // Hidden (its layer hidden while a covering screen is open): it goes at once.
-    void on_disable() override;
-
     // Text: the amount rounded to the nearest whole number; colour: the damage type's (util.ar_dmgTypeColor).
     void setup(float f, dmg::en_type type);
     // f rounded to the nearest whole number, a half to the even one: 12.5 gives "12", 13.5 gives "14".
     static std::string amountText(float f);
 
-private:
-    engine::routine co_show();
-    engine::text_element* text();
+protected:
+    // The swell, the lift and the countdown.
+    engine::routine co_show() override;
 };
 
 } // namespace kolva

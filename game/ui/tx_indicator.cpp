@@ -6,24 +6,10 @@
 namespace kolva {
 
 const engine::class_desc& tx_indicator::static_desc() {
-    static const engine::class_desc d = engine::describe<tx_indicator>("tx_indicator")
-                                            .base<engine::component>()
-                                            .reference("tx", &tx_indicator::tx)
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<tx_indicator>("tx_indicator").base<tx_world>().done();
     return d;
 }
-
-engine::text_element* tx_indicator::text() {
-    if (!tx) tx = object().get_component_in_children<engine::text_element>(true);
-    return tx.get();
-}
-
-void tx_indicator::on_create() {
-    text();
-    start_routine(co_show());
-}
-
-void tx_indicator::on_disable() { object().destroy(); }
 
 engine::routine tx_indicator::co_show() {
     engine::game_object& o = object();

@@ -5,17 +5,11 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
-#include "engine/time/routine.h"
-
-namespace engine {
-class text_element;
-}
+#include "game/ui/tx_world.h"
 
 namespace kolva {
 
-class tx_indicator : public engine::component {
+class tx_indicator : public tx_world {
     KOLVA_COMPONENT(tx_indicator)
 
 public:
@@ -23,17 +17,12 @@ public:
     static constexpr double liftTime = 1; // seconds of the lift
     static constexpr double lifeTime = 1; // seconds from its start to its end
 
-    engine::ref<engine::text_element> tx; // its text, found when created
-
-    void on_create() override;
-    void on_disable() override;
-
     // Text str in colour color (rich-text colours in str win), uniform scale scale.
     void setup(const std::string& str, engine::color color, float scale);
 
-private:
-    engine::routine co_show();
-    engine::text_element* text();
+protected:
+    // The lift and the countdown.
+    engine::routine co_show() override;
 };
 
 } // namespace kolva
