@@ -6,8 +6,7 @@
 namespace kolva {
 
 const engine::class_desc& tx_indicator::static_desc() {
-    static const engine::class_desc d =
-        engine::describe<tx_indicator>("tx_indicator").base<tx_world>().done();
+    static const engine::class_desc d = engine::describe<tx_indicator>("tx_indicator").base<tx_world>().done();
     return d;
 }
 
