@@ -12,6 +12,7 @@
 #include "engine/scene/look.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
+#include "field_scene.h"
 #include "game/ai/ai_unit.h"
 #include "game/core/ef.h"
 #include "game/core/ef_burst.h"
@@ -256,26 +257,16 @@ TEST(Effects, FrozenGameTimeHoldsThemStill) {
 
 // ---- the hit flash ----
 
-// The shipped content with the controller, the toolbox and the database on a fresh save store; no map.
+// A rat on the field of the shipped content, its brain off, with two looks of known colours under its model.
 struct flash_world {
-    kolva_test::temp_dir dir;
-    engine::stores stores{dir.path()};
-    engine::content_library content{KOLVA_CONTENT};
-    std::unique_ptr<engine::scene> scene;
+    kolva_test::field_scene field;
+    std::unique_ptr<engine::scene>& scene = field.scene;
     kolva::unitSkin* skin = nullptr;
     engine::game_object* box = nullptr;
     look* body = nullptr; // two looks of known colours under the model
     look* ear = nullptr;
 
     flash_world() {
-        registerOnce();
-        engine::shared_random().reseed(5);
-        kolva::storage::attach(&stores);
-        scene = std::make_unique<engine::scene>(&content);
-        auto& g = scene->create("game");
-        g.add_component<kolva::game>();
-        g.add_component<kolva::util>();
-        g.add_component<kolva::DataBase>();
         auto& o = scene->instantiate("unit/rat");
         if (auto* brain = o.get_component<kolva::ai_unit>()) brain->set_enabled(false);
         skin = o.get_component<kolva::unit>()->skin.get();
@@ -296,12 +287,6 @@ struct flash_world {
             ear->tint = {1, 1, 1, 0.5f};
         }
         scene->advance(0.02);
-    }
-    ~flash_world() {
-        kolva::game::playerHero.reset();
-        kolva::game::leftFreezeTick = 0;
-        scene.reset();
-        kolva::storage::detach();
     }
     struct colours {
         std::vector<color> fills, outlines, tints;
