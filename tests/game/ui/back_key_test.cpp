@@ -15,6 +15,7 @@
 #include "game/ui/Panel.h"
 #include "game/ui/androidEscapeBase.h"
 #include "game/ui/androidEscapeFunc.h"
+#include "game/ui/ui_dialog.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 #include "support/test_support.h"
@@ -238,6 +239,24 @@ TEST_F(shipped_back_key, AnOpenScreenTakesThePressBeforeTheQuitQuestion) {
     press();
     EXPECT_FALSE(open("lang"));
     EXPECT_FALSE(open("quit"));
+}
+
+} // namespace
+
+namespace {
+
+// A townsman's dialog answers the back key before the quit question: one press closes it.
+TEST_F(shipped_back_key, ATownsmansDialogClosesOnThePressBeforeTheQuitQuestion) {
+    engine::game_object* pop = ui_manager::getGbj("dialog/pop");
+    ASSERT_NE(pop, nullptr);
+    kolva::ui_dialog::open(nullptr, {});
+    frame(w.scene());
+    ASSERT_TRUE(pop->active_self());
+    press();
+    EXPECT_FALSE(pop->active_self());
+    EXPECT_FALSE(open("quit"));
+    press();
+    EXPECT_TRUE(open("quit"));
 }
 
 } // namespace
