@@ -17,6 +17,7 @@
 #include "game/data/DataBase.h"
 #include "game/data/xmlUtil.h"
 #include "game/game_classes.h"
+#include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
 
 namespace kolva::app {
@@ -512,7 +513,7 @@ void check_content(const content_library& content, content_report& report) {
     for (const kept_record* r : d.all())
         if (!r->def->nameCode().empty()) uses.push_back({r->def->nameCode(), r->file, r->line});
     check_json(content, uses, report);
-    for (const std::string& code : codes_the_game_asks_for()) uses.push_back({code, "", 0});
+    for (const std::string& code : kolva::codesTheGameAsksFor()) uses.push_back({code, "", 0});
     if (const auto table = read_text_table(content, report)) check_codes(*table, uses, report);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The localisation table as the content check reads it: which codes it has and, per code, the languages that
-// have no text for it, with the line of each language in the file. And the codes the game's own code asks
-// the table for.
+// have no text for it, with the line of each language in the file.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,9 +33,5 @@ private:
     std::unordered_map<std::string, std::size_t> columns_; // code → its last column (the reader keeps the last)
     std::vector<std::vector<std::string>> rows_;           // per language line, the cleaned cells
 };
-
-// Codes the game's code composes or names itself: the messages, labels and stat descriptions it asks for, the
-// grade names "grade1" … "grade4", the part names "equipType_" + part and the damage-type names "type_" + type.
-std::vector<std::string> codes_the_game_asks_for();
 
 } // namespace kolva::app

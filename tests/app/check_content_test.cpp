@@ -10,6 +10,7 @@
 #include "app/content_check.h"
 #include "app/options.h"
 #include "app/text_codes.h"
+#include "game/local/askedCodes.h"
 #include "engine/scene/content.h"
 #include "game/data/CSVReader.h"
 #include "game/game_classes.h"
@@ -339,7 +340,7 @@ TEST(check_content, every_code_the_game_asks_for_has_a_text_in_every_language) {
         }
     }
     ASSERT_FALSE(codes.empty()) << "no getStr(\"…\") found in the sources";
-    for (const std::string& code : codes_the_game_asks_for()) codes.emplace(code, "composed by the game");
+    for (const std::string& code : kolva::codesTheGameAsksFor()) codes.emplace(code, "composed by the game");
 
     const engine::content_library content(KOLVA_CONTENT);
     const text_table table = text_table::read(content, "local/localStr");

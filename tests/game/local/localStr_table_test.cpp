@@ -11,6 +11,7 @@
 
 #include "engine/scene/content.h"
 #include "game/data/CSVReader.h"
+#include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
 
 namespace {
@@ -50,65 +51,7 @@ TEST_F(shipped_table, HasEveryLanguageAndEveryCellInIt) {
 }
 
 TEST_F(shipped_table, HoldsEveryCodeTheGameAsksFor) {
-    std::vector<std::string> wanted = {"area",
-                                       "arena_tut",
-                                       "attackType",
-                                       "cantAd",
-                                       "combine",
-                                       "continue",
-                                       "coolTime",
-                                       "craft",
-                                       "dungeon",
-                                       "duration",
-                                       "enemyInfo",
-                                       "equip",
-                                       "equipDropPer",
-                                       "immune",
-                                       "killCount",
-                                       "loading",
-                                       "msg_arenaVictory",
-                                       "msg_arenaVictoryReward",
-                                       "msg_noDia",
-                                       "msg_noEquipXp",
-                                       "msg_noGold",
-                                       "msg_wantExit",
-                                       "ok",
-                                       "reinforce",
-                                       "say_needArenaTier",
-                                       "tip_combine",
-                                       "toLobby",
-                                       "town",
-                                       "unequip",
-                                       "type_phy",
-                                       "type_fire",
-                                       "type_water",
-                                       "type_air"};
-    for (const char* stat : {"attackRange",
-                             "attackSpeed",
-                             "avoid",
-                             "critChance_elimental",
-                             "critChance_phy",
-                             "critPer_elimental",
-                             "critPer_phy",
-                             "dmg_air",
-                             "dmg_all",
-                             "dmg_fire",
-                             "dmg_phy",
-                             "dmg_water",
-                             "hp",
-                             "hpRegen",
-                             "lifeSteal_elimental",
-                             "lifeSteal_phy",
-                             "moveSpeed",
-                             "resist_air",
-                             "resist_all",
-                             "resist_fire",
-                             "resist_phy",
-                             "resist_water"})
-        wanted.push_back(std::string("stat_") + stat);
-    for (int g = 1; g <= 4; ++g) wanted.push_back("grade" + std::to_string(g));
-    for (const char* part : {"weapon", "head", "body", "hand", "foot", "acc"})
-        wanted.push_back(std::string("equipType_") + part);
+    std::vector<std::string> wanted = kolva::codesTheGameAsksFor();
     // Every definition's name: its labelName, else its defName.
     for (const auto& entry : std::filesystem::directory_iterator(content.root() / "data")) {
         if (entry.path().extension() != ".xml") continue;
