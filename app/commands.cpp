@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_check.h"
+#include "game/check/content_check.h"
 #include "app/field_view.h"
 #include "app/focus_pause.h"
 #include "app/frame_stats.h"
