@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_check.h"
+#include "game/check/content_check.h"
 #include "game/ui/field_view.h"
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
