@@ -354,6 +354,8 @@ int run_play(const options& o, const char* argv0) {
             if (recording) recording->add(f);
         }
         last = frame_start;
+        // A rumble the game asked for goes to the pad (a replay's too: it shows what the player felt).
+        if (const auto r = run.world().input().take_rumble()) window.pad().rumble(r->strength, r->seconds);
         // The quit screen's "yes" ends play as closing the window does.
         if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);
