@@ -421,6 +421,33 @@ TEST_F(inventory, AFirstTapSelectsASecondTapOnTheShownItemEquipsIt) {
     EXPECT_FALSE(pop->isOpen());
 }
 
+TEST_F(inventory, FoodIsCarriedAndBoughtThroughThePopUp) {
+    std::shared_ptr<kolva::food> milk;
+    for (const auto& f : DataBase::ar_food)
+        if (!milk && f->priceGold > 0 && f->needArenaStepForBuy <= 1 && !f->isEquiped()) milk = f;
+    ASSERT_TRUE(milk) << "a food sold for gold from the start, not carried";
+    pop->open(milk, kolva::inven::en_type::inven);
+    EXPECT_FALSE(shown("equipInfo/pop/box/box_inven/bt_reinforce")) << "food is not reinforced";
+    EXPECT_TRUE(shown("equipInfo/pop/box/box_inven/bt_equip"));
+    EXPECT_EQ(popText("tx_count"), "0");
+    EXPECT_EQ(text("equipInfo/pop/box/tx_count").color, (engine::color{1, 1, 1, 0.4f}));
+    EXPECT_EQ(popText("box_inven/bt_equip/label"), "Equip");
+    pop->OnBtEquip();
+    EXPECT_EQ(DataBase::ar_useFood[static_cast<std::size_t>(milk->slot)], milk);
+    ui_test::frame(w.scene());
+    EXPECT_EQ(popText("box_inven/bt_equip/label"), "Unequip");
+
+    pop->open(milk, kolva::inven::en_type::shop);
+    EXPECT_FALSE(shown("equipInfo/pop/box/box_shop/bt_combine"));
+    DataBase::gold(milk->priceGold * 10);
+    pop->OnBtBuyGold(10);
+    EXPECT_EQ(milk->count, 10);
+    EXPECT_EQ(DataBase::gold(), 0);
+    ui_test::frame(w.scene());
+    EXPECT_EQ(popText("tx_count"), "10");
+    EXPECT_EQ(text("equipInfo/pop/box/tx_count").color, (engine::color{1, 1, 1, 1}));
+}
+
 TEST_F(inventory, TheWalletAndTheShopsTabs) {
     DataBase::gold(1234);
     DataBase::dia(56);
