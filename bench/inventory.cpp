@@ -12,10 +12,7 @@
 #include "game/ui/ui_manager.h"
 
 #include "farm_scene.h"
-
-// The field view is part of the kolva command's sources, which the benchmarks do not link.
-#include "../app/field_view.cpp"
-#include "../app/look_painter.cpp"
+#include "game/ui/field_view.h"
 
 namespace {
 
@@ -48,7 +45,7 @@ struct open_inventory {
 void inventory_frame_offscreen(benchmark::State& state) {
     open_inventory inv;
     engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*inv.farm.scene); // labels and sprites loaded once, as in play
     long i = 0;
     for (auto _ : state) {
@@ -76,7 +73,7 @@ void equip_info_frame_offscreen(benchmark::State& state) {
     ember->reinforceLv = 5;
     kolva::pop_equip_info::instance->open(ember, kolva::inven::en_type::inven);
     engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*inv.farm.scene);
     for (auto _ : state) inv.farm.scene->run_frame({frame, 1}, &view);
 }
