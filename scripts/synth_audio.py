@@ -200,7 +200,10 @@ def highpass(x, cutoff, order=2):
 
 
 def bandpass(x, freq, q):
-    return _spectral(x, lambda f: 1 / np.sqrt(1 + q * q * (np.maximum(f, 1e-3) / freq - freq / np.maximum(f, 1e-3)) ** 2))
+    def gain(f):
+        f = np.maximum(f, 1e-3)
+        return 1 / np.sqrt(1 + q * q * (f / freq - freq / f) ** 2)
+    return _spectral(x, gain)
 
 
 def noise(n, g):

@@ -1,7 +1,8 @@
 #pragma once
 // What a sound output does: load clips from WAV or Ogg Vorbis files and play voices of them with a volume, once
-// or looping, under one master volume; optionally panned, at a shifted pitch, and clips let go when done with. Two back-ends: the SDL mixer (a real device) and the null one (silent, for tests,
-// the headless runner and machines without a device).
+// or looping, under one master volume; optionally panned, at a shifted pitch, and clips let go when done with. Two
+// back-ends: the SDL mixer (a real device) and the null one (silent, for tests, the headless runner and machines
+// without a device).
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -120,8 +120,9 @@ void audio_source::release_unheard() {
     audio_system& out = audio_system::current();
     std::vector<clip_id> keep;
     for (const clip_id c : let_go_) {
-        const bool heard = std::any_of(fading_.begin(), fading_.end(), [c](const fade& f) { return f.clip == c; }) ||
-                           (c == resolved_ && resolved_path_ == clip);
+        const bool heard =
+            std::any_of(fading_.begin(), fading_.end(), [c](const fade& f) { return f.clip == c; }) ||
+            (c == resolved_ && resolved_path_ == clip);
         if (heard) {
             keep.push_back(c);
             continue;

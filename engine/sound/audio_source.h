@@ -91,11 +91,11 @@ private:
         double left;   // seconds
         double length; // seconds
     };
-    std::vector<fade> fading_;      // voices on their way out
-    double fade_in_left_ = 0;       // of the clip's own voice
+    std::vector<fade> fading_; // voices on their way out
+    double fade_in_left_ = 0;  // of the clip's own voice
     double fade_in_length_ = 0;
-    double started_at_ = -1;        // real time of the last play()
-    std::vector<clip_id> let_go_;   // a streamed player's clips that may be released once silent
+    double started_at_ = -1;      // real time of the last play()
+    std::vector<clip_id> let_go_; // a streamed player's clips that may be released once silent
     bool awake_played_ = false;
 };
 

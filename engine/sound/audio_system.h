@@ -71,9 +71,9 @@ private:
     void forget_ended();
 
     std::unique_ptr<audio_backend> backend_;
-    std::map<std::string, clip_id, std::less<>> clips_; // by file
+    std::map<std::string, clip_id, std::less<>> clips_;  // by file
     std::map<std::pair<clip_id, int>, clip_id> pitched_; // (clip, pitch in half per cent steps) → copy
-    std::set<std::string, std::less<>> missing_;        // paths already logged
+    std::set<std::string, std::less<>> missing_;         // paths already logged
     std::map<std::string, float, std::less<>> groups_;
     std::vector<live_voice> voices_;
     float master_ = 1;

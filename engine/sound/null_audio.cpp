@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <string_view>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/sound/ogg_info.h"
@@ -78,7 +78,8 @@ void null_audio::unload(clip_id clip) {
 }
 
 int null_audio::loads() const {
-    return static_cast<int>(std::count_if(clips_.begin(), clips_.end(), [](const clip_rec& c) { return !c.copy; }));
+    return static_cast<int>(
+        std::count_if(clips_.begin(), clips_.end(), [](const clip_rec& c) { return !c.copy; }));
 }
 
 float null_audio::pan_of(voice_id voice) const {

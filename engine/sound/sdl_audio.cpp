@@ -104,7 +104,9 @@ void sdl_audio::set_pan(voice_id voice, float pan) {
     // The near side stays at full volume and the far side falls away, by the constant-power law, so a sound in
     // the middle is as loud as it was unpanned.
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.785398163f;
-    const auto side = [](float g) { return static_cast<Uint8>(std::lround(std::clamp(g * 1.41421356f, 0.0f, 1.0f) * 255)); };
+    const auto side = [](float g) {
+        return static_cast<Uint8>(std::lround(std::clamp(g * 1.41421356f, 0.0f, 1.0f) * 255));
+    };
     Mix_SetPanning(c, side(std::cos(angle)), side(std::sin(angle)));
 }
 

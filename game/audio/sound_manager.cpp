@@ -178,7 +178,8 @@ sound_manager::voicing sound_manager::voicingFor(const std::string& name, const 
             return v;
         }
         if (panHalfWidth > 0) v.pan = std::clamp(dx * zoom / panHalfWidth, -1.0f, 1.0f) * panDepth;
-        if (hearingDistance > 0) v.volume *= 1 - 0.5f * (distance / hearingDistance) * (distance / hearingDistance);
+        if (hearingDistance > 0)
+            v.volume *= 1 - 0.5f * (distance / hearingDistance) * (distance / hearingDistance);
     }
     return v;
 }

@@ -5,8 +5,8 @@
 // and map entrances. The operations that create objects build them in the live toolbox's scene.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

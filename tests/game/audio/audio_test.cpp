@@ -238,7 +238,7 @@ TEST_F(audio_test, play_bgm_rules) {
     EXPECT_EQ(last_started(), "Lab LOOP");
     EXPECT_FALSE(device->history().back().loop);
     EXPECT_EQ(device->playing_count(), 2); // the old track fades out under the new one
-    m.playBgm("", true); // no name: the current clip again
+    m.playBgm("", true);                   // no name: the current clip again
     EXPECT_EQ(last_started(), "Lab LOOP");
     EXPECT_EQ(device->history().size(), 3u);
 
@@ -482,11 +482,11 @@ TEST_F(audio_test, field_sounds_pan_by_their_place_on_screen_and_are_not_heard_f
         float volume; // 0: not played
     };
     const row rows[] = {
-        {{2, 1}, 0, 1},                          // under the camera
+        {{2, 1}, 0, 1},                           // under the camera
         {{10.4f, 1}, 0.7f, 1 - 0.5f * 0.275625f}, // at the right edge of the screen: 8.4 units off
         {{-2.2f, 1}, -0.35f, 1 - 0.5f * 0.0689063f},
-        {{2, 13}, 0, 1 - 0.5f * 0.5625f},         // straight up: the middle, softer
-        {{30, 1}, 0, 0},                          // beyond hearing
+        {{2, 13}, 0, 1 - 0.5f * 0.5625f}, // straight up: the middle, softer
+        {{30, 1}, 0, 0},                  // beyond hearing
     };
     for (const row& r : rows) {
         const engine::voice_id before = device->last_started_voice();
@@ -567,7 +567,7 @@ TEST_F(audio_test, the_next_town_track_takes_over_before_the_last_one_ends) {
     EXPECT_EQ(m.currentBgm, next);
     EXPECT_GE(t, 8.0 - m.bgmCrossFade - 0.2); // in its last cross-fade, not before
     EXPECT_LE(t, 8.0 - m.bgmCrossFade + 0.2);
-    EXPECT_EQ(m.bgm_speaker->fading_out(), 1); // the old track is still heard, going down
+    EXPECT_EQ(m.bgm_speaker->fading_out(), 1);     // the old track is still heard, going down
     for (int k = 0; k < 40; ++k) s->advance(0.05); // the scene's frames carry the fade to its end
     EXPECT_EQ(m.bgm_speaker->fading_out(), 0);
     EXPECT_TRUE(m.bgmIsPlaying());
