@@ -43,8 +43,8 @@ except ImportError:  # pragma: no cover
 SR = 44100
 TAU = 2 * math.pi
 
-MUSIC_LUFS = -16.0        # integrated loudness of every track
-EFFECT_LUFS = -19.0       # loudest 400 ms of every effect: 3 LU under the music
+MUSIC_LUFS = -18.0        # integrated loudness of every track (the mix keeps room for the effects)
+EFFECT_LUFS = -21.0       # loudest 400 ms of every effect: 3 LU under the music
 TRUE_PEAK_CEILING = -1.0  # dBTP, nothing louder (measured on the decoded file)
 MUSIC_TOLERANCE = 1.0     # LU either side of MUSIC_LUFS, as decoded
 EFFECT_TOLERANCE = 0.5    # LU either side of EFFECT_LUFS

@@ -51,6 +51,7 @@ const engine::class_desc& sound_manager::static_desc() {
                                             .field("panDepth", &sound_manager::panDepth)
                                             .field("hearingDistance", &sound_manager::hearingDistance)
                                             .field("bgmCrossFade", &sound_manager::bgmCrossFade)
+                                            .field("maxOverlap", &sound_manager::maxOverlap)
                                             .op("play", &sound_manager::play)
                                             .op("i_play", &sound_manager::i_play)
                                             .op("playOneShot", &sound_manager::playOneShot)
@@ -187,6 +188,8 @@ sound_manager::voicing sound_manager::voicingFor(const std::string& name, const 
 void sound_manager::playVoiced(const std::string& name, const engine::vec2* at) {
     engine::audio_source* s = speaker(name);
     if (!s) return;
+    // A burst of coins stays a burst, not a roar that clips the mix.
+    if (maxOverlap > 0 && s->one_shots_playing() >= maxOverlap) return;
     const voicing v = voicingFor(name, at);
     if (v.heard) s->play_one_shot(v.volume, v.pitch, v.pan);
 }

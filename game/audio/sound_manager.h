@@ -49,6 +49,7 @@ public:
     float panDepth = 0.7f;         // the pan at the screen's edge (1: all in one speaker)
     float hearingDistance = 16;    // field units from the camera's centre; farther sounds are not played
     float bgmCrossFade = 1.5f;     // seconds a new track takes over from the one playing
+    int maxOverlap = 4;            // copies of one effect sounding at once; more are not started (0: no limit)
 
     // How one play of an effect sounds.
     struct voicing {

@@ -35,18 +35,23 @@ def main():
     code, output = check(CONTENT)
     expect(code == 0, f"the committed '{TRACK}' passes", output)
 
-    with tempfile.TemporaryDirectory() as copy:
-        os.makedirs(os.path.join(copy, "bgm"))
-        with open(os.path.join(CONTENT, "bgm", TRACK + ".ogg"), "rb") as f:
-            data = f.read()
-        # Cut at the start of a page half way in: still a stream a decoder plays, half as long.
-        cut = data.find(b"OggS", len(data) // 2)
-        with open(os.path.join(copy, "bgm", TRACK + ".ogg"), "wb") as f:
-            f.write(data[:cut])
-        code, output = check(copy)
-        expect(code == 1, "a copy with its loop cut short fails", output)
-        expect("the loop's seam jumps" in output, "... on its seam", output)
-        expect("frames, the synthesis makes" in output, "... and on its length", output)
+    # Copies cut at the start of a page: still streams a decoder plays, only shorter. The seam check catches a
+    # cut whose jump is larger than the track's typical step; one that lands on a matching sample by chance
+    # is still caught by its length, so each copy fails, and at least one on its seam.
+    with open(os.path.join(CONTENT, "bgm", TRACK + ".ogg"), "rb") as f:
+        data = f.read()
+    seams = 0
+    for share in (0.3, 0.8):
+        with tempfile.TemporaryDirectory() as copy:
+            os.makedirs(os.path.join(copy, "bgm"))
+            cut = data.find(b"OggS", int(len(data) * share))
+            with open(os.path.join(copy, "bgm", TRACK + ".ogg"), "wb") as f:
+                f.write(data[:cut])
+            code, output = check(copy)
+            expect(code == 1, f"a copy with its loop cut short at {share:.0%} fails", output)
+            expect("frames, the synthesis makes" in output, "... on its length", output)
+            seams += "the loop's seam jumps" in output
+    expect(seams >= 1, f"... and on its seam ({seams} of 2)", "")
 
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

@@ -433,6 +433,7 @@ TEST_F(audio_test, varied_effects_change_pitch_and_volume_from_a_stream_of_the_r
             m.playOneShot(name);
             const engine::voice_id v = device->last_started_voice();
             out.push_back({device->pitch_of(device->clip_of(v)), device->volume_of(v)});
+            device->advance(0.5); // one hit after another, each played out
         }
         if (game_draw) *game_draw = engine::shared_random().next_u64();
         return out;
@@ -471,6 +472,18 @@ TEST_F(audio_test, varied_effects_change_pitch_and_volume_from_a_stream_of_the_r
     for (const voiced& v : run(7, "click", nullptr)) EXPECT_EQ(v, (voiced{1.0f, 1.0f}));
 }
 
+TEST_F(audio_test, a_burst_of_one_effect_sounds_a_few_copies_at_once) {
+    sound_manager& m = start();
+    ASSERT_EQ(device->playing_count(), 1); // the start-up track, looping
+    for (int i = 0; i < 10; ++i) m.playOneShot("coin1");
+    EXPECT_EQ(device->playing_count(), 1 + m.maxOverlap); // the rest of the burst is not started
+    m.playOneShot("hit1");                                // other effects never wait for it
+    EXPECT_EQ(device->playing_count(), 2 + m.maxOverlap);
+    device->advance(1);
+    m.playOneShot("coin1"); // once they played out, the next one sounds
+    EXPECT_EQ(device->playing_count(), 2);
+}
+
 TEST_F(audio_test, field_sounds_pan_by_their_place_on_screen_and_are_not_heard_far_away) {
     sound_manager& m = start();
     engine::game_object& hero = s->create("hero"); // the listener when there is no camera rig
@@ -489,6 +502,7 @@ TEST_F(audio_test, field_sounds_pan_by_their_place_on_screen_and_are_not_heard_f
         {{30, 1}, 0, 0},                  // beyond hearing
     };
     for (const row& r : rows) {
+        device->advance(1); // the last click played out
         const engine::voice_id before = device->last_started_voice();
         m.playOneShotAt("click", r.at);
         const engine::voice_id v = device->last_started_voice();
@@ -501,6 +515,7 @@ TEST_F(audio_test, field_sounds_pan_by_their_place_on_screen_and_are_not_heard_f
         EXPECT_NEAR(device->volume_of(v), r.volume, 1e-4f) << r.at.x;
     }
     // The field's sounds arrive with their place: as given, or from where a blow lands.
+    device->advance(1);
     kolva::util::playSound("click", {10.4f, 1});
     EXPECT_NEAR(device->pan_of(device->last_started_voice()), 0.7f, 1e-4f);
     {
