@@ -487,6 +487,8 @@ void unit::affectDmg(unit* attacker, const std::vector<dmg>& list) {
     lastAttackForceOrigin = attacker->position().xy();
     const bool victimIsPlayer = isPlayer();
     const bool attackerIsPlayer = attacker->isPlayer();
+    // The blow's sounds (the victim's cry, the attacker's hit) come from where it lands.
+    const util::sound_origin origin(position().xy());
     if (victimIsPlayer) util::playSound("hit3");
     auto& random = engine::shared_random();
     const dmg& shown = records[static_cast<std::size_t>(random.range_int(0, static_cast<int>(records.size())))];
