@@ -192,6 +192,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
         const double now = run.world().clock().time;
         stats.observe(now);
         if (!stats.heroDead()) continue;
@@ -337,6 +338,7 @@ int run_shot(const options& o, const char* argv0) {
         const bool last = i + 1 == frames;
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
                               last ? &view : nullptr);
+        engine::audio_system::current().advance(sim_frame_dt);
     }
     if (!surface.save_png(o.out)) {
         std::cerr << "kolva: cannot write " << o.out << "\n";

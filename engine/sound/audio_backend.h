@@ -31,6 +31,9 @@ public:
     virtual bool playing(voice_id voice) const = 0;
     // Scales every voice, 0..1.
     virtual void set_master_volume(float volume) = 0;
+    // Moves playback on by the seconds of a frame where nothing plays by itself (the silent back-end);
+    // a device plays on its own and ignores it.
+    virtual void advance(double /*seconds*/) {}
 };
 
 } // namespace engine
