@@ -233,6 +233,7 @@ physics_world::~physics_world() {
 }
 
 bool physics_world::locked() const { return impl_->locked(); }
+const b2World& physics_world::box2d() const { return impl_->world; }
 
 body_id physics_world::create_body(const body_def& def) {
     body_id id = impl_->next_body++;
