@@ -6,7 +6,6 @@
 #include "game/ui/pop_gacha.h"
 #include "game/ui/pop_gachaHistory.h"
 #include "game/ui/pop_storeConfirm.h"
-#include "game/ui/ui_item.h"
 #include "game/ui/ui_screenLoading.h"
 
 namespace kolva {
@@ -20,7 +19,6 @@ void register_shop_classes() {
     class_registry::add(list_shop_dia::static_desc());
     class_registry::add(pop_gacha::static_desc());
     class_registry::add(pop_gachaHistory::static_desc());
-    class_registry::add(ui_item::static_desc());
 }
 
 } // namespace kolva
