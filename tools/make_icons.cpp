@@ -1033,8 +1033,8 @@ std::vector<icon> every_icon() {
         all.push_back({std::string("sprite/chest/chest_") + chests[i].name, 128, [l = chests[i], i](canvas& c) {
                            part_chest(c, hex(l.wood), hex(l.band), hex(l.gem), i);
                        }});
-    all.push_back({"sprite/shop/tab_off", 128, [](canvas& c) { shop_tab(c, false); }});
-    all.push_back({"sprite/shop/tab_on", 128, [](canvas& c) { shop_tab(c, true); }});
+    all.push_back({"sprite/ui/tab_0", 128, [](canvas& c) { shop_tab(c, false); }});
+    all.push_back({"sprite/ui/tab_1", 128, [](canvas& c) { shop_tab(c, true); }});
     all.push_back({"sprite/shop/tab_chest", 128, [](canvas& c) {
                        part_chest(c, hex(0xa8642e), gold, hex(0xff5a3a), 0);
                    }});
