@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, save, help };
+enum class command { play, sim, shot, check_content, save, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -29,6 +29,10 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string record;                  // play --record FILE: where the run's replay goes
+    std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
+    int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
+    bool force = false;                  // replay --force: play a replay of another version or content
 };
 
 // A command line that does not parse; the message is one line for standard error.
