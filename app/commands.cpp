@@ -301,7 +301,8 @@ int run_play(const options& o, const char* argv0) {
         header.autoplay = o.autoplay;
         header.window_size = view_size;
         header.save = snapshot_stores(s);
-        recording.emplace(header);
+        // A run steered by --open and --press would not play again from its window events alone.
+        if (o.open.empty() && o.press.empty()) recording.emplace(header);
     });
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
@@ -329,9 +330,9 @@ int run_play(const options& o, const char* argv0) {
     int speed = o.speed;
     // --open and --press: the screen opened at once, then one press every press_interval seconds once its
     // button can be pressed (for watching and measuring a screen's animation in the window).
-    if (!o.open.empty() && game::instance) game::instance->ui("open", o.open);
     std::size_t nextPress = 0;
     double lastPress = 0;
+    bool opened = o.open.empty();
     while (true) {
         const auto frame_start = std::chrono::steady_clock::now();
         window.poll_events(events);
@@ -354,7 +355,12 @@ int run_play(const options& o, const char* argv0) {
             if (next == playback->frames.size()) break;
         } else {
             const double now = seconds_since(started);
-            if (nextPress < o.press.size() && now - lastPress >= press_interval) {
+            // The screen opens once the town has settled in, the presses follow.
+            if (!opened && now >= press_interval) {
+                if (game::instance) game::instance->ui("open", o.open);
+                opened = true;
+                lastPress = now;
+            } else if (opened && nextPress < o.press.size() && now - lastPress >= press_interval) {
                 engine::game_object* target = ui_manager::getGbj(o.press[nextPress]);
                 engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
                 if (widget && widget->can_click()) {

@@ -21,9 +21,10 @@ commands:
                          percentile frame times in ms (input, update, draw and present of each frame),
                          then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
-      --open PATH        open a screen by its path at the start (as shot does)
+      --open PATH        open a screen by its path 0.8 s into play (as shot does)
       --press PATH       then press the button at that screen path, one press every 0.8 s once it can
-                         be pressed; repeatable (for watching and measuring a screen's animation)
+                         be pressed; repeatable (for watching and measuring a screen's animation; such
+                         a run is not recorded as a replay)
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does

@@ -345,3 +345,23 @@ TEST(purchase, a_second_manager_destroys_itself_and_the_first_survives_scene_loa
 }
 
 } // namespace
+
+namespace {
+
+// A store that never answers cannot leave the screen covered: the overlay goes after its time-out (the box
+// still waits for the player's answer).
+TEST(purchase, the_loading_overlay_goes_by_itself_after_its_time_out) {
+    store_world w;
+    w.ready();
+    w.pm->purchase("dia1", true);
+    ASSERT_TRUE(w.loading->active_self());
+    w.run(195); // 19.5 s
+    EXPECT_TRUE(w.loading->active_self());
+    kolva_test::log_capture lines;
+    w.run(6);
+    EXPECT_FALSE(w.loading->active_self());
+    EXPECT_TRUE(lines.contains("the overlay is taken away"));
+    EXPECT_TRUE(w.confirm->active_self());
+}
+
+} // namespace
