@@ -3,6 +3,7 @@
 // what the player is told when something goes wrong.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include "game/data/DataBase.h"
 #include "game/data/storage.h"
 #include "game/local/localStr.h"
+#include "game/services/offline_store.h"
 #include "game/services/purchase_ledger.h"
 #include "game/services/purchase_manager.h"
 #include "game/services/sandbox_store.h"
@@ -362,6 +364,34 @@ TEST(purchase, the_loading_overlay_goes_by_itself_after_its_time_out) {
     EXPECT_FALSE(w.loading->active_self());
     EXPECT_TRUE(lines.contains("the overlay is taken away"));
     EXPECT_TRUE(w.confirm->active_self());
+}
+
+} // namespace
+
+namespace {
+
+// The offline store is never ready: prices read loading, buying does nothing, restoring fails aloud.
+TEST(purchase, the_offline_store_never_sells_and_its_restore_fails) {
+    store_world w;
+    w.pm->useService(std::make_unique<kolva::offline_store>());
+    w.run(10);
+    EXPECT_EQ(w.pm->getLocalPrice("dia1", true), "l");
+    w.pm->purchase("dia1", true);
+    EXPECT_FALSE(w.loading->active_self());
+    w.pm->restorePurchases();
+    w.run();
+    EXPECT_EQ(w.shownMessage(), "Fail\nRestore Fail");
+    EXPECT_EQ(kolva::DataBase::dia(), 0);
+}
+
+// A grant near the top of what a balance holds stops there instead of wrapping round.
+TEST(purchase, diamonds_granted_near_the_ceiling_are_clamped) {
+    store_world w;
+    w.ready();
+    kolva::DataBase::dia(INT_MAX - 100);
+    w.pm->purchase("dia2", true);
+    kolva::pop_storeConfirm::instance->OnBuy();
+    EXPECT_EQ(kolva::DataBase::dia(), INT_MAX);
 }
 
 } // namespace
