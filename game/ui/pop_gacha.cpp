@@ -86,13 +86,14 @@ bool pop_gacha::openWithFood(const std::string& chestSprite, DataBase::en_priceT
 }
 
 bool pop_gacha::open(const std::string& chestSprite, const std::vector<gacha_chest>& chests, int priceDia) {
-    // A new purchase replaces whatever is on screen.
-    stopReveal();
+    // A purchase that fails leaves whatever is on screen as it was.
     if (!gacha::grant(chests, priceDia, chestCode)) {
         if (pop_message::instance)
             pop_message::instance->open(localStr::getStr(DataBase::dia() < priceDia ? "msg_noDia" : "msg_saveFail"));
         return false;
     }
+    // A new purchase replaces whatever is on screen.
+    stopReveal();
     if (engine::image* img = img_chest.get()) img->sprite = chestSprite;
     ar_def.clear();
     ar_count.clear();
