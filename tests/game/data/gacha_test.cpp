@@ -23,9 +23,9 @@ protected:
     kolva_test::temp_dir dir;
     std::unique_ptr<engine::stores> stores;
     void SetUp() override {
+        shipped_defs::SetUp(); // the classes and fresh records: counts from the tables
         stores = std::make_unique<engine::stores>(dir.path());
         kolva::storage::attach(stores.get());
-        DataBase::defSetup(content()); // fresh records: counts from the tables
         engine::shared_random().reseed(12345);
     }
     void TearDown() override { kolva::storage::detach(); }
