@@ -16,8 +16,10 @@ each file, its mastering gain and a hash of the samples the synthesis made.
 
 The check synthesises everything again in memory and fails when a committed file is not what the synthesis
 makes (effects to the last bit or one step of rounding; tracks decoded and compared with the synthesis, since
-Vorbis is lossy), when a loop's seam jumps (the step across the wrap larger than the track's typical step), or
-when a loudness or peak figure is off its target.
+Vorbis is lossy: the match must be as close as when the file was made), when a loop's seam jumps (the step
+across the wrap larger than the track's typical step), or when a loudness or peak figure is off its target.
+A hash of the synthesis's samples that differs from the recorded one is reported: on the machine that made the
+files it means the synthesis changed; elsewhere a maths library may round a last bit otherwise.
 """
 import argparse
 import hashlib
@@ -51,6 +53,7 @@ EFFECT_TOLERANCE = 0.5    # LU either side of EFFECT_LUFS
 OGG_QUALITY = "0"
 OGG_SERIAL = 20261226     # the same stream serial every time, so the same samples make the same file
 MATCH_SNR_DB = 12.0       # a decoded track against its synthesis; a different piece scores near 0
+SNR_DRIFT_DB = 0.02       # how far that match may move from the one measured when the file was made
 LEVELS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "audio_levels.json")
 
 # ---------------------------------------------------------------- pitch
@@ -1338,7 +1341,7 @@ def _make_track_job(args):
         os.remove(old)
     _, decoded = read_ogg(path)
     return key, dict(figures(decoded, True), gain=gain, pcm_sha256=sha(pcm),
-                     match_snr_db=round(snr_db(pcm, decoded), 1))
+                     match_snr_db=round(snr_db(pcm, decoded), 3))
 
 
 def _pool(jobs):
@@ -1426,14 +1429,21 @@ def check_track(out, name, levels):
         problems.append(f"{key}: {len(got)} frames, the synthesis makes {len(fresh)}")
     else:
         snr = snr_db(fresh, got)
+        rec = levels.get(key, {})
         if snr < MATCH_SNR_DB:
             problems.append(f"{key}: is not what the synthesis makes (decoded against it: {snr:.1f} dB, "
                             f"needs {MATCH_SNR_DB:g} dB): run scripts/synth_audio.py")
-    rec = levels.get(key)
-    if not rec:
+        elif rec.get("pcm_sha256") != sha(fresh):
+            # Another machine's maths library may round a last bit otherwise, which leaves the match with the
+            # decoded file where it was; a changed note, however quiet, moves it.
+            if abs(snr - rec.get("match_snr_db", 0)) > SNR_DRIFT_DB:
+                problems.append(f"{key}: the synthesis has changed since the file was made (decoded against it: "
+                                f"{snr:.3f} dB, made at {rec.get('match_snr_db', 0):.3f} dB): "
+                                "run scripts/synth_audio.py")
+            else:
+                notes.append(f"note: {key}: the synthesis's samples differ in their last bits from the recorded ones")
+    if key not in levels:
         problems.append(f"{key}: missing from the levels file")
-    elif rec.get("pcm_sha256") != sha(fresh):
-        notes.append(f"note: {key}: the synthesis's samples differ in their last bits from the recorded ones")
     return (key, fig), problems, notes
 
 
