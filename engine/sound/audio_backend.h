@@ -40,6 +40,9 @@ public:
     virtual clip_id pitched(clip_id clip, float /*pitch*/) { return clip; }
     // Lets the clip's samples go; its voices stop. The id is not given out again.
     virtual void unload(clip_id /*clip*/) {}
+    // Moves playback on by the seconds of a frame where nothing plays by itself (the silent back-end);
+    // a device plays on its own and ignores it.
+    virtual void advance(double /*seconds*/) {}
 };
 
 } // namespace engine

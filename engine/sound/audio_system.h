@@ -55,6 +55,9 @@ public:
     void set_pan(voice_id voice, float pan);
     void stop(voice_id voice);
     bool playing(voice_id voice) const;
+    // Moves a silent output's playback on by a frame's real seconds, so its voices end as a device's would
+    // (headless runs call it each frame); a device ignores it.
+    void advance(double seconds) { backend_->advance(seconds); }
 
     float master_volume() const { return master_; }
     void set_master_volume(float volume);

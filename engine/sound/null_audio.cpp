@@ -44,6 +44,8 @@ voice_id null_audio::start(clip_id clip, float volume, bool loop) {
         return no_voice;
     const voice_id v = next_++;
     voices_[v] = {clip, volume, loop, 0};
+    if (history_.size() >= 2 * history_keep)
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(history_keep));
     history_.push_back({clips_[static_cast<std::size_t>(clip)].file, volume, loop});
     return v;
 }

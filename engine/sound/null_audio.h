@@ -30,7 +30,7 @@ public:
     void unload(clip_id clip) override;
 
     // Moves playback on: voices that do not loop end once their clip's length has passed.
-    void advance(double seconds);
+    void advance(double seconds) override;
     // Ends every voice of the clip at once, as if it had played out.
     void finish(clip_id clip);
 
@@ -39,7 +39,9 @@ public:
     // Voices playing now, of one clip or of all.
     int playing_count(clip_id clip) const;
     int playing_count() const { return static_cast<int>(voices_.size()); }
-    // Every start, in order.
+    // The starts, in order: every one of the latest history_keep at least (older ones are let go in halves,
+    // so an hour of play keeps no more than a short tail).
+    static constexpr std::size_t history_keep = 1024;
     const std::vector<started>& history() const { return history_; }
     // Files load() read (pitched copies are not loads).
     int loads() const;

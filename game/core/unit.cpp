@@ -506,8 +506,12 @@ void unit::affectDmg(unit* attacker, const std::vector<dmg>& list) {
     if (attackerIsPlayer) {
         game::leftFreezeTick = game::freezeTickOnHit;
         heroCam::shake(0.2f);
+        world().input().rumble(0.3f, 0.06); // a pad feels the blow land
     }
-    if (victimIsPlayer) heroCam::shake(0.2f);
+    if (victimIsPlayer) {
+        heroCam::shake(0.2f);
+        world().input().rumble(0.6f, 0.12); // and being hit, harder
+    }
     if (hp() <= 0) death(by.get());
 }
 
