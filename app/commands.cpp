@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -21,8 +22,10 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/window_renderer.h"
 #include "engine/sound/audio_system.h"
+#include "engine/store/store_error.h"
 #include "game/core/hero.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveFailure.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 #include "game/flow/playerControl.h"
@@ -192,6 +195,8 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        // A headless run whose progress the save file did not take has failed: it stops with the reason.
+        if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
         const double now = run.world().clock().time;
         stats.observe(now);
         if (!stats.heroDead()) continue;
@@ -231,7 +236,18 @@ int run_play(const options& o, const char* argv0) {
     // made, and it must outlive them (it is declared first, so it goes last).
     const std::unique_ptr<engine::audio_system> sound = engine::audio_system::open_device();
     const sound_attachment attached(sound.get());
-    game_run run(o, argv0, false);
+    std::optional<game_run> started_run;
+    try {
+        started_run.emplace(o, argv0, false);
+    } catch (const engine::store_error& e) {
+        // The save is left where it is: the player reads why in a box, mends it and starts again.
+        std::cerr << "kolva: " << e.what() << "\n";
+        engine::window_renderer::show_error("Kolva", std::string("Your progress cannot be opened, so the game "
+                                                                 "stops here and leaves it untouched.\n\n") +
+                                                         e.what());
+        return 1;
+    }
+    game_run& run = *started_run;
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
     wo.size = view_size;
@@ -276,7 +292,12 @@ int run_play(const options& o, const char* argv0) {
         last = frame_start;
         pause.before_frame(clock);
         drawing.render_ms = 0;
-        run.world().advance(elapsed, &drawing);
+        try {
+            run.world().advance(elapsed, &drawing);
+        } catch (const engine::store_write_error& e) {
+            // A write no pick-up or purchase guarded: the frame stops there, the player is told, play goes on.
+            saveFailure::report(e);
+        }
         // The quit screen's "yes" ends play as closing the window does.
         if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);

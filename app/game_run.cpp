@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveFailure.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
@@ -82,7 +83,8 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     } else {
         data = engine::resolve_data_dir(o.data_dir);
     }
-    stores_ = std::make_unique<engine::stores>(data);
+    stores_ = std::make_unique<engine::stores>(data, o.store_layer);
+    saveFailure::clear();
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
     // The game reads and writes its saved values through these stores from the scene's first object on.

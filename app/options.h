@@ -26,6 +26,7 @@ struct options {
     std::string open;                    // shot --open PATH: a screen opened before the shot
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
 };
 
 // A command line that does not parse; the message is one line for standard error.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/store/store_error.h"
 #include "game/data/storage.h"
 
 namespace kolva {
@@ -13,19 +14,26 @@ const engine::class_desc& saveableDef::static_desc() {
     return d;
 }
 
-void saveableDef::save() const {
+void saveableDef::save() {
     // A plain record has nothing of its own to save, and its key would overwrite a balance.
     if (type() == en_type::def) return;
     engine::record r;
     writeSaved(r);
-    storage::data().set_record(saveCode(), r);
+    try {
+        storage::data().set_record(saveCode(), r);
+    } catch (const engine::store_write_error&) {
+        readSaved(saved_);
+        throw;
+    }
+    saved_ = std::move(r);
 }
 
 void saveableDef::load() {
     if (type() == en_type::def) return;
     engine::kv_store& data = storage::data();
-    if (!data.has_key(saveCode())) return;
-    readSaved(data.get_record(saveCode()));
+    if (data.has_key(saveCode())) readSaved(data.get_record(saveCode()));
+    saved_.clear();
+    writeSaved(saved_);
 }
 
 bool saveableDef::readInt(const engine::record& in, std::string_view name, int& out) {
