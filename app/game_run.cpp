@@ -50,11 +50,11 @@ void hash_tree(digest& d, const engine::game_object& o) {
     d.value(o.components().size());
     for (const auto* c : o.children()) hash_tree(d, *c);
 }
-// The game does not start on tables it cannot read or index: the first problem is the reason given, and
-// check-content lists them all.
-void refuse_bad_tables(const engine::content_library& content) {
+// The game does not start on content that check-content refuses (the same check): the first problem is the
+// reason given, and check-content lists them all.
+void refuse_bad_content(const engine::content_library& content) {
     content_report report;
-    check_tables(content, report);
+    check_content(content, report);
     if (report.empty()) return;
     const content_problem& first = report.problems().front();
     std::string message = first.message;
@@ -74,7 +74,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
                                            : std::filesystem::path(o.content_dir);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
-    refuse_bad_tables(*content_);
+    refuse_bad_content(*content_);
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {

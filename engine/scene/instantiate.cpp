@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_limits.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -154,7 +155,9 @@ game_object& build(build_context& cx, scene& s, const json& node, const std::str
     if (node.contains("template")) {
         // Another template placed here; its own references resolve against its own root.
         if (!cx.content) cx.fail(ptr, "templates need content");
-        if (cx.depth > 32) cx.fail(ptr + "/template", "templates nest too deeply (a template that includes itself?)");
+        if (cx.depth + 1 >= content_limits::template_nesting)
+            cx.fail(ptr + "/template", "templates nest more than " + std::to_string(content_limits::template_nesting) +
+                                           " deep (a template that includes itself?)");
         const std::string path = read<std::string>(cx, node, ptr, "template");
         const json_doc* inner_doc = nullptr;
         try {
@@ -169,6 +172,9 @@ game_object& build(build_context& cx, scene& s, const json& node, const std::str
         add_components(cx, o, node, ptr, true);
         return build_children(cx, s, o, node, ptr);
     }
+    if (cx.created->size() >= content_limits::objects_per_template)
+        cx.fail(ptr, "this template would make more than " + std::to_string(content_limits::objects_per_template) +
+                         " objects (templates inside templates multiply)");
     game_object& o = s.create(node.contains("name") ? read<std::string>(cx, node, ptr, "name") : "object", parent);
     o.set_building(true);
     cx.created->push_back(&o);
