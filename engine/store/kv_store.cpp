@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <initializer_list>
 #include <limits>
 #include <system_error>
@@ -284,6 +286,7 @@ struct kv_store::impl {
     std::string label; // "store "<file name>": ", the start of its log lines
     std::optional<std::filesystem::path> kept_aside;
     sqlite3* db = nullptr;
+    int lock_fd = -1; // holds our lock on the file (see take_file)
     std::array<sqlite3_stmt*, statement_count> statements{};
 
     impl() = default;
@@ -292,6 +295,20 @@ struct kv_store::impl {
     ~impl() {
         for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
         sqlite3_close_v2(db);
+        // Only after SQLite has let go: closing any descriptor of the file drops the process's POSIX locks.
+        if (lock_fd >= 0) ::close(lock_fd);
+    }
+
+    // Two copies started together would otherwise both take SQLite's shared lock, and then neither its
+    // exclusive one: both would fail. A lock of our own on the file, taken before SQLite reads it, lets
+    // exactly one win; the other is told another program has the file. A file that cannot be opened here is
+    // left for SQLite to report.
+    void take_file() {
+        lock_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock_fd < 0) lock_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lock_fd < 0) return;
+        if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            throw store_error(join({"cannot open the store ", quoted(path), ": another program is using it"}));
     }
 
     sqlite3_stmt* statement(statement_id id) const { return statements[id]; }
@@ -349,6 +366,7 @@ struct kv_store::impl {
     // Opens and checks the file, creating the layout in a new or empty one. Throws bad_file when the file is
     // not a usable store, store_error when the failure is not the file's.
     void connect() {
+        take_file();
         const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                          vfs.empty() ? nullptr : vfs.c_str());
         if (code != SQLITE_OK) fail(code, "opening");

@@ -417,6 +417,61 @@ TEST(kv_store, a_store_open_in_another_process_is_refused_with_a_reason) {
     EXPECT_EQ(kv_store::open(file).get_int("gold"), 7);
 }
 
+// Copies started at the same moment, on a fresh file and on an existing one: exactly one opens the store, the
+// others are told another program is using it.
+TEST(kv_store, of_copies_started_together_one_wins_the_lock) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an existing save" : "no save yet");
+        temp_dir dir;
+        const fs::path file = dir / "s.sqlite";
+        if (existing) kv_store::open(file).set_int("gold", 5);
+        constexpr int copies = 4;
+        int go[2], results[2], release[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < copies; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                ::close(results[0]);
+                ::close(release[1]);
+                char byte;
+                if (::read(go[0], &byte, 1) != 0) ::_exit(3); // all start when the pipe closes
+                char result = 'f';
+                std::optional<kv_store> store;
+                try {
+                    store.emplace(kv_store::open(file));
+                    result = 'w';
+                } catch (const store_error& error) {
+                    if (std::string(error.what()).find("another program is using it") != std::string::npos)
+                        result = 'b';
+                }
+                if (::write(results[1], &result, 1) != 1) ::_exit(3);
+                while (::read(release[0], &byte, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(results[1]);
+        ::close(release[0]);
+        ::close(go[1]);
+        std::string got;
+        char r;
+        while (got.size() < copies && ::read(results[0], &r, 1) == 1) got += r;
+        ::close(release[1]);
+        for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+        ::close(results[0]);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, "bbbw"); // b: refused as busy, w: won
+        if (existing) EXPECT_EQ(kv_store::open(file).get_int("gold"), 5);
+    }
+}
+
 // Bad files: each is kept aside byte for byte, a warning names both files, and a fresh store starts.
 struct bad_file_case {
     const char* name;
