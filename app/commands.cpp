@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -31,6 +32,7 @@
 #include "game/flow/playerControl.h"
 #include "game/flow/run_stats.h"
 #include "game/game_classes.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 
 namespace kolva::app {
@@ -70,6 +72,38 @@ public:
 
 private:
     engine::audio_system* previous_;
+};
+
+// SIGINT and SIGTERM during a headless run: the run stops at the end of its frame and leaves as a failure,
+// so its scratch data folder is removed on the way out. Handlers are in place while the guard lives.
+volatile std::sig_atomic_t stop_signal = 0;
+extern "C" void note_stop_signal(int signal) { stop_signal = signal; }
+
+class stop_on_signals {
+public:
+    stop_on_signals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = note_stop_signal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_int_);
+        sigaction(SIGTERM, &action, &previous_term_);
+    }
+    ~stop_on_signals() {
+        sigaction(SIGINT, &previous_int_, nullptr);
+        sigaction(SIGTERM, &previous_term_, nullptr);
+    }
+    stop_on_signals(const stop_on_signals&) = delete;
+    stop_on_signals& operator=(const stop_on_signals&) = delete;
+    // Throws when a signal has come.
+    static void check() {
+        if (stop_signal)
+            throw std::runtime_error(std::string("stopped by ") + (stop_signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    }
+
+private:
+    struct sigaction previous_int_ {};
+    struct sigaction previous_term_ {};
 };
 
 // Frames for the given game seconds at 60 frames a second, rounded to the nearest frame.
@@ -194,6 +228,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     bool diedForGood = false;
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
+        stop_on_signals::check();
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
         // A headless run whose progress the save file did not take has failed: it stops with the reason.
         if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
@@ -320,7 +355,9 @@ int run_play(const options& o, const char* argv0) {
 
 int run_sim(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
+    const stop_on_signals stopping;
     game_run run(o, argv0, true);
+    stop_on_signals::check();
     const nlohmann::ordered_json summary = simulate(run, o);
     if (o.json) {
         std::cout << summary.dump() << "\n";
@@ -345,16 +382,20 @@ int run_sim(const options& o, const char* argv0) {
 
 int run_shot(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
+    const stop_on_signals stopping;
     game_run run(o, argv0, true);
     run.start_play(o);
     if (!o.open.empty()) {
-        // Screens open through the screen manager; without one the shot shows the field only (logged).
-        if (game::instance) game::instance->ui("open", o.open);
+        // Screens open through the screen manager; a path it does not know is no shot of that screen.
+        if (!game::instance || !ui_manager::getGbj(o.open))
+            throw std::runtime_error("no screen \"" + o.open + "\" to open (--open)");
+        game::instance->ui("open", o.open);
     }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
     const long frames = std::max(1L, frames_for(o.seconds));
     for (long i = 0; i < frames; ++i) {
+        stop_on_signals::check();
         const bool last = i + 1 == frames;
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
                               last ? &view : nullptr);
@@ -378,7 +419,7 @@ int run_check_content(const options& o, const char* argv0) {
     const engine::content_library content(root);
     content_report report;
     check_content(content, report);
-    for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n";
+    for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n"; // escaped as it is made
     if (!report.empty()) {
         const std::size_t n = report.problems().size();
         std::cerr << "kolva: " << n << (n == 1 ? " problem" : " problems") << " in " << root.filename().string()
@@ -407,7 +448,7 @@ int run_command(const options& o, const char* argv0) {
     } catch (const engine::content_error& e) {
         std::cerr << e.what() << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "kolva: " << e.what() << "\n";
+        std::cerr << "kolva: " << engine::printable(e.what()) << "\n";
     }
     return 1;
 }
