@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -226,7 +227,15 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     const auto t0 = std::chrono::steady_clock::now();
     const long frames = frames_for(o.seconds);
     bool diedForGood = false;
+    // Wall time of each third of the frames, to see whether a long run slows down.
+    std::array<double, 3> thirds{};
+    auto third_start = t0;
+    int third = 0;
     for (long i = 0; i < frames && !diedForGood; ++i) {
+        if (third < 2 && i == frames * (third + 1) / 3) {
+            thirds[static_cast<std::size_t>(third++)] = seconds_since(third_start);
+            third_start = std::chrono::steady_clock::now();
+        }
         if (before_frame) before_frame(i);
         stop_on_signals::check();
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
@@ -242,6 +251,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
         }
     }
     const double wall = seconds_since(t0);
+    thirds[static_cast<std::size_t>(third)] = seconds_since(third_start);
 
     const auto& clock = run.world().clock();
     nlohmann::ordered_json summary;
@@ -252,6 +262,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     summary["frames"] = clock.frame;
     summary["physics_steps"] = clock.fixed_steps;
     summary["wall_seconds"] = wall;
+    summary["wall_seconds_by_third"] = thirds; // of the frames asked for, in order
     summary["ended"] = diedForGood ? "death" : "time";
     summary["auto"] = autoOn;
     add_play_summary(summary);

@@ -232,3 +232,19 @@ TEST(Pickup, AHeroTakesAnOrbByMovingOverItNotByStandingOnIt) {
 }
 
 } // namespace
+
+// Loose orbs and coins do not pile up: past maxItems the oldest goes, dropped equipment stays (it has its own
+// time-out).
+TEST(ItemCap, PastTheCapTheOldestOrbOrCoinGoes) {
+    field_scene f;
+    f.dungeon->maxItems = 4;
+    auto& drop = f.dungeon->makeItem("equip", {});
+    drop.get_component<kolva::item_equip>()->setup("equip_head_01_01", 1);
+    const engine::object_ref equipRef(&drop);
+    std::vector<engine::object_ref> coins;
+    for (int i = 0; i < 6; ++i) coins.emplace_back(&f.dungeon->makeItem(i % 2 ? "gold" : "xp", {}));
+    f.step(0.02);
+    EXPECT_TRUE(equipRef);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<bool>(coins[i]), i >= 3) << "item " << i;
+    EXPECT_EQ(kolva::dungeon::liveCount(f.dungeon->ar_item), 4u);
+}
