@@ -15,6 +15,8 @@
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
+#include "game/flow/heroCam.h"
+#include "game/util/verse.h"
 
 namespace kolva::app {
 
@@ -64,17 +66,24 @@ void refuse_bad_content(const engine::content_library& content) {
 }
 } // namespace
 
-game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
+game_run::game_run(const options& o, const char* argv0, bool scratch_data,
+                   const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
-    engine::shared_random().reseed(seed_);
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
                                            : std::filesystem::path(o.content_dir);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
+    // Checked before the run is seeded: building every template for the check may draw random numbers.
     refuse_bad_content(*content_);
+
+    engine::shared_random().reseed(seed_);
+    // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
+    // process (a replay after its recording, in tests) plays as the first.
+    verse::R.reseed(1);
+    heroCam::resetShake();
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {
@@ -87,6 +96,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     saveFailure::clear();
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
     // Runs without a player skip the first-run screens: a default look and name stand in for the choices.

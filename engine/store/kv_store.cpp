@@ -288,6 +288,10 @@ struct kv_store::impl {
     sqlite3* db = nullptr;
     int lock_fd = -1; // holds our lock on the file (see take_file)
     std::array<sqlite3_stmt*, statement_count> statements{};
+    int open_transactions = 0;       // kv_store::transaction objects alive on this store
+    std::string first_write_failure; // the log line of the first write that failed, empty while none has
+    bool first_write_failure_full = false;
+    bool transaction_failed = false; // a write inside the open transaction failed
 
     impl() = default;
     impl(const impl&) = delete;
@@ -433,17 +437,37 @@ struct kv_store::impl {
 
     // Runs body (which returns the step code of its last statement) inside one write transaction; when any
     // part fails, rolls back, logs and throws store_write_error.
+    // Inside an open kv_store::transaction the body joins it: nothing is committed here, and a failure dooms
+    // the whole transaction (rolled back at once, so later writes in it fail too and change nothing) without
+    // a throw: its commit() answers false, and the caller undoes what it changed.
     template <class Body> void write(std::string_view what, std::string_view key, Body body) {
-        int code = run(statement(begin_write));
+        const bool joined = open_transactions > 0;
+        int code = SQLITE_DONE;
+        if (joined && transaction_failed)
+            code = SQLITE_ABORT;
+        else if (!joined)
+            code = run(statement(begin_write));
         if (code == SQLITE_DONE) code = body();
-        if (code == SQLITE_DONE) code = run(statement(commit_write));
+        if (code == SQLITE_DONE && !joined) code = run(statement(commit_write));
         if (code == SQLITE_DONE) return;
-        const std::string reason = failure(code);
+        const bool earlier = joined && transaction_failed && code == SQLITE_ABORT;
+        const std::string reason = earlier ? std::string("an earlier write of its transaction failed") : failure(code);
         if (!sqlite3_get_autocommit(db)) run(statement(rollback_write));
         const std::string line =
             join({label, "could not ", what, key.data() ? " " : "", key.data() ? quoted(key) : "", ": ", reason});
         log_error(line);
+        if (!earlier) note_write_failure(line, (code & 0xff) == SQLITE_FULL);
+        if (joined) {
+            transaction_failed = true;
+            return;
+        }
         throw store_write_error(line, (code & 0xff) == SQLITE_FULL);
+    }
+    // The first write that failed since the store opened, for a run to stop on.
+    void note_write_failure(const std::string& line, bool full) {
+        if (!first_write_failure.empty()) return;
+        first_write_failure = line;
+        first_write_failure_full = full;
     }
 
     // Replaces whatever key held: drops its items, then writes the entry with bind_value for its value.
@@ -684,6 +708,57 @@ bool kv_store::checkpoint() {
     if (code == SQLITE_OK) return true;
     log_warning(join({impl_->label, "checkpoint failed: ", impl_->failure(code)}));
     return false;
+}
+
+const std::string& kv_store::first_write_failure() const { return impl_->first_write_failure; }
+bool kv_store::first_write_failure_was_disk_full() const { return impl_->first_write_failure_full; }
+
+bool kv_store::set_writable(bool writable) {
+    const int code = sqlite3_exec(impl_->db, writable ? "PRAGMA query_only = 0" : "PRAGMA query_only = 1", nullptr,
+                                  nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    log_error(join({impl_->label, "could not change whether it takes writes: ", impl_->failure(code)}));
+    return false;
+}
+
+kv_store::transaction::transaction(kv_store& store) : store_(&store), outer_(store.impl_->open_transactions == 0) {
+    impl& state = *store_->impl_;
+    ++state.open_transactions;
+    if (!outer_) return;
+    state.transaction_failed = false;
+    const int code = run(state.statement(begin_write));
+    if (code != SQLITE_DONE) {
+        state.transaction_failed = true;
+        log_error(join({state.label, "could not begin a transaction: ", state.failure(code)}));
+    }
+}
+
+kv_store::transaction::~transaction() {
+    if (!done_ && outer_) {
+        impl& state = *store_->impl_;
+        if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+    }
+    --store_->impl_->open_transactions;
+}
+
+bool kv_store::transaction::failed() const { return store_->impl_->transaction_failed; }
+
+bool kv_store::transaction::commit() {
+    if (done_) return result_;
+    done_ = true;
+    impl& state = *store_->impl_;
+    if (!outer_) return result_ = !state.transaction_failed;
+    if (state.transaction_failed) {
+        if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+        log_warning(join({state.label, "a transaction was rolled back: one of its writes failed"}));
+        return result_ = false;
+    }
+    const int code = run(state.statement(commit_write));
+    if (code == SQLITE_DONE) return result_ = true;
+    if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+    state.transaction_failed = true;
+    log_error(join({state.label, "could not commit a transaction: ", state.failure(code)}));
+    return result_ = false;
 }
 
 } // namespace engine

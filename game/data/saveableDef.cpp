@@ -19,21 +19,25 @@ void saveableDef::save() {
     if (type() == en_type::def) return;
     engine::record r;
     writeSaved(r);
+    engine::kv_store& data = storage::data();
     try {
-        storage::data().set_record(saveCode(), r);
+        data.set_record(saveCode(), r);
     } catch (const engine::store_write_error&) {
-        readSaved(saved_);
+        // Back to what the file holds, or to the table's values while it holds nothing of this record.
+        readSaved(data.has_key(saveCode()) ? data.get_record(saveCode()) : tableValues_);
         throw;
     }
-    saved_ = std::move(r);
 }
 
 void saveableDef::load() {
     if (type() == en_type::def) return;
     engine::kv_store& data = storage::data();
-    if (data.has_key(saveCode())) readSaved(data.get_record(saveCode()));
-    saved_.clear();
-    writeSaved(saved_);
+    if (!data.has_key(saveCode())) {
+        tableValues_.clear();
+        writeSaved(tableValues_);
+        return;
+    }
+    readSaved(data.get_record(saveCode()));
 }
 
 bool saveableDef::readInt(const engine::record& in, std::string_view name, int& out) {

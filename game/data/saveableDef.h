@@ -28,7 +28,7 @@ protected:
     static bool readInt(const engine::record& in, std::string_view name, int& out);
 
 private:
-    engine::record saved_; // the properties as the save file last held them (or the table's, before a save)
+    engine::record tableValues_; // the saved properties as the table gives them, before the file holds any
 };
 
 } // namespace kolva
