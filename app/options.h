@@ -30,6 +30,7 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
     std::string record;                  // play --record FILE: where the run's replay goes
     std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
     int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame

@@ -12,6 +12,8 @@
 #include "game/ai/nick_manager.h"
 #include "game/ai/util_hero.h"
 #include "game/core/hero.h"
+#include "game/core/item.h"
+#include "game/core/item_equip.h"
 #include "game/core/obstacle.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
@@ -42,6 +44,7 @@ const engine::class_desc& dungeon::static_desc() {
                                             .field("targetTotalMonNum", &dungeon::targetTotalMonNum)
                                             .field("ar_equipDropWeight", &dungeon::ar_equipDropWeight)
                                             .field("rewardCount", &dungeon::rewardCount)
+                                            .field("maxItems", &dungeon::maxItems)
                                             .op("reset", &dungeon::reset)
                                             .op("moveToNextLv", &dungeon::moveToNextLv)
                                             .op("moveToPrevLv", &dungeon::moveToPrevLv)
@@ -150,6 +153,7 @@ engine::game_object& dungeon::makeItem(const std::string& name, engine::vec3 pos
     // Picked-up items leave empty handles behind; a long run forgets them now and then.
     if (ar_item.size() >= 256 && ar_item.size() % 256 == 0) dropGone(ar_item);
     ar_item.emplace_back(&o);
+    if (ar_item.size() > static_cast<std::size_t>(std::max(maxItems, 0))) clearOldestItems();
     return o;
 }
 
@@ -199,6 +203,22 @@ void dungeon::destroyAll(std::vector<engine::object_ref>& list) {
     for (auto& r : list)
         if (r) r->destroy();
     list.clear();
+}
+
+void dungeon::clearOldestItems() {
+    dropGone(ar_item);
+    auto lying = [](const engine::object_ref& r) {
+        const item* it = r ? r->get_component<item>() : nullptr;
+        return it && !it->isDead;
+    };
+    std::size_t live = static_cast<std::size_t>(std::count_if(ar_item.begin(), ar_item.end(), lying));
+    for (engine::object_ref& r : ar_item) {
+        if (live <= static_cast<std::size_t>(std::max(maxItems, 0))) break;
+        if (!lying(r) || r->get_component<item_equip>()) continue;
+        r->get_component<item>()->isDead = true; // nobody takes it in the rest of this frame
+        r->destroy();
+        --live;
+    }
 }
 
 void dungeon::dropGone(std::vector<engine::object_ref>& list) {

@@ -48,6 +48,9 @@ public:
     bool useObstacle = false;                    // configuration: the map has obstacles
     int targetTotalHeroNum = 0;                  // configuration: rival heroes the map keeps
     int targetTotalMonNum = 0;                   // configuration: monsters the map keeps
+    // Orbs and coins nobody takes do not pile up for ever: past this many loose items on the floor, each new
+    // one takes the place of the oldest orb or coin (dropped equipment has its own time-out).
+    int maxItems = 200;
 
 private:
     int targetTotalObstacleNum = 100; // obstacles the map keeps
@@ -128,6 +131,8 @@ private:
     void makeObstacles(int count);
     static void destroyAll(std::vector<engine::object_ref>& list);
     static void dropGone(std::vector<engine::object_ref>& list);
+    // Destroys the oldest orbs and coins until at most maxItems loose items lie on the floor.
+    void clearOldestItems();
 };
 
 } // namespace kolva
