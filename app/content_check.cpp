@@ -19,6 +19,7 @@
 #include "game/game_classes.h"
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
+#include "game/ui/content_calls.h"
 
 namespace kolva::app {
 
@@ -513,6 +514,9 @@ void check_content(const content_library& content, content_report& report) {
     for (const kept_record* r : d.all())
         if (!r->def->nameCode().empty()) uses.push_back({r->def->nameCode(), r->file, r->line});
     check_json(content, uses, report);
+    content_calls::check(content, [&](std::string file, int line, std::string message) {
+        report.add(std::move(file), line, std::move(message));
+    });
     for (const std::string& code : kolva::codesTheGameAsksFor()) uses.push_back({code, "", 0});
     if (const auto table = read_text_table(content, report)) check_codes(*table, uses, report);
 }

@@ -4,13 +4,20 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/content_error.h"
+#include "engine/scene/build_origin.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 namespace {
+
+build_observer& observer() {
+    static build_observer o;
+    return o;
+}
 
 struct pending_reference {
     ref<component> owner;
@@ -122,6 +129,7 @@ void add_components(build_context& cx, game_object& o, const json& node, const s
                 if (&existing->desc() == d) c = existing.get();
         if (!c) c = o.add_component(*d);
         configure_component(cx, *c, entry, at);
+        if (observer()) observer()(*c, build_origin{cx.doc.file, cx.doc.line_of(at)});
     }
 }
 
@@ -183,6 +191,8 @@ void finish_building(game_object& o) {
 }
 
 } // namespace
+
+build_observer set_build_observer(build_observer o) { return std::exchange(observer(), std::move(o)); }
 
 game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
                               const vec3* position, const vec3* euler) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/assert.h"
 #include "engine/core/content_error.h"
 
 namespace engine {
@@ -94,6 +95,7 @@ void scene::run_pending_starts() {
             c->on_start();
         }
     }
+    KOLVA_ASSERT(pending_start_.empty(), "starts that enable more components ran 64 passes without settling");
 }
 
 template <class F> void scene::for_each_started(F&& f) {
@@ -171,6 +173,8 @@ void scene::end_of_frame() {
         for (auto& r : destroys)
             if (game_object* o = r.get()) destroy_now(*o);
     }
+    KOLVA_ASSERT(remove_queue_.empty() && destroy_queue_.empty(),
+                 "destroys that request more destroys ran 64 passes without settling");
     if (!pending_scene_.empty()) apply_scene_load();
 }
 

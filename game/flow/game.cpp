@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/assert.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -12,9 +13,11 @@
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/playerControl.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_log.h"
+#include "game/ui/ui_manager.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -83,15 +86,17 @@ void game::on_update() {
 
 // ---- components reached by name ----
 
-engine::component* game::findByClassName(std::string_view name) const {
+engine::component* game::findByClassName(std::string_view name, const engine::caller& from) const {
+    if (!engine::class_registry::lookup(name, from)) return nullptr;
     for (engine::component* c : world().all_components())
         if (c->desc().name == name && c->is_active_and_enabled()) return c;
     return nullptr;
 }
 
-void game::callByName(std::string_view className, const std::string& op, const engine::call_arg& arg) const {
-    if (engine::component* c = findByClassName(className)) {
-        c->object().invoke(op, arg);
+void game::callByName(std::string_view className, const std::string& op, const engine::call_arg& arg,
+                      const engine::caller& from) const {
+    if (engine::component* c = findByClassName(className, from)) {
+        c->object().invoke(op, arg, from);
         return;
     }
     std::string what = std::string(className) + "." + op;
@@ -99,24 +104,23 @@ void game::callByName(std::string_view className, const std::string& op, const e
     engine::log_info(what + ": not in this scene");
 }
 
-void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
+void game::ui(const std::string& op, const std::string& path) const {
+    if (!KOLVA_ASSERT(op == "open" || op == "close", "the screen manager opens or closes")) return;
+    if (!ui_manager::instance) {
+        engine::log_info("ui_manager." + op + " \"" + path + "\": not in this scene");
+        return;
+    }
+    ui_manager::control(path, op == "open");
+}
 
 void game::setAutoPlay(bool restoreChoice) const {
-    engine::component* c = findByClassName("playerControl");
-    if (!c) {
+    playerControl* c = playerControl::instance;
+    if (!c || !c->is_active_and_enabled()) {
         engine::log_info(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
                          ": not in this scene");
         return;
     }
-    const engine::class_desc& d = c->desc();
-    void* self = d.from_component(c);
-    bool on = false;
-    if (restoreChoice) {
-        void* s = self;
-        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = f->get(s).get<bool>();
-    }
-    void* s = self;
-    if (const engine::field_desc* f = d.find_field("useAuto", &s)) f->set(s, on);
+    c->useAuto = restoreChoice && c->autoChecked;
 }
 
 void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
@@ -235,7 +239,7 @@ void game::reset() {
 }
 
 void game::arenaVictory() {
-    callByName("playerControl", "stopAll");
+    if (playerControl::instance) playerControl::instance->stopAll();
     DataBase::arenaStep(DataBase::arenaStep() + 1);
     const int reward = dungeon::instance ? dungeon::instance->rewardCount : 0;
     const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
