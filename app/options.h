@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, help };
+enum class command { play, sim, shot, check_content, save, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -19,13 +19,21 @@ struct options {
     bool json = false;                   // sim --json
     bool autoplay = false;               // sim --auto: automatic play switched on in farm dungeons
     bool revive = false;                 // sim --revive: a dead hero is revived with diamonds while it can be
+    bool cost = false;                   // sim --cost: wall time per simulated second by thirds, beside bare physics
     std::string out;                     // shot --out FILE.png
     std::string scene = "lobby";         // --scene NAME: the scene the run starts in
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
+    std::vector<std::string> press;      // shot --press PATH, repeatable: buttons pressed in order, a frame apart
+    std::string save_action;             // save: "show" or "set"
+    std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string record;                  // play --record FILE: where the run's replay goes
+    std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
+    int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
+    bool force = false;                  // replay --force: play a replay of another version or content
 };
 
 // A command line that does not parse; the message is one line for standard error.

@@ -361,6 +361,9 @@ private:
 public:                                                                                                      \
     static const ::engine::class_desc& static_desc();                                                        \
     const ::engine::class_desc& desc() const override { return static_desc(); }                              \
+    unsigned frame_callbacks() const override {                                                              \
+        return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);         \
+    }                                                                                                        \
                                                                                                              \
 private:
 // Inside a plain record class (a table row, a stat block): declares its description.

@@ -37,7 +37,8 @@ public:
     void set_layer(int layer) { layer_ = layer; }
 
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    // Active with all its parents (kept up to date as flags and parents change).
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
     // Activating or deactivating runs the enable or disable callbacks of the subtree that it changes.
     void set_active(bool active);
 
@@ -148,6 +149,7 @@ private:
     void attach(std::unique_ptr<component> c);
     void wake();  // runs creation and enable callbacks of the subtree if it is active
     void detach_from_parent();
+    void refresh_activity();  // active_in_hierarchy_ of this subtree, after its flag or parent changed
 
     scene* scene_;
     object_id id_;
@@ -155,6 +157,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool active_in_hierarchy_ = true;
     bool survives_ = false;
     bool destroy_pending_ = false;
     bool building_ = false;  // inside a template being built: callbacks wait until the tree exists
