@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/assert.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -13,11 +12,9 @@
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
-#include "game/flow/playerControl.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_log.h"
-#include "game/ui/ui_manager.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -87,7 +84,8 @@ void game::on_update() {
 // ---- components reached by name ----
 
 engine::component* game::findByClassName(std::string_view name, const engine::caller& from) const {
-    if (!engine::class_registry::lookup(name, from)) return nullptr;
+    // The ads manager comes with the ad services; until then its calls find no class and are only logged.
+    if (name != "ads_manager" && !engine::class_registry::lookup(name, from)) return nullptr;
     for (engine::component* c : world().all_components())
         if (c->desc().name == name && c->is_active_and_enabled()) return c;
     return nullptr;
@@ -104,23 +102,24 @@ void game::callByName(std::string_view className, const std::string& op, const e
     engine::log_info(what + ": not in this scene");
 }
 
-void game::ui(const std::string& op, const std::string& path) const {
-    if (!KOLVA_ASSERT(op == "open" || op == "close", "the screen manager opens or closes")) return;
-    if (!ui_manager::instance) {
-        engine::log_info("ui_manager." + op + " \"" + path + "\": not in this scene");
-        return;
-    }
-    ui_manager::control(path, op == "open");
-}
+void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
 
 void game::setAutoPlay(bool restoreChoice) const {
-    playerControl* c = playerControl::instance;
-    if (!c || !c->is_active_and_enabled()) {
+    engine::component* c = findByClassName("playerControl");
+    if (!c) {
         engine::log_info(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
                          ": not in this scene");
         return;
     }
-    c->useAuto = restoreChoice && c->autoChecked;
+    const engine::class_desc& d = c->desc();
+    void* self = d.from_component(c);
+    bool on = false;
+    if (restoreChoice) {
+        void* s = self;
+        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = f->get(s).get<bool>();
+    }
+    void* s = self;
+    if (const engine::field_desc* f = d.find_field("useAuto", &s)) f->set(s, on);
 }
 
 void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
@@ -239,7 +238,7 @@ void game::reset() {
 }
 
 void game::arenaVictory() {
-    if (playerControl::instance) playerControl::instance->stopAll();
+    callByName("playerControl", "stopAll");
     DataBase::arenaStep(DataBase::arenaStep() + 1);
     const int reward = dungeon::instance ? dungeon::instance->rewardCount : 0;
     const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
