@@ -195,7 +195,7 @@ void animator::update(double seconds) {
     names.swap(fired_);
     for (const std::string* name : names) {
         if (!is_active_and_enabled()) break; // a receiver switched this object or animator off
-        object().invoke(*name);
+        object().invoke(*name, {}, caller(object()));
     }
     names.clear();
     if (fired_.empty()) fired_.swap(names); // keep the capacity for the next frame

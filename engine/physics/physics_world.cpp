@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/assert.h"
+
 #include <cmath>
 #include <box2d/box2d.h>
 
@@ -430,7 +432,8 @@ void physics_world::set_kind(body_id body, body_kind kind) {
 }
 
 void physics_world::step(float dt, int velocity_iterations, int position_iterations) {
-    if (impl_->locked()) return; // a step from inside a contact callback would re-enter Box2D
+    // A step from inside a contact callback would re-enter Box2D.
+    if (!KOLVA_ASSERT(!impl_->locked(), "the world steps only outside its own step and callbacks")) return;
     impl_->guarded([&] { impl_->world.Step(dt, velocity_iterations, position_iterations); });
 }
 

@@ -219,6 +219,14 @@ const class_desc* class_registry::find(std::string_view name) {
     return it == registry().end() ? nullptr : it->second;
 }
 
+const class_desc* class_registry::lookup(std::string_view name, const caller& from) {
+    const class_desc* d = find(name);
+    if (!d)
+        report_call_failure(
+            {from.text(), "", std::string(name), "no class is named \"" + std::string(name) + "\""});
+    return d;
+}
+
 std::vector<std::string> class_registry::names() {
     std::vector<std::string> out;
     for (const auto& [name, d] : registry()) out.push_back(name);

@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
+#include "engine/scene/build_origin.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 namespace {
+
+build_observer& observer() {
+    static build_observer o;
+    return o;
+}
 
 struct pending_reference {
     ref<component> owner;
@@ -124,6 +131,7 @@ void add_components(build_context& cx, game_object& o, const json& node, const s
                 if (&existing->desc() == d) c = existing.get();
         if (!c) c = o.add_component(*d);
         configure_component(cx, *c, entry, at);
+        if (observer()) observer()(*c, build_origin{cx.doc.file, cx.doc.line_of(at)});
     }
 }
 
@@ -204,6 +212,8 @@ void scene::take_back(std::vector<object_ref>& created) {
         free_object(*o);
     }
 }
+
+build_observer set_build_observer(build_observer o) { return std::exchange(observer(), std::move(o)); }
 
 game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
                               const vec3* position, const vec3* euler) {

@@ -3,7 +3,15 @@
 // (or its component removed), so game code never holds a pointer that can dangle.
 #include <cstdint>
 
+#include "engine/core/assert.h"
+
 namespace engine {
+
+// The pointer a handle read, after asserting that there is one.
+template <class T> T* checked(T* p) {
+    KOLVA_ASSERT(p != nullptr, "an empty handle is read");
+    return p;
+}
 
 class scene;
 class game_object;
@@ -29,8 +37,9 @@ public:
     object_ref(const scene* s, object_id id) : scene_(s), id_(id) {}
 
     game_object* get() const;
-    game_object* operator->() const { return get(); }
-    game_object& operator*() const { return *get(); }
+    // Reading through an empty handle is a programmer error: check it first.
+    game_object* operator->() const { return checked(get()); }
+    game_object& operator*() const { return *checked(get()); }
     explicit operator bool() const { return get() != nullptr; }
     object_id id() const { return id_; }
     void reset() { *this = {}; }
@@ -61,8 +70,9 @@ public:
         return *this;
     }
     T* get() const { return static_cast<T*>(find_component_by_serial(object_.get(), serial_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reading through an empty handle is a programmer error: check it first.
+    T* operator->() const { return checked(get()); }
+    T& operator*() const { return *checked(get()); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = ref{}; }
     const object_ref& object() const { return object_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/content_error.h"
 
 namespace engine {
@@ -119,6 +120,7 @@ void scene::run_pending_starts() {
             c->on_start();
         }
     }
+    KOLVA_ASSERT(pending_start_.empty(), "starts that enable more components ran 64 passes without settling");
 }
 
 template <class F> void scene::for_each_started(const std::vector<component*>& list, F&& f) {
@@ -198,6 +200,8 @@ void scene::end_of_frame() {
         for (auto& r : destroys)
             if (game_object* o = r.get()) destroy_now(*o);
     }
+    KOLVA_ASSERT(remove_queue_.empty() && destroy_queue_.empty(),
+                 "destroys that request more destroys ran 64 passes without settling");
     if (!pending_scene_.empty()) apply_scene_load();
 }
 

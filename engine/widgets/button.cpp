@@ -34,7 +34,7 @@ void button::click() {
             if (!has_op(*t, method))
                 log_warning(object().path() + ": " + t->path() + " has no operation \"" + method + "\" to call");
             else
-                t->invoke(method, argument);
+                t->invoke(method, argument, caller(object()));
         }
     }
     // A listener may remove itself or others: walk a copy.

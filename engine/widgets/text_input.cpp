@@ -63,7 +63,7 @@ void text_input::unfocus() {
     focused_ = false;
     refresh();
     if (!method.empty())
-        if (game_object* t = binding_target(*this, target, target_path)) t->invoke(method, text);
+        if (game_object* t = binding_target(*this, target, target_path)) t->invoke(method, text, caller(object()));
 }
 
 void text_input::set_text(std::string value) {

@@ -37,7 +37,8 @@ void toggle::set_on(bool on) {
     if (on)
         if (toggle_group* g = group.get()) g->member_turned_on(*this);
     if (!method.empty())
-        if (game_object* t = binding_target(*this, target, target_path)) t->invoke(method, on ? 1 : 0);
+        if (game_object* t = binding_target(*this, target, target_path))
+            t->invoke(method, on ? 1 : 0, caller(object()));
     const auto current = listeners_;
     for (const auto& [id, l] : current) l(on);
 }

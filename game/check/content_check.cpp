@@ -21,6 +21,7 @@
 #include "game/game_classes.h"
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
+#include "game/ui/content_calls.h"
 
 namespace kolva {
 
@@ -556,6 +557,9 @@ void check_content(const content_library& content, content_report& report) {
     for (const kept_record* r : d.all())
         if (r->def->type() != def::en_type::def || !r->def->iconPath.empty())
             check_sprite(content, r->def->icon(), r->file, r->line, report);
+    content_calls::check(content, [&](std::string file, int line, std::string message) {
+        report.add(std::move(file), line, std::move(message));
+    });
     for (const std::string& code : kolva::codesTheGameAsksFor()) uses.push_back({code, "", 0});
     if (const auto table = read_text_table(content, report)) check_codes(*table, uses, report);
 }

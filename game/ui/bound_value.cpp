@@ -30,6 +30,15 @@ void bound_value::add(const engine::class_desc& d, kind k, std::string name, rea
     list.push_back({k, std::move(name), std::move(r)});
 }
 
+bool bound_value::has(const engine::class_desc& d, kind k, std::string_view name) {
+    const auto& all = readers();
+    for (const engine::class_desc* c = &d; c; c = c->base)
+        if (auto it = all.find(c); it != all.end())
+            for (const entry& e : it->second)
+                if (e.k == k && e.name == name) return true;
+    return false;
+}
+
 std::optional<engine::format_arg> bound_value::read(const engine::component& c, kind k, std::string_view name) {
     const engine::class_desc* d = &c.desc();
     if (!d->from_component) return std::nullopt;

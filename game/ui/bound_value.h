@@ -37,6 +37,8 @@ public:
     // The value of the component's member of that kind and name, or nothing when its class and bases have
     // none. A reader that throws counts as no value.
     static std::optional<engine::format_arg> read(const engine::component& c, kind k, std::string_view name);
+    // Whether class d or a base of it has a member of that kind and name to read.
+    static bool has(const engine::class_desc& d, kind k, std::string_view name);
     // The value of the component's described field of that name, or nothing.
     static std::optional<engine::format_arg> readField(const engine::component& c, std::string_view name);
     // A field's content value as a format argument: numbers, texts and bools as themselves, anything else as

@@ -218,6 +218,15 @@ TEST_F(scene_test, a_call_that_reaches_nothing_fails_naming_caller_target_and_na
     }
 }
 
+TEST_F(scene_test, a_class_looked_up_by_a_name_no_class_has_fails) {
+    class_registry::add(probe::static_desc());
+    kolva_test::call_failures failures;
+    EXPECT_EQ(class_registry::lookup("probe"), &probe::static_desc());
+    EXPECT_TRUE(failures.all().empty());
+    EXPECT_EQ(class_registry::lookup("prob"), nullptr);
+    EXPECT_EQ(failures.count({"no class is named \"prob\"", "lifecycle_test.cpp:"}), 1);
+}
+
 TEST_F(scene_test, a_failed_call_is_logged_once) {
     game_object& o = s.create("o");
     kolva_test::call_failures failures;
@@ -246,4 +255,35 @@ TEST_F(scene_test, tearing_down_the_scene_destroys_everything_with_callbacks) {
         local.create("y", &p.object()).add_component<routine_owner>();
     }
     EXPECT_EQ(kolva_test::entries("x:"), (strings{"x:create", "x:enable", "x:disable", "x:destroy"}));
+}
+
+namespace {
+// Each one that goes asks for another to go, a hundred times over: more destroys than the scene's passes.
+class breeder : public engine::component {
+    KOLVA_COMPONENT(breeder)
+public:
+    static inline int left = 0;
+    void on_destroy() override {
+        if (--left > 0) world().create("next").add_component<breeder>().object().destroy();
+    }
+};
+const engine::class_desc& breeder::static_desc() {
+    static const auto d = engine::describe<breeder>("breeder").base<engine::component>().done();
+    return d;
+}
+} // namespace
+
+TEST_F(scene_test, broken_preconditions_are_assert_failures) {
+    kolva_test::assert_failures asserts;
+    object_ref gone = &s.create("gone");
+    gone->destroy();
+    s.advance(1.0 / 60);
+    EXPECT_EQ(gone.operator->(), nullptr);
+    EXPECT_EQ(asserts.count({"an empty handle is read", "lifecycle_test.cpp"}), 0) << "the place is the header's";
+    EXPECT_EQ(asserts.count({"an empty handle is read"}), 1);
+
+    breeder::left = 100;
+    s.create("first").add_component<breeder>().object().destroy();
+    s.advance(1.0 / 60);
+    EXPECT_EQ(asserts.count({"64 passes without settling", "scene.cpp"}), 1);
 }
