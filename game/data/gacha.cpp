@@ -1,5 +1,7 @@
 #include "game/data/gacha.h"
 
+#include "engine/store/store_error.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -119,7 +121,12 @@ bool gacha_history::append(const std::vector<entry>& entries) {
     for (const entry& e : entries)
         lines.push_back(std::to_string(e.time) + "|" + e.chest + "|" + e.defName + "|" + std::to_string(e.grade));
     if (lines.size() > maxCount) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(maxCount));
-    return storage::data().set_string_list(key, lines);
+    try {
+        storage::data().set_string_list(key, lines);
+    } catch (const engine::store_write_error&) {
+        return false; // logged by the store
+    }
+    return true;
 }
 
 } // namespace kolva

@@ -1,5 +1,7 @@
 #include "game/services/purchase_ledger.h"
 
+#include "engine/store/store_error.h"
+
 #include "engine/store/kv_store.h"
 
 namespace kolva {
@@ -15,8 +17,13 @@ bool purchase_ledger::has(const engine::kv_store& data, std::string_view transac
 }
 
 bool purchase_ledger::write(engine::kv_store& data, const store_receipt& receipt, std::int64_t unixTime) {
-    return data.set_record(keyOf(receipt.transactionId),
-                           {{"product", receipt.product}, {"time", unixTime}});
+    // Inside the grant's transaction a failed write dooms it (its commit says so); alone, it throws.
+    try {
+        data.set_record(keyOf(receipt.transactionId), {{"product", receipt.product}, {"time", unixTime}});
+    } catch (const engine::store_write_error&) {
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> purchase_ledger::products(const engine::kv_store& data) {

@@ -1,5 +1,7 @@
 #include "game/services/receipt_signer.h"
 
+#include "engine/store/store_error.h"
+
 #include <random>
 
 #include "engine/core/hmac_sha256.h"
@@ -50,8 +52,11 @@ receipt_signer::receipt_signer(engine::kv_store& prefs) {
         const std::uint32_t word = device();
         for (std::size_t j = 0; j < 4; ++j) key_[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
     }
-    if (!prefs.set_string(keyPref, engine::to_hex(key_)))
+    try {
+        prefs.set_string(keyPref, engine::to_hex(key_));
+    } catch (const engine::store_write_error&) {
         engine::log_warning("store: could not save the receipt key; receipts of this run will not verify later");
+    }
 }
 
 bool receipt_signer::isSafeId(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "game/services/sandbox_store.h"
 
+#include "engine/store/store_error.h"
+
 #include <algorithm>
 #include <chrono>
 #include <array>
@@ -165,7 +167,12 @@ bool sandbox_store::writeList(std::string_view key, const std::vector<store_rece
     std::vector<std::string> lines;
     lines.reserve(list.size());
     for (const store_receipt& r : list) lines.push_back(serialize(r));
-    return prefs_.set_string_list(key, lines);
+    try {
+        prefs_.set_string_list(key, lines);
+    } catch (const engine::store_write_error&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace kolva
