@@ -248,7 +248,9 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
             game::instance->tryReviveWithDia();
         }
     }
-    return run_summary(run, stats, seconds_since(t0), diedForGood, autoOn);
+    nlohmann::ordered_json summary = run_summary(run, stats, seconds_since(t0), diedForGood, autoOn);
+    if (cost) summary["cost"] = cost->finish();
+    return summary;
 }
 
 nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double wall, bool diedForGood,
@@ -270,7 +272,6 @@ nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double
     summary["objects"] = run.world().object_count();
     summary["state_hash"] = run.state_hash();
     summary["physics_recoveries"] = run.world().physics().recoveries();
-    if (cost) summary["cost"] = cost->finish();
     return summary;
 }
 
