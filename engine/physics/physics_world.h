@@ -125,6 +125,10 @@ public:
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;
+    // Stops the body, spin included, and makes its broad-phase boxes and contacts afresh (reporting the ends
+    // and beginnings of its contacts), as after a body was lost: a value that is not a number left in them
+    // would lose it again in the next step.
+    void clear_motion(body_id body);
     // Bodies put back after the solver lost them (a position that is not a number), counted each time.
     void count_recovery() { ++recoveries_; }
     std::size_t recoveries() const { return recoveries_; }
