@@ -476,7 +476,14 @@ void physics_world::set_contact_listener(std::function<void(const contact_event&
 std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask,
                                                      bool include_sensors) const {
     std::vector<query_hit> hits;
-    if (!(radius >= 0) || mask == 0) return hits;
+    overlap_circle(center, radius, mask, include_sensors, hits);
+    return hits;
+}
+
+void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                                   std::vector<query_hit>& hits) const {
+    hits.clear();
+    if (!(radius >= 0) || mask == 0) return;
 
     struct callback final : b2QueryCallback {
         const impl* self;
@@ -506,7 +513,6 @@ std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, 
     impl_->world.QueryAABB(&cb, box);
     std::sort(hits.begin(), hits.end(),
               [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
-    return hits;
 }
 
 std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t mask,

@@ -117,6 +117,9 @@ public:
     // asked; in a deterministic order (by fixture id).
     std::vector<query_hit> overlap_circle(vec2 center, float radius, std::uint16_t mask,
                                           bool include_sensors = true) const;
+    // The same into out (emptied first), which keeps its room from call to call.
+    void overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                        std::vector<query_hit>& out) const;
     // Fixtures the segment crosses, nearest first; sensors included when asked. A zero-length segment
     // reports nothing.
     std::vector<query_hit> ray_cast(vec2 from, vec2 to, std::uint16_t mask, bool include_sensors = false) const;
