@@ -24,6 +24,11 @@ commands:
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
+      --record FILE      write the run's replay to FILE (every run in the window is recorded anyway,
+                         into the replays folder of the data directory, which keeps the last 20)
+      --replay FILE      show a recorded run instead of playing: keys 1, 2 and 4 set the speed, the
+                         run's own save is used (the player's is not touched); --force as for replay
+      --speed N          with --replay: start at 1, 2 or 4 times the recorded speed (default 1)
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
                          the hit-stop freeze count, so the game clock ("seconds") may end lower
@@ -51,7 +56,25 @@ commands:
       --map CODE         the map to show (default lobby)
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
+      --press PATH       after --open, press the button (or tap the item slot) at that screen path
+                         ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
+                         given, one frame apart, so a shot can show what only a tap opens
   check-content        load every content file and report each problem as file:line: message
+  save show            print the saved progress of the data directory as JSON (balances, arena step,
+                       start-up step, look, name, every item's count and level, the equipped lists,
+                       the preferences); it writes nothing
+  save set KEY VALUE   set one saved value, checked as the game needs it: gold, dia (0 up), arenaStep
+                       (1 to 20), startSettingStep (0 to 2), selectedChar (0 or 1), playerName,
+                       chickFirstApple (true or false), ITEM.count, EQUIPMENT.reinforceLv (0 to 20),
+                       equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
+                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
+                       key or a refused value is a usage error (exit status 2)
+  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
+                       started with, and print the summary of sim; exit 1 when the final state differs
+                       from the recorded one, or when the file is damaged or cut short
+      --json             print the summary as sim --json does
+      --force            play a replay recorded by another version or on other content (with a
+                         warning) instead of refusing it
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
   a default look and name when the save has none (and then save them).
@@ -108,6 +131,11 @@ double parse_quit_after(const std::string& v) {
     return d;
 }
 
+int parse_speed(const std::string& v) {
+    if (v != "1" && v != "2" && v != "4") throw usage_error("--speed takes 1, 2 or 4, not \"" + v + "\"");
+    return v[0] - '0';
+}
+
 double parse_seconds(const std::string& v) {
     double d = 0;
     if (!engine::parse_number(v, d) || d < 0 || d > 1e7)
@@ -120,6 +148,7 @@ double parse_seconds(const std::string& v) {
 options parse_options(const std::vector<std::string>& args) {
     options o;
     bool have_command = false;
+    bool have_save_value = false; // save set takes "" as a value (an empty slot)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -145,7 +174,17 @@ options parse_options(const std::vector<std::string>& args) {
             o.floor = parse_floor(value());
         } else if (a == "--open" && have_command && o.cmd == command::shot) {
             o.open = value();
-        } else if (a == "--json" && have_command && o.cmd == command::sim) {
+        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+            o.press.push_back(value());
+        } else if (a == "--record" && have_command && o.cmd == command::play) {
+            o.record = value();
+        } else if (a == "--replay" && have_command && o.cmd == command::play) {
+            o.replay_file = value();
+        } else if (a == "--speed" && have_command && o.cmd == command::play) {
+            o.speed = parse_speed(value());
+        } else if (a == "--force" && have_command && (o.cmd == command::replay || o.cmd == command::play)) {
+            o.force = true;
+        } else if (a == "--json" && have_command && (o.cmd == command::sim || o.cmd == command::replay)) {
             o.json = true;
         } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
             o.autoplay = true;
@@ -161,6 +200,18 @@ options parse_options(const std::vector<std::string>& args) {
             o.quit_after = parse_quit_after(value());
         } else if (a == "--out" && have_command && o.cmd == command::shot) {
             o.out = value();
+        } else if (have_command && o.cmd == command::save && a != "-" && (a.empty() || a[0] != '-')) {
+            if (o.save_action.empty()) {
+                if (a != "show" && a != "set") throw usage_error("save takes show or set, not \"" + a + "\"");
+                o.save_action = a;
+            } else if (o.save_action == "set" && o.save_key.empty() && !a.empty()) {
+                o.save_key = a;
+            } else if (o.save_action == "set" && !have_save_value) {
+                o.save_value = a;
+                have_save_value = true;
+            } else {
+                throw usage_error("unexpected argument \"" + a + "\"");
+            }
         } else if (!a.empty() && a[0] == '-') {
             throw usage_error("unknown option " + a + (have_command ? " for this command" : ""));
         } else if (!have_command) {
@@ -168,14 +219,25 @@ options parse_options(const std::vector<std::string>& args) {
             else if (a == "sim") o.cmd = command::sim;
             else if (a == "shot") o.cmd = command::shot;
             else if (a == "check-content") o.cmd = command::check_content;
+            else if (a == "save") o.cmd = command::save;
+            else if (a == "replay") o.cmd = command::replay;
             else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
+        } else if (o.cmd == command::replay && o.replay_file.empty()) {
+            o.replay_file = a;
         } else {
             throw usage_error("unexpected argument \"" + a + "\"");
         }
     }
     if (!have_command) throw usage_error("no command given");
+    if (o.cmd == command::save && o.save_action.empty()) throw usage_error("save needs show or set KEY VALUE");
+    if (o.cmd == command::save && o.save_action == "set" && !have_save_value)
+        throw usage_error("save set needs a KEY and a VALUE");
     if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
+    if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
+    if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
+        throw usage_error("--record and --replay do not go together");
+    if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     return o;
 }

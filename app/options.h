@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, help };
+enum class command { play, sim, shot, check_content, save, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -26,8 +26,15 @@ struct options {
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
+    std::vector<std::string> press;      // shot --press PATH, repeatable: buttons pressed in order, a frame apart
+    std::string save_action;             // save: "show" or "set"
+    std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string record;                  // play --record FILE: where the run's replay goes
+    std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
+    int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
+    bool force = false;                  // replay --force: play a replay of another version or content
 };
 
 // A command line that does not parse; the message is one line for standard error.

@@ -195,17 +195,27 @@ void game_object::remove_component(component& c) {
     scene_->request_remove(c);
 }
 
-void game_object::invoke(std::string_view op, const call_arg& arg) {
+void game_object::invoke(std::string_view op, const call_arg& arg, const caller& from) {
     if (destroy_pending_) return;
     std::vector<ref<component>> targets;
     for (const auto& c : components_)
         if (!c->removing_) targets.emplace_back(c.get());
+    bool reached = false;
     for (const auto& r : targets) {
         component* c = r.get();
         if (!c || c->removing_) continue;
         const class_desc& d = c->desc();
-        if (d.from_component) d.invoke(d.from_component(c), op, arg);
+        if (!d.from_component) continue;
+        try {
+            reached = d.invoke(d.from_component(c), op, arg) || reached;
+        } catch (const value_error& e) {
+            reached = true;
+            report_call_failure({from.text(), path(), std::string(op), e.what()});
+        }
     }
+    if (!reached && !class_registry::describes_op(op))
+        report_call_failure({from.text(), path(), std::string(op),
+                             "no class describes an operation \"" + std::string(op) + "\""});
 }
 
 } // namespace engine

@@ -125,8 +125,11 @@ public:
         return nullptr;
     }
 
-    // Calls the operation on each component that has it; components without it ignore the call.
-    void invoke(std::string_view op, const call_arg& arg = {});
+    // Calls the operation on each component that has it; components without it ignore the call. An
+    // operation no described class has, or an argument that does not convert, is a call failure (see
+    // calls.h) naming the caller.
+    void invoke(std::string_view op, const call_arg& arg = {},
+                const caller& from = caller(std::source_location::current()));
 
     // True while a template builds this object: its callbacks wait until the whole tree exists.
     bool is_building() const { return building_; }
