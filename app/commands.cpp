@@ -264,6 +264,7 @@ void save_recording(const replay_recorder& rec, game_run& run, const options& o)
 } // namespace
 
 nlohmann::ordered_json simulate(game_run& run, const options& o, const std::function<void(long)>& before_frame) {
+    if (o.dia >= 0) DataBase::dia(o.dia);
     run.start_play(o);
     const bool autoOn = o.autoplay && switch_auto_play_on();
     run_stats stats;

@@ -49,6 +49,8 @@ commands:
                          drops (equipment by grade, food, coins and their gold), deaths (game time of
                          each), revives, population, objects, state_hash, physics_recoveries
                          (bodies put back after the solver lost them), and "cost" with --cost
+      --dia N            the player holds N diamonds when play starts (--revive spends 50 a revive), so
+                         a weak hero on a hard floor can play on for a long run
       --cost             measure: the wall time per simulated second of each third of the run, beside
                          a bare Box2D world holding copies of the same bodies (copied afresh each game
                          second, then stepped as many times as the game stepped), and their ratio
@@ -109,6 +111,14 @@ int parse_floor(const std::string& v) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > 3)
         throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
+    return n;
+}
+
+int parse_dia(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 0)
+        throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
     return n;
 }
 
@@ -186,6 +196,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;
+        } else if (a == "--dia" && have_command && o.cmd == command::sim) {
+            o.dia = parse_dia(value());
         } else if (a == "--cost" && have_command && o.cmd == command::sim) {
             o.cost = true;
         } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {

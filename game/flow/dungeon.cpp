@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/circle_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routine.h"
 #include "game/ai/ai_hero.h"
@@ -169,8 +171,35 @@ obstacle* dungeon::makeObstacle(const std::string& name, int lv, engine::vec2 po
     return &ob->setLvLocal(lv);
 }
 
+namespace {
+// Whether the object's solid colliders, where they now are, overlap a solid collider of anything else.
+bool overlapsAnything(engine::game_object& o) {
+    for (engine::circle_collider* c : o.get_components_in_children<engine::circle_collider>()) {
+        if (c->is_trigger) continue;
+        c->refit();
+        for (const engine::collider_hit& h :
+             engine::overlap_circle(o.owner(), c->object().position().xy(), c->world_radius(), 0xffff, false))
+            if (h.object != &c->object()) return true;
+    }
+    return false;
+}
+constexpr int obstacleTries = 32; // spawn positions tried before a top-up gives up until its next pass
+} // namespace
+
 obstacle* dungeon::makeObstacle(const std::string& name, int lv) {
-    return makeObstacle(name, lv, util::getGenPos(regenRadius));
+    // A house never lands on a unit, a wall or another house: a body wedged inside one is pushed without end.
+    obstacle* ob = makeObstacle(name, lv, util::getGenPos(regenRadius));
+    if (!ob) return nullptr;
+    engine::game_object& o = ob->object();
+    for (int i = 1; overlapsAnything(o); ++i) {
+        if (i == obstacleTries) {
+            o.destroy();
+            return nullptr;
+        }
+        const engine::vec2 p = util::getGenPos(regenRadius);
+        o.set_position({p.x, p.y, o.position().z});
+    }
+    return ob;
 }
 
 obstacle* dungeon::makeObstacle(const std::string& name) { return makeObstacle(name, randomObstacleLv()); }

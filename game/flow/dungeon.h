@@ -104,7 +104,8 @@ public:
     // An obstacle from "obstacle/" + name at position with level lv, tracked in ar_obstacle; nullptr when
     // lv <= 0.
     obstacle* makeObstacle(const std::string& name, int lv, engine::vec2 position);
-    // The same at a spawn position of the map.
+    // The same at a spawn position of the map where it overlaps no solid collider (no unit, wall or other
+    // obstacle); after 32 spawn positions without room, none is made (nullptr) and the top-up tries again.
     obstacle* makeObstacle(const std::string& name, int lv);
     // The same with a random level: the whole part of 1 + 0.1 × 2^x for x uniform in [1, 5], so 1 to 4,
     // level 1 the most common.
