@@ -143,7 +143,8 @@ template <named_enum E> struct codec<E> {
     static void from_text(std::string_view t, E& v) {
         if (parse_enum(t, v)) return;
         double d;
-        if (parse_number(t, d)) return from_json(json(static_cast<long long>(d)), v);
+        // A number far outside any enumerator's is no value of it (and would not convert to an integer).
+        if (parse_number(t, d) && d > -1e15 && d < 1e15) return from_json(json(static_cast<long long>(d)), v);
         throw value_error("unknown value \"" + std::string(t) + "\", expected " + enum_choices<E>());
     }
     static json to_json(E v) { return enum_name(v); }

@@ -1,7 +1,6 @@
 #include "game/data/gacha.h"
 
 #include "engine/store/store_error.h"
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -124,7 +123,7 @@ bool gacha_history::append(const std::vector<entry>& entries) {
     try {
         storage::data().set_string_list(key, lines);
     } catch (const engine::store_write_error&) {
-        return false; // logged by the store
+        return false; // logged by the store; inside a transaction the failure dooms it instead
     }
     return true;
 }

@@ -22,7 +22,7 @@ public:
         }
     }
     // Logs the failure; the first of a run opens the message pop-up ("msg_saveDiskFull" for a full disk,
-    // "msg_saveFailed" otherwise).
+    // "msg_saveFail" otherwise).
     static void report(const engine::store_write_error& e);
     // Whether a write failed in this run, and the first failure's reason.
     static bool happened() { return !reason_.empty(); }

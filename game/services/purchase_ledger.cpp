@@ -1,7 +1,6 @@
 #include "game/services/purchase_ledger.h"
 
 #include "engine/store/store_error.h"
-
 #include "engine/store/kv_store.h"
 
 namespace kolva {
@@ -17,11 +16,10 @@ bool purchase_ledger::has(const engine::kv_store& data, std::string_view transac
 }
 
 bool purchase_ledger::write(engine::kv_store& data, const store_receipt& receipt, std::int64_t unixTime) {
-    // Inside the grant's transaction a failed write dooms it (its commit says so); alone, it throws.
     try {
         data.set_record(keyOf(receipt.transactionId), {{"product", receipt.product}, {"time", unixTime}});
     } catch (const engine::store_write_error&) {
-        return false;
+        return false; // logged by the store; inside a transaction the failure dooms it instead
     }
     return true;
 }

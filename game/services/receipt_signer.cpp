@@ -1,7 +1,6 @@
 #include "game/services/receipt_signer.h"
 
 #include "engine/store/store_error.h"
-
 #include <random>
 
 #include "engine/core/hmac_sha256.h"

@@ -1,7 +1,6 @@
 #include "game/services/sandbox_store.h"
 
 #include "engine/store/store_error.h"
-
 #include <algorithm>
 #include <chrono>
 #include <array>
@@ -170,7 +169,7 @@ bool sandbox_store::writeList(std::string_view key, const std::vector<store_rece
     try {
         prefs_.set_string_list(key, lines);
     } catch (const engine::store_write_error&) {
-        return false;
+        return false; // logged by the store
     }
     return true;
 }
