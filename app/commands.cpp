@@ -191,7 +191,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     bool diedForGood = false;
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
         const double now = run.world().clock().time;
         stats.observe(now);
         if (!stats.heroDead()) continue;
@@ -335,7 +335,7 @@ int run_shot(const options& o, const char* argv0) {
     const long frames = std::max(1L, frames_for(o.seconds));
     for (long i = 0; i < frames; ++i) {
         const bool last = i + 1 == frames;
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()),
                               last ? &view : nullptr);
     }
     if (!surface.save_png(o.out)) {

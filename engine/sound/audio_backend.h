@@ -31,6 +31,8 @@ public:
     virtual bool playing(voice_id voice) const = 0;
     // Scales every voice, 0..1.
     virtual void set_master_volume(float volume) = 0;
+    // Holds every voice where it is (true) or lets them go on (false); voices started while held wait too.
+    virtual void set_paused(bool /*paused*/) {}
 };
 
 } // namespace engine

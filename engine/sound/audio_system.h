@@ -46,6 +46,10 @@ public:
     void stop(voice_id voice);
     bool playing(voice_id voice) const;
 
+    // Holds the sound while an ad covers the game: every hold pauses all voices until the last is let go.
+    void hold(bool on);
+    bool held() const { return holds_ > 0; }
+
     float master_volume() const { return master_; }
     void set_master_volume(float volume);
     // Output groups are made by naming them; 1 unless set.
@@ -66,6 +70,7 @@ private:
     std::map<std::string, float, std::less<>> groups_;
     std::vector<live_voice> voices_;
     float master_ = 1;
+    int holds_ = 0;
     std::uint64_t serial_;
 };
 

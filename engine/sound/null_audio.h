@@ -25,6 +25,8 @@ public:
     void stop(voice_id voice) override;
     bool playing(voice_id voice) const override;
     void set_master_volume(float volume) override { master_ = volume; }
+    void set_paused(bool p) override { paused = p; }
+    bool paused = false;
 
     // Moves playback on: voices that do not loop end once their clip's length has passed.
     void advance(double seconds);

@@ -94,6 +94,11 @@ bool sdl_audio::playing(voice_id voice) const {
     return c >= 0 && Mix_Playing(c) != 0;
 }
 
+void sdl_audio::set_paused(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void sdl_audio::set_master_volume(float volume) {
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
     Mix_MasterVolume(mix_volume(volume));

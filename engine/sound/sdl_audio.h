@@ -26,6 +26,7 @@ public:
     void stop(voice_id voice) override;
     bool playing(voice_id voice) const override;
     void set_master_volume(float volume) override;
+    void set_paused(bool paused) override;
 
     static constexpr int channel_count = 32;
 
