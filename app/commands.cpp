@@ -27,7 +27,9 @@
 #include "game/flow/game.h"
 #include "game/flow/playerControl.h"
 #include "game/flow/run_stats.h"
+#include "game/flow/splash_main.h"
 #include "game/game_classes.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/ui_quit.h"
 
 namespace kolva::app {
@@ -322,16 +324,32 @@ int run_sim(const options& o, const char* argv0) {
     return 0;
 }
 
+namespace {
+// Runs frames until the sandbox has an ad of the kind loaded (at most 10 s), then puts it on screen.
+void show_test_ad(game_run& run, ad_kind kind) {
+    ads_manager* ads = ads_manager::instance;
+    if (!ads || !ads->provider()) throw std::runtime_error("--show-ad: the game has no ad manager");
+    for (int i = 0; i < 600 && !ads->provider()->isReady(kind); ++i)
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+    if (!ads->provider()->isReady(kind))
+        throw std::runtime_error("--show-ad: no test ad loaded in 10 s (is --ad-fail-loads on?)");
+    ads->provider()->show(kind);
+}
+} // namespace
+
 int run_shot(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     game_run run(o, argv0, true);
-    run.start_play(o);
+    // The intro is shot as it plays; every other scene starts the game first.
+    const bool intro = run.world().find_component<splash_main>() != nullptr;
+    if (!intro) run.start_play(o);
     if (!o.open.empty()) {
         // Screens open through the screen manager; without one the shot shows the field only (logged).
         if (game::instance) game::instance->ui("open", o.open);
     }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
+    if (!o.show_ad.empty()) show_test_ad(run, o.show_ad == "rewarded" ? ad_kind::rewarded : ad_kind::interstitial);
     const long frames = std::max(1L, frames_for(o.seconds));
     for (long i = 0; i < frames; ++i) {
         const bool last = i + 1 == frames;

@@ -14,6 +14,7 @@
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
+#include "game/services/service_settings.h"
 
 namespace kolva::app {
 
@@ -74,6 +75,11 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
     refuse_bad_tables(*content_);
+    // The services' keys and ids are checked before anything starts; the run's own choices win over the file.
+    ad_settings::providerOverride = o.ads;
+    offerwall_settings::providerOverride = o.ads;
+    ad_settings::failLoadsOverride = o.ad_fail_loads ? std::optional<bool>(true) : std::nullopt;
+    check_service_settings(*content_);
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {

@@ -24,6 +24,8 @@ commands:
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
+      --no-splash        start in the town, past the intro (play starts on the intro, which a key or
+                         a click skips)
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
                          the hit-stop freeze count, so the game clock ("seconds") may end lower
@@ -45,6 +47,8 @@ commands:
       --map CODE         the map to show (default lobby)
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
+      --show-ad KIND     a sandbox test ad on screen: interstitial or rewarded (with --ads sandbox,
+                         which it implies); --seconds counts from when it shows
   check-content        load every content file and report each problem as file:line: message
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
@@ -55,7 +59,12 @@ options:
   --data-dir DIR       where saved progress lives (default: $XDG_DATA_HOME/kolva or ~/.local/share/kolva);
                        sim and shot use a fresh temporary folder unless this is given
   --seed N             the run's random seed (play: from the clock, logged; sim and shot: 1)
-  --scene NAME         the scene to start in (default: lobby, which loads the game)
+  --scene NAME         the scene to start in (play: splash, the intro, which loads lobby; sim and
+                       shot: lobby, which loads the game)
+  --ads PROVIDER       the ad and offerwall services: sandbox (test ads drawn by the game) or offline
+                       (nothing ever loads). play: as content/settings says (sandbox); sim and shot:
+                       offline, since nobody would close an ad there
+  --ad-fail-loads      every sandbox ad load fails, so the retries after 2, 4, 8 ... s can be watched
   --help               this text
 
 exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage error
@@ -123,6 +132,19 @@ options parse_options(const std::vector<std::string>& args) {
             o.seed = parse_seed(value());
         } else if (a == "--scene") {
             o.scene = value();
+            o.scene_given = true;
+        } else if (a == "--ads") {
+            o.ads = value();
+            if (o.ads != "sandbox" && o.ads != "offline")
+                throw usage_error("--ads takes sandbox or offline, not \"" + o.ads + "\"");
+        } else if (a == "--ad-fail-loads") {
+            o.ad_fail_loads = true;
+        } else if (a == "--no-splash" && have_command && o.cmd == command::play) {
+            o.no_splash = true;
+        } else if (a == "--show-ad" && have_command && o.cmd == command::shot) {
+            o.show_ad = value();
+            if (o.show_ad != "interstitial" && o.show_ad != "rewarded")
+                throw usage_error("--show-ad takes interstitial or rewarded, not \"" + o.show_ad + "\"");
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
         } else if (a == "--map" && have_command && o.cmd != command::check_content) {
@@ -159,6 +181,10 @@ options parse_options(const std::vector<std::string>& args) {
     if (!have_command) throw usage_error("no command given");
     if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
+    // The intro opens play, unless play starts on another map (a check) or in a scene of its own choosing.
+    if (o.cmd == command::play && !o.scene_given && !o.no_splash && o.map == "lobby" && o.floor == 1)
+        o.scene = "splash";
+    if (o.ads.empty() && o.cmd != command::play) o.ads = o.show_ad.empty() ? "offline" : "sandbox";
     return o;
 }
 

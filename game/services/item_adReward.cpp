@@ -18,7 +18,7 @@ namespace kolva {
 const engine::class_desc& item_adReward::static_desc() {
     static const engine::class_desc d = engine::describe<item_adReward>("item_adReward")
                                             .base<item>()
-                                            .field("type", &item_adReward::type)
+                                            .field("chestType", &item_adReward::type) // "type" names the class in content
                                             .field("ar_equipPart", &item_adReward::ar_equipPart)
                                             .reference("tx", &item_adReward::tx)
                                             .field("title", &item_adReward::title)
