@@ -51,6 +51,8 @@ void ads_manager::on_create() {
     provider_->setSdkKey(sdkKey);
     provider_->setUserId(storage::attached() ? engine::install_id(storage::prefs()) : std::string());
     provider_->initialize(*this);
+    // A first launch writes the time of the last interstitial as an interval ago now.
+    (void)lastTime();
     engine::log_info(std::string("ads: the ") + provider_->name() + " service is starting");
 }
 
