@@ -640,7 +640,7 @@ def lobby_map():
                          "components": [stand, reward,
                                         {"type": "circle_collider", "radius": 0.9, "is_trigger": True,
                                          "mask": ["hero"]}],
-                         "children": [label(None, y=1.3, size=0.4)]})
+                         "children": [label(None, y=1.25, size=0.3)]})
     children.append(chick_node())
     dungeon = {
         "dungeonType": "lobby",
