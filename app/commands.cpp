@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_check.h"
-#include "app/field_view.h"
-#include "app/focus_pause.h"
-#include "app/frame_stats.h"
+#include "game/check/content_check.h"
+#include "game/ui/field_view.h"
+#include "engine/view/focus_pause.h"
+#include "engine/view/frame_stats.h"
 #include "app/game_run.h"
-#include "app/letterbox.h"
+#include "engine/view/letterbox.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
@@ -156,7 +156,7 @@ class timed_window_frame : public engine::frame_hooks {
 public:
     explicit timed_window_frame(engine::renderer& window) : framed_(window), view_(framed_) {}
 
-    letterbox_renderer& framed() { return framed_; }
+    engine::letterbox_renderer& framed() { return framed_; }
     field_view& view() { return view_; }
     void render(engine::scene& s) override {
         const auto t0 = std::chrono::steady_clock::now();
@@ -168,11 +168,11 @@ public:
     double present_ms() const { return framed_.present_ms; }
 
 private:
-    struct presenting : letterbox_renderer {
-        using letterbox_renderer::letterbox_renderer;
+    struct presenting : engine::letterbox_renderer {
+        using engine::letterbox_renderer::letterbox_renderer;
         void end_frame() override {
             const auto t0 = std::chrono::steady_clock::now();
-            letterbox_renderer::end_frame();
+            engine::letterbox_renderer::end_frame();
             present_ms = 1000.0 * seconds_since(t0);
         }
         double present_ms = 0;
@@ -242,12 +242,12 @@ int run_play(const options& o, const char* argv0) {
     engine::window_renderer window(wo);
     // The field and the screens draw in the portrait frame, letterboxed in the window.
     timed_window_frame drawing(window);
-    letterbox_renderer& framed = drawing.framed();
+    engine::letterbox_renderer& framed = drawing.framed();
     field_view& view = drawing.view();
     const float view_zoom = view.base_pixels_per_unit; // the field's zoom in a frame of view_size
     engine::window_events events;
-    focus_pause pause(pause_device_sound);
-    frame_stats stats, update_stats, draw_stats, present_stats;
+    engine::focus_pause pause(engine::pause_device_sound);
+    engine::frame_stats stats, update_stats, draw_stats, present_stats;
     engine::game_clock& clock = run.world().clock();
 
     run.world().input().set_window_size(window.size());

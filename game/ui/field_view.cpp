@@ -1,5 +1,5 @@
-#include "app/field_view.h"
-#include "app/stick_view.h"
+#include "game/ui/field_view.h"
+#include "game/ui/stick_view.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "game/flow/heroCam.h"
 #include "game/local/localStr.h"
 
-namespace kolva::app {
+namespace kolva {
 
 using engine::color;
 using engine::vec2;
@@ -22,7 +22,7 @@ constexpr color grid_major{0.26f, 0.32f, 0.27f, 1};
 constexpr color overlay_text{0.92f, 0.92f, 0.88f, 1};
 } // namespace
 
-field_projection field_view::projection() const {
+engine::field_projection field_view::projection() const {
     const auto size = renderer_.size();
     return {camera_center, pixels_per_unit, {static_cast<float>(size.x), static_cast<float>(size.y)}};
 }
@@ -89,4 +89,4 @@ void field_view::draw_overlay(engine::scene& s) {
     renderer_.draw_text(line, {12, 10}, 18, overlay_text);
 }
 
-} // namespace kolva::app
+} // namespace kolva

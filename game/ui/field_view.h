@@ -1,13 +1,13 @@
 #pragma once
 // Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
 // texts, then the screens over everything.
-#include "app/look_painter.h"
+#include "engine/view/look_painter.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/screen_renderer.h"
 
-namespace kolva::app {
+namespace kolva {
 
 class field_view : public engine::frame_hooks {
 public:
@@ -25,10 +25,10 @@ public:
     // Where a field point lands in window pixels (y of the field points up the screen).
     engine::vec2 to_screen(engine::vec2 field) const;
     // The projection of this frame's camera.
-    field_projection projection() const;
+    engine::field_projection projection() const;
     // What the last frame drew of the field.
-    const look_painter& looks() const { return looks_; }
-    look_painter& looks() { return looks_; }
+    const engine::look_painter& looks() const { return looks_; }
+    engine::look_painter& looks() { return looks_; }
 
 private:
     void draw_grid();                        // an empty field still shows where it is
@@ -37,7 +37,7 @@ private:
 
     engine::renderer& renderer_;
     engine::screen_renderer screens_;
-    look_painter looks_;
+    engine::look_painter looks_;
 };
 
-} // namespace kolva::app
+} // namespace kolva
