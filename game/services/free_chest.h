@@ -1,7 +1,7 @@
 #pragma once
-// A free chest earned by watching a rewarded ad: "open a free chest of this kind". The draw follows the
-// shop's chests — an equipment grade by the weights 50, 38, 10 and 2 (15, 15, 5 and 5 copies), a food of
-// grade arenaStep / 5 + 1 (15 copies) — the items are granted and saved at once, and the log shows each.
+// A free chest earned by watching a rewarded ad: "open a free chest of this kind". It goes to the gacha
+// pop-up, which draws by the shop's rules, grants and saves the items at once and reveals them; where the
+// scene has no pop-up the same draw is granted and logged without the reveal.
 #include <string>
 
 #include "game/data/DataBase.h"
@@ -13,18 +13,15 @@ class free_chest {
 public:
     static constexpr const char* chestSprite = "sprite/chest/chest";
 
-    // One equipment chest of one draw of that part.
-    static void openEquip(equip::en_part part);
+    // One equipment chest of one draw of that part; chestCode names it in the pull history. False when
+    // nothing could be granted (the save failed; the player is told).
+    static bool openEquip(equip::en_part part, const std::string& chestCode);
     // One food chest of one draw of that price type.
-    static void openFood(DataBase::en_priceType priceType);
+    static bool openFood(DataBase::en_priceType priceType, const std::string& chestCode);
 
-    // What the last chest gave, for the screens and tests: the item's name and the copies (empty when the
-    // draw found nothing).
+    // What the last chest opened without the pop-up gave: the item's name and the copies.
     static inline std::string lastDefName;
     static inline int lastCount = 0;
-
-private:
-    static void grant(const std::shared_ptr<saveableDef>& d, int copies);
 };
 
 } // namespace kolva

@@ -82,17 +82,21 @@ void item_adReward::use(unit& u) {
 }
 
 void item_adReward::reward() {
-    setLeftCount(leftCount() - 1);
+    if (leftCount() <= 0) return;
+    bool opened = false;
     if (type == en_type::equip) {
         if (ar_equipPart.empty()) {
             engine::log_error(object().path() + ": item_adReward has no ar_equipPart to draw from");
             return;
         }
-        free_chest::openEquip(
-            ar_equipPart[engine::shared_random().range_int(0, static_cast<int>(ar_equipPart.size()))]);
+        const int n = static_cast<int>(ar_equipPart.size());
+        opened = free_chest::openEquip(ar_equipPart[engine::shared_random().range_int(0, n)], title);
     } else {
-        free_chest::openFood(rand::chance(0.5f) ? DataBase::en_priceType::gold : DataBase::en_priceType::dia);
+        opened = free_chest::openFood(rand::chance(0.5f) ? DataBase::en_priceType::gold : DataBase::en_priceType::dia,
+                                      title);
     }
+    // A chest that could not be saved keeps the use: the ad is owed again.
+    if (opened) setLeftCount(leftCount() - 1);
 }
 
 } // namespace kolva

@@ -47,7 +47,7 @@ public:
     void on_update() override;
     // The player's hero touched it: with uses left, a rewarded ad whose reward is "reward" on this object.
     void use(unit& u) override;
-    // The reward: one use less, then the chest.
+    // The reward: the chest (through the gacha pop-up), and one use less once it is granted.
     void reward();
 
 private:

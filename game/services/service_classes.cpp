@@ -5,6 +5,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/item_adReward.h"
 #include "game/services/offerwall_manager.h"
+#include "game/services/purchase_manager.h"
 #include "game/services/rewardIsReadyChecker.h"
 #include "game/services/ui_testAd.h"
 #include "game/ui/ButtonExpand.h"
@@ -20,6 +21,7 @@ namespace kolva {
 
 void register_service_classes() {
     using engine::class_registry;
+    class_registry::add(purchase_manager::static_desc());
     class_registry::add(ads_manager::static_desc());
     class_registry::add(rewardIsReadyChecker::static_desc());
     class_registry::add(item_adReward::static_desc());

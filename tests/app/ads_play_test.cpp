@@ -11,6 +11,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/item_adReward.h"
 #include "game/services/ui_testAd.h"
+#include "game/ui/pop_gacha.h"
 #include "game/ui/ui_manager.h"
 
 using namespace kolva;
@@ -87,6 +88,12 @@ TEST_F(ads_play, a_stand_touched_in_town_plays_an_ad_and_opens_a_chest) {
     overlay()->close();
     frames(0.3);
     EXPECT_EQ(reward->leftCount(), 4);
+    // The chest opens in the gacha pop-up, its food already granted.
+    ASSERT_NE(pop_gacha::instance, nullptr);
+    EXPECT_NE(pop_gacha::instance->state, pop_gacha::en_state::none);
+    ASSERT_EQ(pop_gacha::instance->ar_def.size(), 1u);
+    ASSERT_EQ(pop_gacha::instance->ar_def[0].size(), 1u);
+    EXPECT_GE(pop_gacha::instance->ar_def[0][0]->count, 15);
     engine::game_object* label = stand->find("label");
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->get_component<engine::text_element>()->text.find("(4/5)"), std::string::npos);
