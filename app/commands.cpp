@@ -115,6 +115,8 @@ void add_population(nlohmann::ordered_json& summary) {
 
 // The game-over screen opens 1.5 s after the hero dies; the revive button is pressed half a second later.
 constexpr double revive_press_delay = 2.0;
+// How long a shot's --press waits for its button to become pressable.
+constexpr double press_wait_seconds = 3.0;
 
 // Automatic play as the player switches it on: the toggle's choice, applied through the input controller.
 // The toggle is shown only in farm dungeons, so elsewhere nothing changes (logged). Returns useAuto.
@@ -350,7 +352,8 @@ int run_shot(const options& o, const char* argv0) {
         // Screens open through the screen manager; without one the shot shows the field only (logged).
         if (game::instance) game::instance->ui("open", o.open);
     }
-    // Each press takes a frame first, so what the last one opened has filled itself in.
+    // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
+    // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.
     for (const std::string& path : o.press) {
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
         engine::game_object* target = ui_manager::getGbj(path);
@@ -359,7 +362,13 @@ int run_shot(const options& o, const char* argv0) {
             std::cerr << "kolva: --press " << path << ": no button at that screen path\n";
             return 1;
         }
-        if (!widget->can_click()) {
+        for (long waited = 0; !widget->can_click() && waited < frames_for(press_wait_seconds); ++waited) {
+            run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+            target = ui_manager::getGbj(path);
+            widget = target ? target->get_component<engine::selectable>() : nullptr;
+            if (!widget) break;
+        }
+        if (!widget || !widget->can_click()) {
             std::cerr << "kolva: --press " << path << ": the button there cannot be pressed now (hidden or disabled)\n";
             return 1;
         }

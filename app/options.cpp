@@ -51,7 +51,9 @@ commands:
                          which it implies); --seconds counts from when it shows
       --press PATH       after --open, press the button (or tap the item slot) at that screen path
                          ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
-                         given, one frame apart, so a shot can show what only a tap opens
+                         given, one frame apart, so a shot can show what only a tap opens; a button
+                         not yet pressable (a store row before the store is ready) is waited for, up
+                         to 3 s
   check-content        load every content file and report each problem as file:line: message
   save show            print the saved progress of the data directory as JSON (balances, arena step,
                        start-up step, look, name, every item's count and level, the equipped lists,

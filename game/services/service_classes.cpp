@@ -10,7 +10,7 @@
 #include "game/services/ui_testAd.h"
 #include "game/ui/ButtonExpand.h"
 #include "game/ui/androidOnly.h"
-#include "game/ui/rotate.h"
+#include "game/ui/Billboard.h"
 #include "game/ui/setActiveGroup.h"
 #include "game/ui/tx_version.h"
 #include "game/ui/ui_option.h"
@@ -41,7 +41,6 @@ void register_platform_classes() {
     class_registry::add(urlLink::static_desc());
     class_registry::add(urlLink_platform::static_desc());
     class_registry::add(setActiveGroup::static_desc());
-    class_registry::add(rotate::static_desc());
     class_registry::add(Billboard::static_desc());
     class_registry::add(ButtonExpand::static_desc());
     class_registry::add(deemBgOversize::static_desc());

@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text_element.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/util.h"
 #include "game/local/localStr.h"
@@ -23,6 +24,7 @@ const engine::class_desc& pop_gacha::static_desc() {
                               .reference("img_chest", &pop_gacha::img_chest)
                               .reference("box_item", &pop_gacha::box_item)
                               .reference("box_ef", &pop_gacha::box_ef)
+                              .reference("tx_hint", &pop_gacha::tx_hint)
                               .op("OnScreenClick", &pop_gacha::OnScreenClick)
                               .op("ani", &pop_gacha::ani)
                               .op("skip", &pop_gacha::skip)
@@ -54,7 +56,7 @@ void pop_gacha::on_create() {
     if (engine::game_object* box = box_ef.get())
         for (engine::game_object* child : box->children()) ar_item_ef.emplace_back(child);
     if (engine::game_object* p = pop.get()) p->set_active(false);
-    state = en_state::none;
+    setState(en_state::none);
 }
 
 void pop_gacha::on_destroy() {
@@ -131,7 +133,7 @@ void pop_gacha::open(int chestNum) {
         slot.object().set_active(false);
         groupOf(slot.object()).alpha = 0;
     }
-    state = en_state::close;
+    setState(en_state::close);
 }
 
 void pop_gacha::OnScreenClick() {
@@ -156,7 +158,7 @@ void pop_gacha::OnScreenClick() {
 void pop_gacha::ani() {
     if (state != en_state::close) return;
     stopReveal();
-    state = en_state::ani;
+    setState(en_state::ani);
     aniRoutine_ = start_routine(co_ani());
 }
 
@@ -184,7 +186,7 @@ engine::routine pop_gacha::co_ani() {
     if (sound_manager* sm = sound_manager::ar_instance[0]) sm->play("lvUp");
     logChest(currentChestNum);
     co_await engine::wait_real_seconds(0.4);
-    state = en_state::open;
+    setState(en_state::open);
     aniRoutine_ = 0;
 }
 
@@ -213,7 +215,15 @@ void pop_gacha::skip() {
 void pop_gacha::close() {
     stopReveal();
     if (engine::game_object* p = pop.get()) p->set_active(false);
-    state = en_state::none;
+    setState(en_state::none);
+}
+
+void pop_gacha::setState(en_state s) {
+    state = s;
+    if (engine::text_element* t = tx_hint.get())
+        t->text = s == en_state::close  ? localStr::getStr("tapToOpen")
+                  : s == en_state::open ? localStr::getStr("tapToContinue")
+                                        : std::string{};
 }
 
 void pop_gacha::itemFxSetActive(bool bl) {

@@ -25,7 +25,8 @@
 
 namespace engine {
 class image;
-}
+class text_element;
+} // namespace engine
 
 namespace kolva {
 
@@ -43,6 +44,7 @@ public:
     engine::ref<engine::image> img_chest;   // the chest picture
     engine::object_ref box_item;            // parent of the item slots, each with a ui_item
     engine::object_ref box_ef;              // parent of the sparkle effects
+    engine::ref<engine::text_element> tx_hint; // optional: what a tap does now ("tapToOpen", "tapToContinue")
     std::vector<engine::ref<ui_item>> ar_ui_item; // the slots of one chest, from box_item's children
     std::vector<engine::object_ref> ar_item_ef; // the sparkles, from box_ef's children
     en_state state = en_state::none;
@@ -79,6 +81,7 @@ private:
     engine::routine co_ani();
     void stopReveal();      // the routine and the slots' tweens stop; the slots stand at full size and opacity
     void logChest(int n);   // its items' log lines, once
+    void setState(en_state s);
     engine::routine_id aniRoutine_ = 0;
 };
 

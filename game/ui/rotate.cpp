@@ -1,37 +1,25 @@
 #include "game/ui/rotate.h"
 
+#include <cmath>
+
 #include "engine/scene/game_object.h"
-#include "engine/scene/scene.h"
 
 namespace kolva {
 
 const engine::class_desc& rotate::static_desc() {
-    static const engine::class_desc d = engine::describe<rotate>("rotate")
-                                            .base<engine::component>()
-                                            .field("rot", &rotate::rot)
-                                            .field("speed", &rotate::speed)
-                                            .done();
-    return d;
-}
-
-const engine::class_desc& Billboard::static_desc() {
-    static const engine::class_desc d = engine::describe<Billboard>("Billboard").base<engine::component>().done();
+    static const auto d = engine::describe<rotate>("rotate")
+                              .base<engine::component>()
+                              .field("rot", &rotate::rot)
+                              .field("speed", &rotate::speed)
+                              .done();
     return d;
 }
 
 void rotate::on_update() {
-    const float k = static_cast<float>(world().clock().delta) * speed * 100.0f;
-    object().local_euler.x += rot.x * k;
-    object().local_euler.y += rot.y * k;
-    object().local_euler.z += rot.z * k;
-}
-
-void Billboard::on_late_update() {
-    // The main camera is the "camera" child of the camera rig; the field is seen straight from above, so
-    // only its turn about the viewing axis counts.
-    const engine::game_object* cam = world().find("heroCam/camera");
-    const float angle = cam ? cam->world_angle() : 0.0f;
-    object().set_world_angle(angle);
+    const float k = static_cast<float>(clock().delta) * speed * 100;
+    engine::vec3& e = object().local_euler;
+    // Kept within a turn so a long-lived spinner never loses precision.
+    e = {std::fmod(e.x + rot.x * k, 360.0f), std::fmod(e.y + rot.y * k, 360.0f), std::fmod(e.z + rot.z * k, 360.0f)};
 }
 
 } // namespace kolva

@@ -6,6 +6,7 @@
 #include "game/ui/pop_gacha.h"
 #include "game/ui/pop_gachaHistory.h"
 #include "game/ui/pop_storeConfirm.h"
+#include "game/ui/rotate.h"
 #include "game/ui/ui_screenLoading.h"
 
 namespace kolva {
@@ -19,6 +20,7 @@ void register_shop_classes() {
     class_registry::add(list_shop_dia::static_desc());
     class_registry::add(pop_gacha::static_desc());
     class_registry::add(pop_gachaHistory::static_desc());
+    class_registry::add(rotate::static_desc());
 }
 
 } // namespace kolva

@@ -328,3 +328,20 @@ TEST(purchase, a_process_killed_before_the_acknowledgement_is_granted_exactly_on
 }
 
 } // namespace
+
+namespace {
+
+// A reloaded scene brings a second manager: it goes, and the first stays the instance with its service.
+TEST(purchase, a_second_manager_destroys_itself_and_the_first_survives_scene_loads) {
+    store_world w;
+    engine::game_object& second = node(*w.s, nullptr, "purchase2", false);
+    auto& copy = second.add_component<purchase_manager>();
+    second.set_active(true);
+    EXPECT_EQ(copy.service(), nullptr); // it never started a service of its own
+    w.run();
+    EXPECT_EQ(purchase_manager::instance, w.pm);
+    EXPECT_EQ(w.s->find("purchase2"), nullptr);
+    EXPECT_TRUE(w.pm->object().survives_scene_load());
+}
+
+} // namespace
