@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "game/data/storage.h"
 #include "game/local/localStr.h"
+#include "game/services/offerwall_manager.h"
 #include "game/services/sandbox_ad_provider.h"
 #include "game/services/service_settings.h"
 #include "game/ui/pop_message.h"
@@ -116,6 +117,10 @@ void ads_manager::showInterstitialAd() {
         return;
     }
     if (!provider_ || noAds() || provider_->isShowing()) return;
+    // Not over the offerwall's placement either.
+    if (offerwall_manager::instance && offerwall_manager::instance->provider() &&
+        offerwall_manager::instance->provider()->isShowing())
+        return;
     if (leftTime() >= 0) return;
     if (!provider_->isReady(ad_kind::interstitial)) return;
     provider_->show(ad_kind::interstitial);

@@ -126,9 +126,43 @@ offerwall_settings offerwall_settings::read(const engine::content_library* conte
     return s;
 }
 
+namespace {
+bool hex_form(const std::string& s, std::size_t n, bool upper) {
+    if (s.size() != n) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (upper ? (c >= 'A' && c <= 'F') : (c >= 'a' && c <= 'f')))) return false;
+    return true;
+}
+// 40 or 32 lower-case hexadecimal digits, or the upper-case 8-4-4-4-12 form.
+bool test_device_form(const std::string& id) {
+    if (hex_form(id, 40, false) || hex_form(id, 32, false)) return true;
+    if (id.size() != 36) return false;
+    std::string digits;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (id[i] == '-')) return false;
+        if (!dash) digits.push_back(id[i]);
+    }
+    return hex_form(digits, 32, true);
+}
+} // namespace
+
 void check_service_settings(const engine::content_library& content) {
     (void)ad_settings::read(&content);
     (void)offerwall_settings::read(&content);
+    constexpr const char* devices = "settings/testDevices";
+    if (!content.exists(devices, ".json")) return;
+    const engine::json_doc& doc = content.json(devices);
+    const reader r{doc};
+    const nlohmann::json* list = doc.root.is_object() ? r.find(doc.root, "testDevices") : nullptr;
+    if (!list || !list->is_array()) r.fail("", "\"testDevices\" must be a list of device ids");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& e = (*list)[i];
+        if (!e.is_string() || !test_device_form(e.get<std::string>()))
+            r.fail("/testDevices/" + std::to_string(i),
+                   "test device " + std::to_string(i + 1) +
+                       " is not an id: 40 or 32 lower-case hexadecimal digits, or the upper-case 8-4-4-4-12 form");
+    }
 }
 
 } // namespace kolva

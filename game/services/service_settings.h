@@ -42,7 +42,8 @@ struct offerwall_settings {
     static inline std::string providerOverride;
 };
 
-// Both files checked (kolva check-content and the start of a run); throws the first problem.
+// The ad, offerwall and test-device settings checked (kolva check-content and the start of a run); throws
+// the first problem.
 void check_service_settings(const engine::content_library& content);
 
 } // namespace kolva

@@ -59,4 +59,23 @@ TEST(service_settings, keys_and_ids_of_the_wrong_form_name_the_file_and_line) {
     }
 }
 
+TEST(service_settings, a_test_device_of_another_form_is_refused_with_its_line) {
+    kolva_test::temp_dir dir;
+    std::filesystem::create_directories(dir.path() + "/settings");
+    std::ofstream(dir.path() + "/settings/ads.json") << ads_file(good_key, "c7a2ea20b2f14c94", "14f4733f3e7d1bfb");
+    std::ofstream(dir.path() + "/settings/offerwall.json") << "{\"provider\": \"offline\"}\n";
+    std::ofstream(dir.path() + "/settings/testDevices.json")
+        << "{\n  \"testDevices\": [\n  \"023c39c200661fccd268a29a0d347301\",\n  \"7C1C4E4B-2F0E-4C59-9B6A-0D9D2E1F3A4B\",\n"
+           "  \"7c1c4e4b-2f0e-4c59-9b6a-0d9d2e1f3a4b\"\n]}\n";
+    const engine::content_library content(dir.path());
+    try {
+        kolva::check_service_settings(content);
+        ADD_FAILURE() << "a lower-case hyphenated id was accepted";
+    } catch (const engine::content_error& e) {
+        EXPECT_EQ(e.file(), "settings/testDevices.json");
+        EXPECT_EQ(e.line(), 2); // the list's line
+        EXPECT_NE(std::string(e.what()).find("test device 3 "), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
