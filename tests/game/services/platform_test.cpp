@@ -14,6 +14,7 @@
 #include "game/ui/setActiveGroup.h"
 #include "game/ui/tx_version.h"
 #include "game/ui/ui_option.h"
+#include "game/ui/ui_pointerState.h"
 #include "game/ui/urlLink.h"
 #include "services_world.h"
 
@@ -189,6 +190,38 @@ TEST(platform, button_expand_actions_reach_described_operations_only) {
     b.run({"nowhere:testGold", "opt:noSuchOp", "malformed"});
     EXPECT_TRUE(log.contains("reaches no such operation"));
     EXPECT_TRUE(log.contains("is not \"path:operation\""));
+}
+
+} // namespace
+
+namespace {
+
+// A screen with one button-sized image in its top-left corner, and the pointer state on it.
+TEST(platform, the_pointer_is_on_the_interface_while_a_touch_is_down_over_an_element) {
+    engine::scene s;
+    kolva::register_game_classes();
+    s.input().set_window_size({720, 1280});
+    const engine::json_doc doc = engine::parse_json_doc(R"({"name": "ui", "components": [
+        {"type": "screen_canvas"}, {"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+        {"type": "ui_pointerState"}],
+      "children": [{"name": "bt", "components": [
+        {"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "size_delta": [200, 100]},
+        {"type": "image"}]}]})",
+                                                        "screen.json");
+    s.instantiate_node(doc, "", nullptr);
+    auto press = [&](engine::pointer_action a, engine::vec2 at) {
+        engine::window_events e;
+        e.pointer.push_back({a, at, 1, false, 0});
+        s.input().push(e);
+        s.advance(1.0 / 60);
+    };
+    press(engine::pointer_action::down, {50, 50});
+    EXPECT_TRUE(kolva::ui_pointerState::isPointerOnUI);
+    press(engine::pointer_action::up, {50, 50});
+    EXPECT_FALSE(kolva::ui_pointerState::isPointerOnUI);
+    press(engine::pointer_action::down, {500, 900}); // the open field
+    EXPECT_FALSE(kolva::ui_pointerState::isPointerOnUI);
+    press(engine::pointer_action::up, {500, 900});
 }
 
 } // namespace
