@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/services/service_settings.h"
+#include "game/flow/heroCam.h"
+#include "game/util/verse.h"
 
 namespace kolva::app {
 
@@ -64,10 +67,17 @@ void refuse_bad_tables(const engine::content_library& content) {
 }
 } // namespace
 
-game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
+game_run::game_run(const options& o, const char* argv0, bool scratch_data,
+                   const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
+    wall_start_ = o.wall_start ? o.wall_start : engine::system_wall_clock().now();
+    wall_clock_.set(wall_start_);
     engine::shared_random().reseed(seed_);
+    // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
+    // process (a replay after its recording, in tests) plays as the first.
+    verse::R.reseed(1);
+    heroCam::resetShake();
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
@@ -91,6 +101,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     stores_ = std::make_unique<engine::stores>(data);
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
     // Runs without a player skip the first-run screens: a default look and name stand in for the choices.
@@ -104,12 +115,14 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     if (o.cmd != command::play && o.map != "lobby" && !content_->exists("map/" + o.map, ".json"))
         throw engine::content_error("map/" + o.map + ".json", 0, "no such map template (--map " + o.map + ")");
 
+    previous_wall_clock_ = engine::wall_clock::attach(&wall_clock_);
     try {
         scene_ = std::make_unique<engine::scene>(content_.get());
         scene_->load_scene_now(o.scene);
     } catch (...) {
         // The destructor does not run for a run that never started: let go of the stores here.
         scene_.reset();
+        engine::wall_clock::attach(previous_wall_clock_);
         storage::detach();
         throw;
     }
@@ -126,8 +139,13 @@ void game_run::start_play(const options& o) {
         throw engine::content_error("map/" + o.map + ".json", 0, "no such map template");
 }
 
+void game_run::advance_wall_clock(double seconds) {
+    wall_clock_.advance(static_cast<engine::ticks>(std::llround(seconds * static_cast<double>(engine::ticks_per_second))));
+}
+
 game_run::~game_run() {
     scene_.reset();
+    engine::wall_clock::attach(previous_wall_clock_);
     storage::detach();
     stores_.reset();
     if (!scratch_dir_.empty()) {

@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, save, help };
+enum class command { play, sim, shot, check_content, save, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -26,6 +26,7 @@ struct options {
     std::string ads;                     // --ads PROVIDER: sandbox or offline (play: the settings'; sim, shot: offline)
     bool ad_fail_loads = false;          // --ad-fail-loads: every sandbox ad load fails (to watch the retries)
     std::string show_ad;                 // shot --show-ad KIND: a sandbox test ad (interstitial, rewarded) on screen
+    std::int64_t wall_start = 0;         // the run's wall clock at its start (UTC ticks; 0: the device's now)
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
@@ -34,6 +35,10 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string record;                  // play --record FILE: where the run's replay goes
+    std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
+    int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
+    bool force = false;                  // replay --force: play a replay of another version or content
 };
 
 // A command line that does not parse; the message is one line for standard error.
