@@ -27,9 +27,12 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 
 bool is_web_link(std::string_view url) {
     std::string_view rest;
-    if (starts_with_nocase(url, "https://")) rest = url.substr(8);
-    else if (starts_with_nocase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (starts_with_nocase(url, "https://"))
+        rest = url.substr(8);
+    else if (starts_with_nocase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/') return false; // no host
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
@@ -40,7 +43,8 @@ bool is_web_link(std::string_view url) {
 
 bool link_opener::open(std::string_view url) {
     if (!is_web_link(url)) {
-        log_warning("not opened: only http and https addresses open in the browser (\"" + std::string(url) + "\")");
+        log_warning("not opened: only http and https addresses open in the browser (\"" + std::string(url) +
+                    "\")");
         return false;
     }
     return launch(std::string(url));

@@ -70,7 +70,7 @@ void intro_clip::pose(double t) {
     if (engine::look* s = sparks.get()) {
         const float u = t < strikeAt ? 0.0f : clamp01((t - strikeAt) / 0.5);
         s->tint.a = t < strikeAt ? 0.0f : 1 - u;
-        if (engine::game_object* o = &s->object()) o->local_scale = {0.6f + 1.2f * u, 0.6f + 1.2f * u, 1};
+        s->object().local_scale = {0.6f + 1.2f * u, 0.6f + 1.2f * u, 1};
     }
     if (engine::look* s = subtitle.get()) s->tint.a = clamp01((t - strikeAt - 0.3) / 0.5);
     if (engine::image* f = fade.get()) f->color.a = clamp01((t - (length - 0.4)) / 0.4);

@@ -14,14 +14,14 @@ class intro_clip : public engine::component {
     KOLVA_COMPONENT(intro_clip)
 
 public:
-    double length = 3.0;    // seconds
-    double strikeAt = 1.05; // when the hammer lands
-    bool stalled = false;   // the time stands still (a player that stalls)
-    engine::object_ref hammer;             // turns about its own origin, the end of the handle
-    engine::object_ref title;              // the name, jolted by the blow
-    engine::ref<engine::look> sparks;      // flash at the blow
-    engine::ref<engine::look> subtitle;    // fades in after the blow
-    engine::ref<engine::image> fade;       // a black sheet over everything at the end
+    double length = 3.0;                // seconds
+    double strikeAt = 1.05;             // when the hammer lands
+    bool stalled = false;               // the time stands still (a player that stalls)
+    engine::object_ref hammer;          // turns about its own origin, the end of the handle
+    engine::object_ref title;           // the name, jolted by the blow
+    engine::ref<engine::look> sparks;   // flash at the blow
+    engine::ref<engine::look> subtitle; // fades in after the blow
+    engine::ref<engine::image> fade;    // a black sheet over everything at the end
 
     // Starts from 0.
     void play();

@@ -16,11 +16,11 @@ class splash_main : public engine::component {
     KOLVA_COMPONENT(splash_main)
 
 public:
-    engine::ref<intro_clip> vp;   // plays the intro
-    engine::object_ref splash1;   // an overlay hidden when the splash starts
+    engine::ref<intro_clip> vp; // plays the intro
+    engine::object_ref splash1; // an overlay hidden when the splash starts
     std::string nextScene = "lobby";
-    double handOverTimer = 7.4;   // real seconds
-    double endMargin = 0.3;       // the hand-over comes this long before the clip's end
+    double handOverTimer = 7.4; // real seconds
+    double endMargin = 0.3;     // the hand-over comes this long before the clip's end
 
     // splash1 hidden.
     void on_create() override;

@@ -60,7 +60,10 @@ public:
     void initialize(ad_listener& listener) override { listener_ = &listener; }
     void load(ad_kind) override {}
     bool isReady(ad_kind) const override { return false; }
-    void show(ad_kind kind) override { pendingDisplayFail_ = kind; hasPending_ = true; }
+    void show(ad_kind kind) override {
+        pendingDisplayFail_ = kind;
+        hasPending_ = true;
+    }
     bool isShowing() const override { return false; }
     void update(engine::scene&, double) override {
         if (!listener_) return;

@@ -46,8 +46,10 @@ void ads_manager::on_create() {
     interstitialAdUnitId = settings.interstitialAdUnitId;
     rewardedAdUnitId = settings.rewardedAdUnitId;
     if (!provider_) {
-        if (settings.provider == "sandbox") provider_ = std::make_unique<sandbox_ad_provider>(settings);
-        else provider_ = std::make_unique<offline_ad_provider>();
+        if (settings.provider == "sandbox")
+            provider_ = std::make_unique<sandbox_ad_provider>(settings);
+        else
+            provider_ = std::make_unique<offline_ad_provider>();
     }
     provider_->setSdkKey(sdkKey);
     provider_->setUserId(storage::attached() ? engine::install_id(storage::prefs()) : std::string());
@@ -146,8 +148,10 @@ void ads_manager::showRewardAd(engine::object_ref _rewardGbj, const std::string&
         provider_->show(ad_kind::rewarded);
         return;
     }
-    if (pop_message::instance) pop_message::instance->open(localStr::getStr("cantAd"));
-    else engine::log_info("ads: no rewarded ad ready (cantAd)");
+    if (pop_message::instance)
+        pop_message::instance->open(localStr::getStr("cantAd"));
+    else
+        engine::log_info("ads: no rewarded ad ready (cantAd)");
 }
 
 bool ads_manager::rewardAdIsReady() const { return provider_ && provider_->isReady(ad_kind::rewarded); }
@@ -188,8 +192,10 @@ void ads_manager::onAdDisplayFailed(ad_kind kind) { load(kind); }
 void ads_manager::onAdDisplayed(ad_kind kind) { engine::log_info("ads: " + engine::enum_name(kind) + " shown"); }
 
 void ads_manager::onAdHidden(ad_kind kind) {
-    if (kind == ad_kind::interstitial) setInterstitialLastTimeToNow();
-    else rewardGbj.reset();
+    if (kind == ad_kind::interstitial)
+        setInterstitialLastTimeToNow();
+    else
+        rewardGbj.reset();
     load(kind);
 }
 

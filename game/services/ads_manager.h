@@ -22,7 +22,7 @@ class ads_manager : public engine::component, public ad_listener {
 
 public:
     static constexpr engine::ticks genTime = engine::ticks_per_minute; // least time between two interstitials
-    static constexpr int maxRetryDelay = 64;                            // seconds, the longest wait between loads
+    static constexpr int maxRetryDelay = 64;                           // seconds, the longest wait between loads
     static constexpr const char* key_lastTime = "ads_lastTime";
     static constexpr const char* key_noAds = "noAds";
 

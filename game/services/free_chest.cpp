@@ -19,9 +19,10 @@ bool grantWithoutPopup(const std::vector<gacha_chest>& chests, const std::string
             free_chest::lastDefName = p.def->defName;
             free_chest::lastCount = p.count;
             const int g = p.def->grade;
-            const engine::color c = util::instance && g >= 1 && g <= static_cast<int>(util::instance->ar_gradeColor.size())
-                                        ? util::instance->ar_gradeColor[g - 1]
-                                        : engine::color{1, 1, 1, 1};
+            const engine::color c =
+                util::instance && g >= 1 && g <= static_cast<int>(util::instance->ar_gradeColor.size())
+                    ? util::instance->ar_gradeColor[g - 1]
+                    : engine::color{1, 1, 1, 1};
             ui_log::write(verse::Param("{0} x{1}", p.def->labelWithGrade(), p.count), c);
         }
     return true;

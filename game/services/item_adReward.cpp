@@ -16,16 +16,17 @@
 namespace kolva {
 
 const engine::class_desc& item_adReward::static_desc() {
-    static const engine::class_desc d = engine::describe<item_adReward>("item_adReward")
-                                            .base<item>()
-                                            .field("chestType", &item_adReward::type) // "type" names the class in content
-                                            .field("ar_equipPart", &item_adReward::ar_equipPart)
-                                            .reference("tx", &item_adReward::tx)
-                                            .field("title", &item_adReward::title)
-                                            .field("saveCode", &item_adReward::saveCode)
-                                            .field("maxCount", &item_adReward::maxCount)
-                                            .op("reward", &item_adReward::reward)
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<item_adReward>("item_adReward")
+            .base<item>()
+            .field("chestType", &item_adReward::type) // "type" names the class in content
+            .field("ar_equipPart", &item_adReward::ar_equipPart)
+            .reference("tx", &item_adReward::tx)
+            .field("title", &item_adReward::title)
+            .field("saveCode", &item_adReward::saveCode)
+            .field("maxCount", &item_adReward::maxCount)
+            .op("reward", &item_adReward::reward)
+            .done();
     return d;
 }
 
@@ -92,8 +93,8 @@ void item_adReward::reward() {
         const int n = static_cast<int>(ar_equipPart.size());
         opened = free_chest::openEquip(ar_equipPart[engine::shared_random().range_int(0, n)], title);
     } else {
-        opened = free_chest::openFood(rand::chance(0.5f) ? DataBase::en_priceType::gold : DataBase::en_priceType::dia,
-                                      title);
+        opened = free_chest::openFood(
+            rand::chance(0.5f) ? DataBase::en_priceType::gold : DataBase::en_priceType::dia, title);
     }
     // A chest that could not be saved keeps the use: the ad is owed again.
     if (opened) setLeftCount(leftCount() - 1);

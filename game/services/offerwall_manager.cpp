@@ -16,9 +16,8 @@ namespace kolva {
 offerwall_manager* offerwall_manager::instance = nullptr;
 
 const engine::class_desc& offerwall_manager::static_desc() {
-    static const engine::class_desc d = engine::describe<offerwall_manager>("offerwall_manager")
-                                            .base<engine::component>()
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<offerwall_manager>("offerwall_manager").base<engine::component>().done();
     return d;
 }
 
@@ -36,8 +35,10 @@ void offerwall_manager::on_create() {
     if (!object().parent()) object().set_survives_scene_load(true);
     if (!provider_) {
         const offerwall_settings settings = offerwall_settings::read(world().content());
-        if (settings.provider == "sandbox") provider_ = std::make_unique<sandbox_offerwall_provider>(settings);
-        else provider_ = std::make_unique<offline_offerwall_provider>();
+        if (settings.provider == "sandbox")
+            provider_ = std::make_unique<sandbox_offerwall_provider>(settings);
+        else
+            provider_ = std::make_unique<offline_offerwall_provider>();
     }
     provider_->start(*this);
 }

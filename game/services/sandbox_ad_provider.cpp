@@ -58,8 +58,9 @@ void sandbox_ad_provider::open(engine::scene& s) {
         overlay_ = &o;
         hadOverlay_ = true;
         if (ui_testAd* v = o.get_component<ui_testAd>())
-            v->setTexts(localStr::getStr(showKind_ == ad_kind::rewarded ? "ad_testRewarded" : "ad_testInterstitial"),
-                        localStr::getStr("ad_testBody"));
+            v->setTexts(
+                localStr::getStr(showKind_ == ad_kind::rewarded ? "ad_testRewarded" : "ad_testInterstitial"),
+                localStr::getStr("ad_testBody"));
     } else {
         overlay_.reset();
     }

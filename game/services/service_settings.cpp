@@ -65,8 +65,8 @@ bool lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')
 void check_form(const reader& r, const std::string& key, const std::string& value, std::size_t length,
                 bool (*ok)(char), const char* form) {
     if (value.size() != length || !all_of(value, ok))
-        r.fail("/" + key, "\"" + key + "\" must be " + std::to_string(length) + " " + form + " (the value given has " +
-                              std::to_string(value.size()) + " characters" +
+        r.fail("/" + key, "\"" + key + "\" must be " + std::to_string(length) + " " + form +
+                              " (the value given has " + std::to_string(value.size()) + " characters" +
                               (all_of(value, ok) ? "" : ", some of another kind") + ")");
 }
 
@@ -85,7 +85,8 @@ ad_settings ad_settings::read(const engine::content_library* content) {
         s.interstitialAdUnitId = r.text(doc.root, "", "interstitialAdUnitId", true);
         s.rewardedAdUnitId = r.text(doc.root, "", "rewardedAdUnitId", true);
         check_form(r, "sdkKey", s.sdkKey, 86, key_char, "letters, digits or underscores");
-        check_form(r, "interstitialAdUnitId", s.interstitialAdUnitId, 16, lower_hex, "lower-case hexadecimal digits");
+        check_form(r, "interstitialAdUnitId", s.interstitialAdUnitId, 16, lower_hex,
+                   "lower-case hexadecimal digits");
         check_form(r, "rewardedAdUnitId", s.rewardedAdUnitId, 16, lower_hex, "lower-case hexadecimal digits");
         if (const nlohmann::json* sb = r.find(doc.root, "sandbox")) {
             if (!sb->is_object()) r.fail("/sandbox", "\"sandbox\" must be an object");
@@ -104,7 +105,8 @@ offerwall_settings offerwall_settings::read(const engine::content_library* conte
     offerwall_settings s;
     if (content) {
         if (!content->exists(offerwall_path, ".json"))
-            throw engine::content_error(std::string(offerwall_path) + ".json", 0, "the offerwall settings are missing");
+            throw engine::content_error(std::string(offerwall_path) + ".json", 0,
+                                        "the offerwall settings are missing");
         const engine::json_doc& doc = content->json(offerwall_path);
         const reader r{doc};
         if (!doc.root.is_object()) r.fail("", "the offerwall settings must be an object");
@@ -113,7 +115,8 @@ offerwall_settings offerwall_settings::read(const engine::content_library* conte
             if (!sb->is_object()) r.fail("/sandbox", "\"sandbox\" must be an object");
             s.connectSeconds = r.seconds(*sb, "/sandbox", "connectSeconds", s.connectSeconds);
             if (const nlohmann::json* c = r.find(*sb, "contentSeconds")) {
-                if (!c->is_object()) r.fail("/sandbox/contentSeconds", "\"contentSeconds\" must map placements to seconds");
+                if (!c->is_object())
+                    r.fail("/sandbox/contentSeconds", "\"contentSeconds\" must map placements to seconds");
                 for (const auto& [name, v] : c->items()) {
                     (void)v;
                     s.placements.push_back(name);

@@ -16,14 +16,14 @@ class content_library;
 namespace kolva {
 
 struct ad_settings {
-    std::string provider = "offline";   // "sandbox" or "offline"
-    std::string sdkKey;                 // 86 letters, digits and underscores
-    std::string interstitialAdUnitId;   // 16 lower-case hexadecimal digits
-    std::string rewardedAdUnitId;       // 16 lower-case hexadecimal digits
-    double loadSeconds = 1.5;           // sandbox: how long a load takes
-    double interstitialSeconds = 3;     // sandbox: how long an interstitial runs
-    double rewardedSeconds = 5;         // sandbox: how long a rewarded ad runs before its reward
-    bool failLoads = false;             // sandbox: every load fails (to watch the retries)
+    std::string provider = "offline"; // "sandbox" or "offline"
+    std::string sdkKey;               // 86 letters, digits and underscores
+    std::string interstitialAdUnitId; // 16 lower-case hexadecimal digits
+    std::string rewardedAdUnitId;     // 16 lower-case hexadecimal digits
+    double loadSeconds = 1.5;         // sandbox: how long a load takes
+    double interstitialSeconds = 3;   // sandbox: how long an interstitial runs
+    double rewardedSeconds = 5;       // sandbox: how long a rewarded ad runs before its reward
+    bool failLoads = false;           // sandbox: every load fails (to watch the retries)
 
     // Throws engine::content_error for a missing file or a bad value. Without content, the defaults.
     static ad_settings read(const engine::content_library* content);
@@ -33,10 +33,10 @@ struct ad_settings {
 };
 
 struct offerwall_settings {
-    std::string provider = "offline";          // "sandbox" or "offline"
-    double connectSeconds = 2;                 // sandbox: until the connection succeeds
-    std::vector<std::string> placements;       // sandbox: the placements that have content, in any order
-    std::vector<double> contentSeconds;        // sandbox: per placement, until its content is ready
+    std::string provider = "offline";    // "sandbox" or "offline"
+    double connectSeconds = 2;           // sandbox: until the connection succeeds
+    std::vector<std::string> placements; // sandbox: the placements that have content, in any order
+    std::vector<double> contentSeconds;  // sandbox: per placement, until its content is ready
 
     static offerwall_settings read(const engine::content_library* content);
     static inline std::string providerOverride;

@@ -18,7 +18,8 @@ const engine::class_desc& ButtonExpand::static_desc() {
 }
 
 const engine::class_desc& deemBgOversize::static_desc() {
-    static const engine::class_desc d = engine::describe<deemBgOversize>("deemBgOversize").base<engine::component>().done();
+    static const engine::class_desc d =
+        engine::describe<deemBgOversize>("deemBgOversize").base<engine::component>().done();
     return d;
 }
 

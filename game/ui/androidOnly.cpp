@@ -23,8 +23,10 @@ const engine::class_desc& iosOnly::static_desc() {
 
 void androidOnly::keepOnly(engine::component& c, bool keep, bool bl_destroy) {
     if (keep) return;
-    if (bl_destroy) c.object().destroy();
-    else c.object().set_active(false);
+    if (bl_destroy)
+        c.object().destroy();
+    else
+        c.object().set_active(false);
 }
 
 void androidOnly::on_start() { keepOnly(*this, engine::android_like, bl_destroy); }

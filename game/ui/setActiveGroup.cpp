@@ -17,8 +17,10 @@ void setActiveGroup::setAll(bool on) {
     engine::game_object* from = object().parent();
     for (const std::string& path : ar_gbj) {
         engine::game_object* o = from ? from->find(path) : nullptr;
-        if (o && o != &object()) o->set_active(on);
-        else if (!o) engine::log_error(object().path() + ": setActiveGroup names no element \"" + path + "\"");
+        if (o && o != &object())
+            o->set_active(on);
+        else if (!o)
+            engine::log_error(object().path() + ": setActiveGroup names no element \"" + path + "\"");
     }
 }
 

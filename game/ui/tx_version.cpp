@@ -10,7 +10,8 @@
 namespace kolva {
 
 const engine::class_desc& tx_version::static_desc() {
-    static const engine::class_desc d = engine::describe<tx_version>("tx_version").base<engine::component>().done();
+    static const engine::class_desc d =
+        engine::describe<tx_version>("tx_version").base<engine::component>().done();
     return d;
 }
 

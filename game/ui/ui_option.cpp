@@ -104,7 +104,8 @@ bool ui_option::isTestDevice() const {
     std::vector<std::string> list;
     const auto it = doc.root.find("testDevices");
     if (it == doc.root.end() || !it->is_array()) {
-        engine::log_error(doc.file + ":" + std::to_string(doc.line_of("")) + ": \"testDevices\" must be a list of ids");
+        engine::log_error(doc.file + ":" + std::to_string(doc.line_of("")) +
+                          ": \"testDevices\" must be a list of ids");
         return false;
     }
     for (const auto& e : *it)

@@ -20,15 +20,15 @@ class ui_option : public engine::component {
     KOLVA_COMPONENT(ui_option)
 
 public:
-    engine::object_ref pop;                   // the options panel
-    engine::object_ref box_test;              // the test box
-    engine::ref<engine::image> sr_bgm;        // the music switch's picture
-    std::vector<std::string> spr_bgm;         // element 0: music off, element 1: music on
-    engine::ref<engine::image> sr_sound;      // the sound switch's picture
-    std::vector<std::string> spr_sound;       // element 0: sound off, element 1: sound on
+    engine::object_ref pop;                        // the options panel
+    engine::object_ref box_test;                   // the test box
+    engine::ref<engine::image> sr_bgm;             // the music switch's picture
+    std::vector<std::string> spr_bgm;              // element 0: music off, element 1: music on
+    engine::ref<engine::image> sr_sound;           // the sound switch's picture
+    std::vector<std::string> spr_sound;            // element 0: sound off, element 1: sound on
     engine::ref<engine::text_element> tx_deviceId; // the install's id
-    engine::ref<engine::button> bt_lang;      // the language button
-    engine::object_ref tx_langLocked;         // the hint shown while the language button is locked
+    engine::ref<engine::button> bt_lang;           // the language button
+    engine::object_ref tx_langLocked;              // the hint shown while the language button is locked
 
     static ui_option* instance;
     static constexpr const char* testDevicesPath = "settings/testDevices";
@@ -55,10 +55,10 @@ public:
     static bool isTestDevice(const std::string& id, const std::vector<std::string>& list);
 
     // ---- the test box ----
-    void testGold();          // 10000 gold
-    void testDia();           // 1000 diamonds
-    void testStandsRefill();  // the free-chest stands full again
-    void testReset();         // every saved value and preference deleted, the game scene reloaded
+    void testGold();         // 10000 gold
+    void testDia();          // 1000 diamonds
+    void testStandsRefill(); // the free-chest stands full again
+    void testReset();        // every saved value and preference deleted, the game scene reloaded
 
 private:
     static void showPicture(engine::image* img, const std::vector<std::string>& pictures, bool on);

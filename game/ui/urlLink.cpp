@@ -26,6 +26,8 @@ const engine::class_desc& urlLink_platform::static_desc() {
 
 void urlLink::link() { engine::link_opener::current().open(url); }
 
-void urlLink_platform::link() { engine::link_opener::current().open(engine::android_like ? url_android : url_ios); }
+void urlLink_platform::link() {
+    engine::link_opener::current().open(engine::android_like ? url_android : url_ios);
+}
 
 } // namespace kolva

@@ -12,7 +12,8 @@ namespace {
 TEST(wall_clock, ticks_count_from_year_one_in_utc) {
     EXPECT_EQ(engine::ticks_of_utc(1970, 1, 1), engine::unix_epoch_ticks);
     EXPECT_EQ(engine::ticks_of_utc(1, 1, 1), 0);
-    EXPECT_EQ(engine::ticks_of_utc(2026, 12, 27) - engine::ticks_of_utc(2026, 12, 26, 12), engine::ticks_per_day / 2);
+    EXPECT_EQ(engine::ticks_of_utc(2026, 12, 27) - engine::ticks_of_utc(2026, 12, 26, 12),
+              engine::ticks_per_day / 2);
     // The device clock is in the same count and near enough to now.
     const engine::ticks now = engine::system_wall_clock().now();
     EXPECT_GT(now, engine::ticks_of_utc(2024, 1, 1));
@@ -46,7 +47,8 @@ TEST(wall_clock, saved_times_read_as_timers_need_them) {
 TEST(wall_clock, spans_format_as_hours_minutes_seconds) {
     EXPECT_EQ(engine::format_hms(0), "00:00:00");
     EXPECT_EQ(engine::format_hms(-engine::ticks_per_hour), "00:00:00");
-    EXPECT_EQ(engine::format_hms(engine::ticks_per_hour * 3 + engine::ticks_per_minute * 4 + engine::ticks_per_second * 5 + 9999999),
+    EXPECT_EQ(engine::format_hms(engine::ticks_per_hour * 3 + engine::ticks_per_minute * 4 +
+                                 engine::ticks_per_second * 5 + 9999999),
               "03:04:05");
     EXPECT_EQ(engine::format_hms(engine::ticks_per_day + engine::ticks_per_second), "24:00:01");
 }

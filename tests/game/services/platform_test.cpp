@@ -67,7 +67,8 @@ TEST_F(options_screen, the_language_button_works_only_in_the_town) {
     struct row {
         kolva::dungeon::en_type where;
         bool unlocked;
-    } rows[] = {{kolva::dungeon::en_type::lobby, true}, {kolva::dungeon::en_type::farm, false},
+    } rows[] = {{kolva::dungeon::en_type::lobby, true},
+                {kolva::dungeon::en_type::farm, false},
                 {kolva::dungeon::en_type::pk, false}};
     for (const row& r : rows) {
         open(r.where);

@@ -14,8 +14,8 @@ namespace {
 const char* good_key = "u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8dKLzd_ocJ2isAjIhKtJ0RlgLKOmxgJTeKdNnFRIBXuDL7DxtpYl";
 
 std::string ads_file(const std::string& key, const std::string& inter, const std::string& rewarded) {
-    return "{\n  \"provider\": \"sandbox\",\n  \"sdkKey\": \"" + key + "\",\n  \"interstitialAdUnitId\": \"" + inter +
-           "\",\n  \"rewardedAdUnitId\": \"" + rewarded + "\"\n}\n";
+    return "{\n  \"provider\": \"sandbox\",\n  \"sdkKey\": \"" + key + "\",\n  \"interstitialAdUnitId\": \"" +
+           inter + "\",\n  \"rewardedAdUnitId\": \"" + rewarded + "\"\n}\n";
 }
 
 TEST(service_settings, the_shipped_settings_read) {
@@ -65,7 +65,8 @@ TEST(service_settings, a_test_device_of_another_form_is_refused_with_its_line) {
     std::ofstream(dir.path() + "/settings/ads.json") << ads_file(good_key, "c7a2ea20b2f14c94", "14f4733f3e7d1bfb");
     std::ofstream(dir.path() + "/settings/offerwall.json") << "{\"provider\": \"offline\"}\n";
     std::ofstream(dir.path() + "/settings/testDevices.json")
-        << "{\n  \"testDevices\": [\n  \"023c39c200661fccd268a29a0d347301\",\n  \"7C1C4E4B-2F0E-4C59-9B6A-0D9D2E1F3A4B\",\n"
+        << "{\n  \"testDevices\": [\n  \"023c39c200661fccd268a29a0d347301\",\n  "
+           "\"7C1C4E4B-2F0E-4C59-9B6A-0D9D2E1F3A4B\",\n"
            "  \"7c1c4e4b-2f0e-4c59-9b6a-0d9d2e1f3a4b\"\n]}\n";
     const engine::content_library content(dir.path());
     try {
