@@ -69,7 +69,8 @@ commands:
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
                        slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
                        key or a refused value is a usage error (exit status 2)
-  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
+  replay FILE          play a recorded run headless, as fast as the machine allows, from the save,
+                       the scene (the intro or the town), the ad services and the wall-clock time it
                        started with, and print the summary of sim; exit 1 when the final state differs
                        from the recorded one, or when the file is damaged or cut short
       --json             print the summary as sim --json does
