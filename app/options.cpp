@@ -45,7 +45,11 @@ commands:
                          frames, physics_steps, wall_seconds, ended ("time" or "death"), auto, player,
                          kills, gold, dia, arena_step, level_ups (game time and level of each),
                          drops (equipment by grade, food, coins and their gold), deaths (game time of
-                         each), revives, population, objects, state_hash
+                         each), revives, population, objects, state_hash, physics_recoveries
+                         (bodies put back after the solver lost them), and "cost" with --cost
+      --cost             measure: the wall time per simulated second of each third of the run, beside
+                         a bare Box2D world holding copies of the same bodies (copied afresh each game
+                         second, then stepped as many times as the game stepped), and their ratio
   shot                 render the game offscreen into a 540 x 960 PNG
       --out FILE.png     where to write it (required)
       --seconds S        game seconds to run before the shot (default 0.5)
@@ -201,6 +205,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;
+        } else if (a == "--cost" && have_command && o.cmd == command::sim) {
+            o.cost = true;
         } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {
             o.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {

@@ -19,6 +19,7 @@ struct options {
     bool json = false;                   // sim --json
     bool autoplay = false;               // sim --auto: automatic play switched on in farm dungeons
     bool revive = false;                 // sim --revive: a dead hero is revived with diamonds while it can be
+    bool cost = false;                   // sim --cost: wall time per simulated second by thirds, beside bare physics
     std::string out;                     // shot --out FILE.png
     std::string scene = "lobby";         // --scene NAME: the scene the run starts in (play: "splash")
     bool scene_given = false;            // --scene was given

@@ -86,7 +86,8 @@ public:
     // grade in the same part; stops at too few copies, or before paying when the tables have no such item.
     void OnBtCombine(int n);
 
-    // The texts check() writes, for the shown item (also what the benchmark measures).
+    // The changes against what is worn in the shown equipment's part, as check() writes them: empty for
+    // food and for the worn item itself.
     std::string compareText() const;
 
 private:

@@ -3,6 +3,8 @@
 // that pays and grants in one transaction or not at all.
 #include <gtest/gtest.h>
 
+#include "game/game_classes.h"
+
 #include <map>
 
 #include "engine/core/random.h"
@@ -23,6 +25,7 @@ protected:
     kolva_test::temp_dir dir;
     std::unique_ptr<engine::stores> stores;
     void SetUp() override {
+        kolva::register_game_classes(); // the tables name their record classes
         stores = std::make_unique<engine::stores>(dir.path());
         kolva::storage::attach(stores.get());
         DataBase::defSetup(content()); // fresh records: counts from the tables
