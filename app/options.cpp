@@ -21,6 +21,10 @@ commands:
                          percentile frame times in ms (input, update, draw and present of each frame),
                          then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --open PATH        open a screen by its path 0.8 s into play (as shot does)
+      --press PATH       then press the button at that screen path, one press every 0.8 s once it can
+                         be pressed; repeatable (for watching and measuring a screen's animation; such
+                         a run is not recorded as a replay)
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
@@ -187,9 +191,9 @@ options parse_options(const std::vector<std::string>& args) {
             o.map = parse_map(value());
         } else if (a == "--floor" && have_command && o.cmd != command::check_content) {
             o.floor = parse_floor(value());
-        } else if (a == "--open" && have_command && o.cmd == command::shot) {
+        } else if (a == "--open" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.open = value();
-        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+        } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.press.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
@@ -250,6 +254,8 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
     if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
         throw usage_error("--record and --replay do not go together");
+    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) && (!o.record.empty() || !o.replay_file.empty()))
+        throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     // The intro opens play, unless play starts on another map (a check) or in a scene of its own choosing.

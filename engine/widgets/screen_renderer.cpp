@@ -118,6 +118,8 @@ void screen_renderer::draw(scene& s) {
 
 namespace {
 bool covers(const game_object& o, const layout_frame& frame, const rect& box) {
+    // A subtree faded by a group shows what lies beneath it.
+    if (const auto* group = o.get_component<canvas_group>(); group && group->enabled() && group->alpha < 1) return false;
     if (const auto* img = o.get_component<image>();
         img && img->enabled() && img->sprite.empty() && img->fill == fill_method::none && img->color.a >= 1) {
         const rect r = frame.screen();

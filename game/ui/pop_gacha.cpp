@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_layout.h"
 #include "engine/widgets/text_element.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/util.h"
@@ -25,6 +26,7 @@ const engine::class_desc& pop_gacha::static_desc() {
                               .reference("box_item", &pop_gacha::box_item)
                               .reference("box_ef", &pop_gacha::box_ef)
                               .reference("tx_hint", &pop_gacha::tx_hint)
+                              .field("rowWidth", &pop_gacha::rowWidth)
                               .op("OnScreenClick", &pop_gacha::OnScreenClick)
                               .op("ani", &pop_gacha::ani)
                               .op("skip", &pop_gacha::skip)
@@ -84,13 +86,14 @@ bool pop_gacha::openWithFood(const std::string& chestSprite, DataBase::en_priceT
 }
 
 bool pop_gacha::open(const std::string& chestSprite, const std::vector<gacha_chest>& chests, int priceDia) {
-    // A new purchase replaces whatever is on screen.
-    stopReveal();
+    // A purchase that fails leaves whatever is on screen as it was.
     if (!gacha::grant(chests, priceDia, chestCode)) {
         if (pop_message::instance)
             pop_message::instance->open(localStr::getStr(DataBase::dia() < priceDia ? "msg_noDia" : "msg_saveFail"));
         return false;
     }
+    // A new purchase replaces whatever is on screen.
+    stopReveal();
     if (engine::image* img = img_chest.get()) img->sprite = chestSprite;
     ar_def.clear();
     ar_count.clear();
@@ -122,6 +125,17 @@ void pop_gacha::open(int chestNum) {
     if (defs.size() > ar_ui_item.size())
         engine::log_warning("gacha: a chest of " + std::to_string(defs.size()) + " items has only " +
                             std::to_string(ar_ui_item.size()) + " slots; the rest are granted but not shown");
+    // The chest's slots stand in one centred row, narrower when there are many.
+    const std::size_t shown = std::min(defs.size(), ar_ui_item.size());
+    for (std::size_t j = 0; j < shown; ++j) {
+        ui_item* item = ar_ui_item[j].get();
+        auto* layout = item ? item->object().get_component<engine::rect_layout>() : nullptr;
+        if (!layout) continue;
+        if (slotSize_ <= 0) slotSize_ = layout->size().x;
+        const float size = std::min(slotSize_, rowWidth / static_cast<float>(shown) - 16);
+        layout->set_size({size, size});
+        layout->anchored_position = {(static_cast<float>(j) - static_cast<float>(shown - 1) * 0.5f) * (size + 16), 0};
+    }
     for (std::size_t j = 0; j < ar_ui_item.size(); ++j) {
         ui_item* item = ar_ui_item[j].get();
         if (!item) continue;

@@ -53,6 +53,7 @@ public:
     std::vector<bool> ar_logged;                                   // per chest, whether it has been logged
     int currentChestNum = 0;
     std::string chestCode; // the localisation code naming the chest in the pull history
+    float rowWidth = 680;  // the width the shown slots share, in one row about box_item's centre
 
     ~pop_gacha() override;
     // instance = this; the slots and effects collected; pop hidden.
@@ -83,6 +84,7 @@ private:
     void logChest(int n);   // its items' log lines, once
     void setState(en_state s);
     engine::routine_id aniRoutine_ = 0;
+    float slotSize_ = 0; // a slot's size in the layout, the most it is drawn at
 };
 
 } // namespace kolva

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/widgets/rect_layout.h"
 #include "engine/widgets/text_element.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
@@ -23,6 +24,14 @@ const engine::class_desc& pop_gachaHistory::static_desc() {
 
 void pop_gachaHistory::on_create() { close(); }
 
+void pop_gachaHistory::on_update() {
+    const engine::game_object* p = pop.get();
+    engine::text_element* t = tx.get();
+    if (!p || !p->active_self() || !t) return;
+    if (auto* layout = t->object().get_component<engine::rect_layout>())
+        layout->set_height(t->preferred_height() + 24);
+}
+
 std::string pop_gachaHistory::listText() {
     const auto entries = gacha_history::read();
     if (entries.empty()) return localStr::getStr("gacha_historyEmpty");
@@ -37,8 +46,9 @@ std::string pop_gachaHistory::listText() {
         for (const auto& f : DataBase::ar_food)
             if (f->defName == it->defName) item = f->labelWithGrade();
         const int grade = std::clamp(it->grade, 1, DataBase::gradeCount);
-        text += std::string(when) + "  " + localStr::getStr(it->chest) + "  " + util::gradeColorCode(grade) + item +
-                "</color>\n";
+        // Two lines a draw: when and from which chest, dimmed; then the item in its grade colour.
+        text += "<color=#FFFFFF99>" + std::string(when) + "  " + localStr::getStr(it->chest) + "</color>\n" +
+                util::gradeColorCode(grade) + item + "</color>\n";
     }
     return text;
 }

@@ -93,7 +93,11 @@ TEST_F(ScreenPixels, GroupOpacityFadesAWholeSubtree) {
     EXPECT_GT(brightest, 100); // the text shows, at most half as bright as white
     EXPECT_LE(brightest, 132);
 
+    // A faded subtree does not hide what lies beneath it, however much of the screen it spans.
+    EXPECT_FALSE(engine::screens_cover_view(s));
     auto* group = root.find("slot")->get_component<engine::canvas_group>();
+    group->alpha = 1;
+    EXPECT_TRUE(engine::screens_cover_view(s));
     group->alpha = 0;
     draw();
     EXPECT_EQ(out.pixel(200, 200), black);

@@ -3,8 +3,6 @@
 // that pays and grants in one transaction or not at all.
 #include <gtest/gtest.h>
 
-#include "game/game_classes.h"
-
 #include <map>
 
 #include "engine/core/random.h"
@@ -25,10 +23,9 @@ protected:
     kolva_test::temp_dir dir;
     std::unique_ptr<engine::stores> stores;
     void SetUp() override {
-        kolva::register_game_classes(); // the tables name their record classes
+        shipped_defs::SetUp(); // the classes and fresh records: counts from the tables
         stores = std::make_unique<engine::stores>(dir.path());
         kolva::storage::attach(stores.get());
-        DataBase::defSetup(content()); // fresh records: counts from the tables
         engine::shared_random().reseed(12345);
     }
     void TearDown() override { kolva::storage::detach(); }

@@ -3,6 +3,7 @@
 // what the player is told when something goes wrong.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include "game/data/DataBase.h"
 #include "game/data/storage.h"
 #include "game/local/localStr.h"
+#include "game/services/offline_store.h"
 #include "game/services/purchase_ledger.h"
 #include "game/services/purchase_manager.h"
 #include "game/services/sandbox_store.h"
@@ -342,6 +344,54 @@ TEST(purchase, a_second_manager_destroys_itself_and_the_first_survives_scene_loa
     EXPECT_EQ(purchase_manager::instance, w.pm);
     EXPECT_EQ(w.s->find("purchase2"), nullptr);
     EXPECT_TRUE(w.pm->object().survives_scene_load());
+}
+
+} // namespace
+
+namespace {
+
+// A store that never answers cannot leave the screen covered: the overlay goes after its time-out (the box
+// still waits for the player's answer).
+TEST(purchase, the_loading_overlay_goes_by_itself_after_its_time_out) {
+    store_world w;
+    w.ready();
+    w.pm->purchase("dia1", true);
+    ASSERT_TRUE(w.loading->active_self());
+    w.run(195); // 19.5 s
+    EXPECT_TRUE(w.loading->active_self());
+    kolva_test::log_capture lines;
+    w.run(6);
+    EXPECT_FALSE(w.loading->active_self());
+    EXPECT_TRUE(lines.contains("the overlay is taken away"));
+    EXPECT_TRUE(w.confirm->active_self());
+}
+
+} // namespace
+
+namespace {
+
+// The offline store is never ready: prices read loading, buying does nothing, restoring fails aloud.
+TEST(purchase, the_offline_store_never_sells_and_its_restore_fails) {
+    store_world w;
+    w.pm->useService(std::make_unique<kolva::offline_store>());
+    w.run(10);
+    EXPECT_EQ(w.pm->getLocalPrice("dia1", true), "l");
+    w.pm->purchase("dia1", true);
+    EXPECT_FALSE(w.loading->active_self());
+    w.pm->restorePurchases();
+    w.run();
+    EXPECT_EQ(w.shownMessage(), "Fail\nRestore Fail");
+    EXPECT_EQ(kolva::DataBase::dia(), 0);
+}
+
+// A grant near the top of what a balance holds stops there instead of wrapping round.
+TEST(purchase, diamonds_granted_near_the_ceiling_are_clamped) {
+    store_world w;
+    w.ready();
+    kolva::DataBase::dia(INT_MAX - 100);
+    w.pm->purchase("dia2", true);
+    kolva::pop_storeConfirm::instance->OnBuy();
+    EXPECT_EQ(kolva::DataBase::dia(), INT_MAX);
 }
 
 } // namespace

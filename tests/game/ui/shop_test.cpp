@@ -55,11 +55,6 @@ struct shop : ::testing::Test {
     kolva::ui_log* log = nullptr;
     engine::game_object* message = nullptr;
 
-    static void SetUpTestSuite() {
-        kolva::register_game_classes();
-        DataBase::defSetup(shipped());
-    }
-
     void SetUp() override {
         kolva::localStr::setTable({{"ok", "OK"},
                                    {"msg_noDia", "Not enough diamonds."},
@@ -73,6 +68,7 @@ struct shop : ::testing::Test {
                                    {"loading", "Loading"},
                                    {"owned", "Owned"},
                                    {"noads", "No ads"}});
+        kolva::register_game_classes();
         stores = std::make_unique<engine::stores>(dir.path());
         kolva::storage::attach(stores.get());
         DataBase::defSetup(shipped());
