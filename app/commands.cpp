@@ -37,8 +37,10 @@
 #include "game/flow/game.h"
 #include "game/flow/playerControl.h"
 #include "game/flow/run_stats.h"
+#include "game/flow/splash_main.h"
 #include "game/game_classes.h"
 #include "engine/widgets/selectable.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 
@@ -234,9 +236,11 @@ private:
 namespace {
 
 // The recording's header once the run's seed and the window's size are known.
-replay recorded_header(const replay_recorder& rec, std::uint64_t seed, engine::vec2i window_size) {
+replay recorded_header(const replay_recorder& rec, std::uint64_t seed, engine::vec2i window_size,
+                       std::int64_t wall_start) {
     replay header = rec.header();
     header.seed = seed;
+    header.wall_start = wall_start;
     header.window_size = window_size;
     return header;
 }
@@ -277,8 +281,9 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
         stop_on_signals::check();
+        run.advance_wall_clock(sim_frame_dt);
         const auto frame_start = std::chrono::steady_clock::now();
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
         engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
         if (cost) cost->frame_done(run.world(), i, seconds_since(frame_start));
         // A headless run whose progress the save file did not take has failed: it stops with the reason.
@@ -356,6 +361,9 @@ int run_play(const options& o, const char* argv0) {
         header.floor = o.floor;
         header.autoplay = o.autoplay;
         header.window_size = view_size;
+        header.scene = o.scene;
+        header.ads = o.ads;
+        header.ad_fail_loads = o.ad_fail_loads;
         header.save = snapshot_stores(s);
         // A run steered by --open and --press would not play again from its window events alone.
         if (o.open.empty() && o.press.empty()) recording.emplace(header);
@@ -386,7 +394,7 @@ int run_play(const options& o, const char* argv0) {
     engine::game_clock& clock = run.world().clock();
 
     // The seed is known once the run exists; the window's size is the one the input starts with.
-    if (recording) recording = replay_recorder(recorded_header(*recording, run.seed(), window.size()));
+    if (recording) recording = replay_recorder(recorded_header(*recording, run.seed(), window.size(), run.wall_start()));
     start_window_run(run, po, playback ? playback->window_size : window.size());
 
     const auto started = std::chrono::steady_clock::now();
@@ -525,11 +533,26 @@ int run_sim(const options& o, const char* argv0) {
     return 0;
 }
 
+namespace {
+// Runs frames until the sandbox has an ad of the kind loaded (at most 10 s), then puts it on screen.
+void show_test_ad(game_run& run, ad_kind kind) {
+    ads_manager* ads = ads_manager::instance;
+    if (!ads || !ads->provider()) throw std::runtime_error("--show-ad: the game has no ad manager");
+    for (int i = 0; i < 600 && !ads->provider()->isReady(kind); ++i)
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+    if (!ads->provider()->isReady(kind))
+        throw std::runtime_error("--show-ad: no test ad loaded in 10 s (is --ad-fail-loads on?)");
+    ads->provider()->show(kind);
+}
+} // namespace
+
 int run_shot(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     const stop_on_signals stopping;
     game_run run(o, argv0, true);
-    run.start_play(o);
+    // The intro is shot as it plays; every other scene starts the game first.
+    const bool intro = run.world().find_component<splash_main>() != nullptr;
+    if (!intro) run.start_play(o);
     if (!o.open.empty()) {
         // Screens open through the screen manager; a path it does not know is no shot of that screen.
         if (!game::instance || !ui_manager::getGbj(o.open))
@@ -539,7 +562,7 @@ int run_shot(const options& o, const char* argv0) {
     // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
     // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.
     for (const std::string& path : o.press) {
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
         engine::game_object* target = ui_manager::getGbj(path);
         engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
         if (!widget) {
@@ -560,11 +583,12 @@ int run_shot(const options& o, const char* argv0) {
     }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
+    if (!o.show_ad.empty()) show_test_ad(run, o.show_ad == "rewarded" ? ad_kind::rewarded : ad_kind::interstitial);
     const long frames = std::max(1L, frames_for(o.seconds));
     for (long i = 0; i < frames; ++i) {
         stop_on_signals::check();
         const bool last = i + 1 == frames;
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()),
                               last ? &view : nullptr);
         engine::audio_system::current().advance(sim_frame_dt);
     }

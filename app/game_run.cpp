@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
+#include "game/services/service_settings.h"
 #include "game/flow/heroCam.h"
 #include "game/util/verse.h"
 
@@ -70,14 +72,21 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
                    const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
+    wall_start_ = o.wall_start ? o.wall_start : engine::system_wall_clock().now();
+    wall_clock_.set(wall_start_);
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
                                            : std::filesystem::path(o.content_dir);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
+    // The services' keys and ids are checked before anything starts; the run's own choices win over the file.
+    ad_settings::providerOverride = o.ads;
+    offerwall_settings::providerOverride = o.ads;
+    ad_settings::failLoadsOverride = o.ad_fail_loads ? std::optional<bool>(true) : std::nullopt;
     // Checked before the run is seeded: building every template for the check may draw random numbers.
     refuse_bad_content(*content_);
+    check_service_settings(*content_);
 
     engine::shared_random().reseed(seed_);
     // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
@@ -110,12 +119,14 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     if (o.cmd != command::play && o.map != "lobby" && !content_->exists("map/" + o.map, ".json"))
         throw engine::content_error("map/" + o.map + ".json", 0, "no such map template (--map " + o.map + ")");
 
+    previous_wall_clock_ = engine::wall_clock::attach(&wall_clock_);
     try {
         scene_ = std::make_unique<engine::scene>(content_.get());
         scene_->load_scene_now(o.scene);
     } catch (...) {
         // The destructor does not run for a run that never started: let go of the stores here.
         scene_.reset();
+        engine::wall_clock::attach(previous_wall_clock_);
         storage::detach();
         throw;
     }
@@ -132,8 +143,13 @@ void game_run::start_play(const options& o) {
         throw engine::content_error("map/" + o.map + ".json", 0, "no such map template");
 }
 
+void game_run::advance_wall_clock(double seconds) {
+    wall_clock_.advance(static_cast<engine::ticks>(std::llround(seconds * static_cast<double>(engine::ticks_per_second))));
+}
+
 game_run::~game_run() {
     scene_.reset();
+    engine::wall_clock::attach(previous_wall_clock_);
     storage::detach();
     stores_.reset();
     if (!scratch_dir_.empty()) {

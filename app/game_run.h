@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/device/wall_clock.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
@@ -28,6 +29,11 @@ public:
     const engine::content_library& content() const { return *content_; }
     engine::stores& stores() { return *stores_; }
     std::uint64_t seed() const { return seed_; }
+    // The wall clock the game reads during this run: it starts at the device's time (or the options'
+    // wall_start, for a replay) and moves on only by the real time of the frames run, so a replay that feeds
+    // the same frame times sees the same clock.
+    engine::ticks wall_start() const { return wall_start_; }
+    void advance_wall_clock(double seconds);
     // Runs frames until the game scene has its controller and the player's hero (the start scene hands over
     // within a frame), then moves to the map of the options unless that is floor 1 of the lobby, where the
     // game starts anyway. Throws engine::content_error for a map without a template.
@@ -38,6 +44,9 @@ public:
 
 private:
     std::uint64_t seed_;
+    engine::ticks wall_start_ = 0;
+    engine::fake_wall_clock wall_clock_;
+    const engine::wall_clock* previous_wall_clock_ = nullptr;
     std::filesystem::path scratch_dir_;
     std::unique_ptr<engine::content_library> content_;
     std::unique_ptr<engine::stores> stores_;

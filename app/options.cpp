@@ -28,6 +28,8 @@ commands:
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
+      --no-splash        start in the town, past the intro (play starts on the intro, which a key or
+                         a click skips)
       --record FILE      write the run's replay to FILE (every run in the window is recorded anyway,
                          into the replays folder of the data directory, which keeps the last 20)
       --replay FILE      show a recorded run instead of playing: keys 1, 2 and 4 set the speed, the
@@ -60,6 +62,8 @@ commands:
       --map CODE         the map to show (default lobby)
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
+      --show-ad KIND     a sandbox test ad on screen: interstitial or rewarded (with --ads sandbox,
+                         which it implies); --seconds counts from when it shows
       --press PATH       after --open, press the button (or tap the item slot) at that screen path
                          ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
                          given, one frame apart, so a shot can show what only a tap opens; a button
@@ -75,7 +79,8 @@ commands:
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
                        slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
                        key or a refused value is a usage error (exit status 2)
-  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
+  replay FILE          play a recorded run headless, as fast as the machine allows, from the save,
+                       the scene (the intro or the town), the ad services and the wall-clock time it
                        started with, and print the summary of sim; exit 1 when the final state differs
                        from the recorded one, or when the file is damaged or cut short
       --json             print the summary as sim --json does
@@ -90,7 +95,12 @@ options:
   --data-dir DIR       where saved progress lives (default: $XDG_DATA_HOME/kolva or ~/.local/share/kolva);
                        sim and shot use a fresh temporary folder unless this is given
   --seed N             the run's random seed (play: from the clock, logged; sim and shot: 1)
-  --scene NAME         the scene to start in (default: lobby, which loads the game)
+  --scene NAME         the scene to start in (play: splash, the intro, which loads lobby; sim and
+                       shot: lobby, which loads the game)
+  --ads PROVIDER       the ad and offerwall services: sandbox (test ads drawn by the game) or offline
+                       (nothing ever loads). play: as content/settings says (sandbox); sim and shot:
+                       offline, since nobody would close an ad there
+  --ad-fail-loads      every sandbox ad load fails, so the retries after 2, 4, 8 ... s can be watched
   --help               this text
 
 exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage error
@@ -172,6 +182,19 @@ options parse_options(const std::vector<std::string>& args) {
             o.seed = parse_seed(value());
         } else if (a == "--scene") {
             o.scene = value();
+            o.scene_given = true;
+        } else if (a == "--ads") {
+            o.ads = value();
+            if (o.ads != "sandbox" && o.ads != "offline")
+                throw usage_error("--ads takes sandbox or offline, not \"" + o.ads + "\"");
+        } else if (a == "--ad-fail-loads") {
+            o.ad_fail_loads = true;
+        } else if (a == "--no-splash" && have_command && o.cmd == command::play) {
+            o.no_splash = true;
+        } else if (a == "--show-ad" && have_command && o.cmd == command::shot) {
+            o.show_ad = value();
+            if (o.show_ad != "interstitial" && o.show_ad != "rewarded")
+                throw usage_error("--show-ad takes interstitial or rewarded, not \"" + o.show_ad + "\"");
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
         } else if (a == "--map" && have_command && o.cmd != command::check_content) {
@@ -247,6 +270,12 @@ options parse_options(const std::vector<std::string>& args) {
         throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
+    // The intro opens play, unless play starts on another map (a check) or in a scene of its own choosing.
+    if (o.cmd == command::play && !o.scene_given && !o.no_splash && o.map == "lobby" && o.floor == 1)
+        o.scene = "splash";
+    // A replay takes the services of the run it plays (its header says which).
+    if (o.ads.empty() && o.cmd != command::play && o.cmd != command::replay)
+        o.ads = o.show_ad.empty() ? "offline" : "sandbox";
     return o;
 }
 

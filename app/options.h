@@ -22,7 +22,13 @@ struct options {
     int dia = -1;                        // sim --dia N: diamonds held when play starts (< 0: the save's own)
     bool cost = false;                   // sim --cost: wall time per simulated second by thirds, beside bare physics
     std::string out;                     // shot --out FILE.png
-    std::string scene = "lobby";         // --scene NAME: the scene the run starts in
+    std::string scene = "lobby";         // --scene NAME: the scene the run starts in (play: "splash")
+    bool scene_given = false;            // --scene was given
+    bool no_splash = false;              // play --no-splash: start in "lobby", past the intro
+    std::string ads;                     // --ads PROVIDER: sandbox or offline (play: the settings'; sim, shot: offline)
+    bool ad_fail_loads = false;          // --ad-fail-loads: every sandbox ad load fails (to watch the retries)
+    std::string show_ad;                 // shot --show-ad KIND: a sandbox test ad (interstitial, rewarded) on screen
+    std::int64_t wall_start = 0;         // the run's wall clock at its start (UTC ticks; 0: the device's now)
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot

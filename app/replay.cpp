@@ -355,6 +355,10 @@ replay_recorder::replay_recorder(const replay& r) {
     w.u8(r.autoplay);
     w.svar(r.window_size.x);
     w.svar(r.window_size.y);
+    w.text(r.scene);
+    w.text(r.ads);
+    w.u8(r.ad_fail_loads);
+    w.svar(r.wall_start);
     w.var(r.save.size());
     for (const auto& v : r.save) write_value(w, v);
     header_ = std::move(w.bytes());
@@ -397,7 +401,7 @@ replay decode_replay(const std::string& bytes, const std::string& where) {
     reader r(std::string_view(bytes).substr(0, body), where);
     for (std::size_t i = 0; i < sizeof magic; ++i) r.u8();
     const std::uint64_t format = r.var();
-    if (format != replay::format)
+    if (format != replay::format && format != 1)
         throw replay_error(where + ": a replay of format " + std::to_string(format) + ", this game reads format " +
                            std::to_string(replay::format));
     if (!sum_ok) throw replay_error(where + ": the checksum does not match (the replay is truncated or damaged)");
@@ -410,6 +414,12 @@ replay decode_replay(const std::string& bytes, const std::string& where) {
     out.autoplay = r.u8() != 0;
     out.window_size.x = static_cast<int>(r.svar());
     out.window_size.y = static_cast<int>(r.svar());
+    if (format >= 2) {
+        out.scene = r.text();
+        out.ads = r.text();
+        out.ad_fail_loads = r.u8() != 0;
+        out.wall_start = r.svar();
+    }
     for (std::uint64_t n = r.count(); n > 0; --n) out.save.push_back(read_value(r));
     const std::uint64_t frames = r.count();
     out.frames.reserve(frames);

@@ -8,7 +8,8 @@
 // screens all follow from the events. Frame times are whole microseconds, in the window as in the replay.
 //
 // The file ("*.kolvarep"): the magic "KOLVARPL", a format number, a header (version, content hash, seed, map,
-// floor, automatic play, window size, the save's and the preferences' values), the frames, and a trailer with
+// floor, automatic play, window size, start scene, ad services, wall-clock start, the save's and the
+// preferences' values), the frames, and a trailer with
 // the frame count, the final state hash and a checksum over all that comes before it. Numbers are
 // little-endian, counts and whole numbers LEB128 (signed ones zig-zagged). A file that is cut short or
 // damaged is refused with what is wrong and where.
@@ -48,7 +49,9 @@ struct replay_frame {
 };
 
 struct replay {
-    static constexpr std::uint32_t format = 1;
+    // Format 2 adds the start scene, the ad services and the wall clock's start; format 1 files (before
+    // the intro and the ads) read as starting in the town with the services of the settings.
+    static constexpr std::uint32_t format = 2;
 
     std::string version;            // the game's version that recorded it
     std::uint64_t content_hash = 0; // content_hash() of the content it was recorded on
@@ -57,6 +60,10 @@ struct replay {
     int floor = 1;
     bool autoplay = false;
     engine::vec2i window_size{540, 960};
+    std::string scene = "lobby";    // the scene the run started in ("splash": the intro first)
+    std::string ads;                // --ads of the run ("": the settings')
+    bool ad_fail_loads = false;     // --ad-fail-loads of the run
+    std::int64_t wall_start = 0;    // the run's wall clock at its start, UTC ticks (0: unknown)
     std::vector<replay_value> save; // the stores as they were before the run started
     std::vector<replay_frame> frames;
     std::string final_hash; // the state hash after the last frame

@@ -61,6 +61,11 @@ options options_of(const replay& r, const options& o) {
     po.map = r.map;
     po.floor = r.floor;
     po.autoplay = r.autoplay;
+    po.scene = r.scene;
+    po.scene_given = true;
+    po.ads = r.ads;
+    po.ad_fail_loads = r.ad_fail_loads;
+    po.wall_start = r.wall_start;
     po.data_dir.clear();
     return po;
 }
@@ -79,6 +84,7 @@ void play_frame(game_run& run, engine::focus_pause& pause, const replay_frame& f
     // the back key).
     run.world().input().push(f.events);
     pause.before_frame(clock);
+    run.advance_wall_clock(f.elapsed_us / 1e6);
     try {
         run.world().advance(f.elapsed_us / 1e6, hooks);
     } catch (const engine::store_write_error& e) {

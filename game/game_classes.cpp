@@ -29,6 +29,7 @@ void register_game_classes() {
     register_ui_classes();
     register_shop_classes();
     register_service_classes();
+    register_platform_classes();
 }
 
 } // namespace kolva

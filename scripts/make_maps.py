@@ -624,14 +624,23 @@ def lobby_map():
         ],
         "children": [label("dungeon", y=1.8)],
     })
-    # Places kept for the rewarded-ad stands; nothing runs on them yet.
-    for name, at, color in [("adReward_equip", (-4, -7), "#FFD21FFF"), ("adReward_food", (4, -7), "#FF8A3DFF")]:
+    # The free-chest stands: touching one plays a rewarded ad that opens a chest, five times a day each; the
+    # caption shows the uses left or the time to the daily refill.
+    for name, at, color, kind in [("adReward_equip", (-4, -7), "#FFD21FFF", "equip"),
+                                  ("adReward_food", (4, -7), "#FF8A3DFF", "food")]:
         stand = look([rect((0, 0), (1.4, 1.0), color, outline="#5A3A20FF", width=0.08),
                       rect((0, 0.2), (1.6, 0.35), "#F4F0E0FF", outline="#5A3A20FF", width=0.05),
                       circle((0, -0.15), 0.22, "#FFFFFFC0")], shadow=True)
-        children.append({"name": name, "tag": "adReward", "position": [at[0], at[1], 0],
-                         "note": {"about": "a rewarded-ad stand"}, "components": [stand],
-                         "children": [label(name, y=1.2, size=0.4)]})
+        reward = {"type": "item_adReward", "chestType": kind, "tx": name + "/label", "title": name, "saveCode": name,
+                  "maxCount": 5}
+        if kind == "equip":
+            reward["ar_equipPart"] = ["weapon", "head", "body", "hand"]
+        children.append({"name": name, "tag": "item", "layer": "portal", "position": [at[0], at[1], 0],
+                         "note": {"about": "a free-chest stand"},
+                         "components": [stand, reward,
+                                        {"type": "circle_collider", "radius": 0.9, "is_trigger": True,
+                                         "mask": ["hero"]}],
+                         "children": [label(None, y=1.25, size=0.3)]})
     children.append(chick_node())
     dungeon = {
         "dungeonType": "lobby",

@@ -863,6 +863,29 @@ void chest(canvas& c) {
     c.sparkle({20, 30}, 5);
 }
 
+// The options screen's switches: a note for the music and a speaker for the sound, bright with their waves
+// when on, grey and struck through when off.
+void option_switch(canvas& c, bool music, bool on) {
+    const col base = on ? hex(0x3fa34d) : hex(0x5a6478);
+    c.piece(circle({64, 64}, 56), base, 8, 5);
+    const col mark = on ? white : hex(0xb9c0cc);
+    if (music) {
+        c.piece(unite({ellipse({46, 88}, 13, 10), ellipse({86, 80}, 13, 10), box({57, 58}, {3.5f, 30}, 0),
+                       box({97, 50}, {3.5f, 30}, 0), poly({{54, 28}, {100, 20}, {100, 34}, {54, 42}})}),
+                mark, 4, 3);
+    } else {
+        c.piece(unite({box({38, 64}, {12, 15}, 3), poly({{46, 50}, {72, 30}, {72, 98}, {46, 78}})}), mark, 4, 3);
+        if (on) {
+            c.fill(intersect(ring({74, 64}, 18, 6), half_plane({80, 64}, {-1, 0})), mark);
+            c.fill(intersect(ring({74, 64}, 32, 6), half_plane({84, 64}, {-1, 0})), mark);
+        }
+    }
+    if (!on) {
+        c.fill(capsule({30, 30}, {98, 98}, 7), outline_col);
+        c.fill(capsule({30, 30}, {98, 98}, 4), hex(0xf05a4a));
+    }
+}
+
 // A shop chest: the chest in its own wood and bands, a gem on the lock and the emblem of what it holds on
 // the lid (0 hammer, 1 helmet, 2 armour, 3 glove, 4 boot, 5 ring, 6 apple).
 void part_chest(canvas& c, col wood_c, col band, col gem_c, int emblem) {
@@ -1021,6 +1044,11 @@ std::vector<icon> every_icon() {
     for (int g = 1; g <= 4; ++g)
         all.push_back({"sprite/gradeFrame/" + std::to_string(g), 128, [g](canvas& c) { grade_frame(c, g); }});
     all.push_back({"sprite/chest/chest", 128, chest});
+    for (const bool on : {false, true}) {
+        const std::string state = on ? "on" : "off";
+        all.push_back({"sprite/option/bgm_" + state, 128, [on](canvas& c) { option_switch(c, true, on); }});
+        all.push_back({"sprite/option/sound_" + state, 128, [on](canvas& c) { option_switch(c, false, on); }});
+    }
     struct chest_look {
         const char* name;
         std::uint32_t wood, band, gem;

@@ -207,6 +207,12 @@ bool input_state::held(std::string_view k) const {
     const key_record* r = key(k);
     return r && r->held;
 }
+bool input_state::any_went_down() const {
+    for (const auto& [name, k] : keys_)
+        if (k.down) return true;
+    return false;
+}
+
 bool input_state::went_down(std::string_view k) const {
     const key_record* r = key(k);
     return r && r->down;

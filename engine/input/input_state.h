@@ -107,6 +107,8 @@ public:
     bool went_down(std::string_view key) const;
     bool went_up(std::string_view key) const;
     bool any_held(std::initializer_list<std::string_view> keys) const;
+    // Some key went down this frame.
+    bool any_went_down() const;
     float axis(input_axis a) const;
     vec2 axes() const { return {axis(input_axis::horizontal), axis(input_axis::vertical)}; }
     // The device's back key went down this frame: Android's "AC Back", the pad's B, or the keys of the

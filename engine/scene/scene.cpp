@@ -134,7 +134,7 @@ template <class F> void scene::for_each_started(const std::vector<component*>& l
 }
 
 void scene::advance(double real_seconds, frame_hooks* hooks) {
-    run_frame(driver_.advance(real_seconds, clock_.time_scale), hooks);
+    run_frame(driver_.advance(real_seconds, clock_.scale()), hooks);
 }
 
 // The one order of a frame.
@@ -142,7 +142,7 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     ++clock_.frame;
     clock_.real_delta = plan.frame_dt;
     clock_.real_time += plan.frame_dt;
-    clock_.delta = plan.frame_dt * std::max(0.0f, clock_.time_scale);
+    clock_.delta = plan.frame_dt * std::max(0.0f, clock_.scale());
     clock_.time += clock_.delta;
 
     // 1. Input: last frame's edges end, the events pushed since are taken, the touch sticks report.

@@ -32,6 +32,8 @@ public:
     virtual bool playing(voice_id voice) const = 0;
     // Scales every voice, 0..1.
     virtual void set_master_volume(float volume) = 0;
+    // Holds every voice where it is (true) or lets them go on (false); voices started while held wait too.
+    virtual void set_paused(bool /*paused*/) {}
 
     // ---- optional: a back-end without them plays every voice in the middle, at the clip's own pitch ----
     // Where the voice sounds between the speakers: -1 all left, 0 the middle, 1 all right.

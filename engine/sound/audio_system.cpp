@@ -131,6 +131,12 @@ void audio_system::stop(voice_id voice) {
 
 bool audio_system::playing(voice_id voice) const { return voice != no_voice && backend_->playing(voice); }
 
+void audio_system::hold(bool on) {
+    const bool was = holds_ > 0;
+    holds_ = on ? holds_ + 1 : (holds_ > 0 ? holds_ - 1 : 0);
+    if ((holds_ > 0) != was) backend_->set_paused(holds_ > 0);
+}
+
 void audio_system::set_master_volume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->set_master_volume(master_);

@@ -59,6 +59,10 @@ public:
     // (headless runs call it each frame); a device ignores it.
     void advance(double seconds) { backend_->advance(seconds); }
 
+    // Holds the sound while an ad covers the game: every hold pauses all voices until the last is let go.
+    void hold(bool on);
+    bool held() const { return holds_ > 0; }
+
     float master_volume() const { return master_; }
     void set_master_volume(float volume);
     // Output groups are made by naming them; 1 unless set.
@@ -80,6 +84,7 @@ private:
     std::map<std::string, float, std::less<>> groups_;
     std::vector<live_voice> voices_;
     float master_ = 1;
+    int holds_ = 0;
     std::uint64_t serial_;
 };
 

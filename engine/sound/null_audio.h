@@ -25,6 +25,8 @@ public:
     void stop(voice_id voice) override;
     bool playing(voice_id voice) const override;
     void set_master_volume(float volume) override { master_ = volume; }
+    void set_paused(bool p) override { paused = p; }
+    bool paused = false;
     void set_pan(voice_id voice, float pan) override;
     clip_id pitched(clip_id clip, float pitch) override;
     void unload(clip_id clip) override;

@@ -98,6 +98,11 @@ bool sdl_audio::playing(voice_id voice) const {
     return c >= 0 && Mix_Playing(c) != 0;
 }
 
+void sdl_audio::set_paused(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void sdl_audio::set_pan(voice_id voice, float pan) {
     const int c = channel_of(voice);
     if (c < 0 || !Mix_Playing(c)) return;

@@ -28,6 +28,7 @@ public:
     void stop(voice_id voice) override;
     bool playing(voice_id voice) const override;
     void set_master_volume(float volume) override;
+    void set_paused(bool paused) override;
     void set_pan(voice_id voice, float pan) override;
     clip_id pitched(clip_id clip, float pitch) override;
     void unload(clip_id clip) override;

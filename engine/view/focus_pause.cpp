@@ -46,7 +46,7 @@ void pause_device_sound(bool paused) {
     if (std::strcmp(engine::audio_system::current().backend().name(), "sdl") != 0) return;
     if (paused)
         Mix_Pause(-1);
-    else
+    else if (!engine::audio_system::current().held()) // an ad still on screen keeps holding it
         Mix_Resume(-1);
 }
 

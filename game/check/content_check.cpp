@@ -22,6 +22,7 @@
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
 #include "game/ui/content_calls.h"
+#include "game/services/service_settings.h"
 
 namespace kolva {
 
@@ -458,6 +459,7 @@ void check_json(const content_library& content, std::vector<code_use>& uses, con
     };
     check("settings/layers.json", [&] { content.layers(); });
     check("settings/fonts.json", [&] { engine::load_font_settings(content.root()); });
+    check("settings/ads.json", [&] { kolva::check_service_settings(content); });
 
     engine::scene scratch(&content);
     // Trees are built under an inactive holder: every field is checked, no component wakes.

@@ -13,6 +13,7 @@
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
 #include "game/local/localStr.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_log.h"
 #include "game/util/verse.h"
@@ -185,7 +186,7 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
     if (lobby) {
         ui("close", "basic/gameOver");
         if (h) h->reset(true, true);
-        callByName("ads_manager", "showInterstitialAd");
+        if (ads_manager::instance) ads_manager::instance->showInterstitialAd();
     } else {
         reviveCount = 0;
     }
@@ -212,7 +213,14 @@ void game::gameOver() {
     ui("open", "basic/gameOver");
 }
 
-void game::showReviveAd() { callByName("ads_manager", "showRewardAd", std::string("revive")); }
+void game::showReviveAd() {
+    if (ads_manager::instance) {
+        ads_manager::instance->showRewardAd(&object(), "revive");
+        return;
+    }
+    engine::log_info("ads_manager: not in this scene (no revive by ad)");
+    if (pop_message::instance) pop_message::instance->open(localStr::getStr("cantAd"));
+}
 
 void game::tryReviveWithDia() {
     if (DataBase::dia() < reviveDiaPrice) {

@@ -5,8 +5,8 @@
 // screens; from then on it moves between maps, ends and revives runs, pays arena victories, asks before
 // leaving a map, and applies the hit-stop freeze when the player's hero lands a blow.
 //
-// The screens, the input controller and the ad manager are reached by name through the scene (the components
-// of the classes "ui_manager", "playerControl" and "ads_manager"); a call whose receiver is absent is logged.
+// The screens and the input controller are reached by name through the scene (the components of the classes
+// "ui_manager" and "playerControl"); a call whose receiver is absent is logged. The ad manager is called typed.
 #include <string>
 #include <vector>
 
@@ -73,7 +73,7 @@ public:
     // ---- runs ----
     // Opens the game-over screen.
     void gameOver();
-    // A rewarded ad whose reward is "revive" on this object.
+    // A rewarded ad whose reward is "revive" on this object ("cantAd" without an ad manager).
     void showReviveAd();
     // Fewer than 50 diamonds: the message "msg_noDia"; otherwise 50 diamonds less (saved) and revive().
     void tryReviveWithDia();

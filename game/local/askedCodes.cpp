@@ -11,6 +11,13 @@ namespace {
 
 // Codes the screens, messages and descriptions ask for by name.
 constexpr const char* named_codes[] = {
+    "ad_endsIn",
+    "ad_ended",
+    "ad_rewardEarned",
+    "ad_rewardIn",
+    "ad_testBody",
+    "ad_testInterstitial",
+    "ad_testRewarded",
     "area",
     "arena_tut",
     "attackType",
@@ -27,6 +34,8 @@ constexpr const char* named_codes[] = {
     "gacha_historyEmpty",
     "immune",
     "killCount",
+    "offerwall_test",
+    "offerwall_testBody",
     "loading",
     "msg_arenaVictory",
     "msg_arenaVictoryReward",

@@ -33,7 +33,18 @@ TEST(options, good_command_lines) {
     EXPECT_EQ(o.open, "basic/gameOver");
     EXPECT_EQ(parse_options({"sim"}).map, "lobby");
     EXPECT_EQ(parse_options({"sim"}).floor, 1);
-    EXPECT_EQ(parse_options({"play"}).scene, "lobby");
+    // Play opens on the intro; past it with --no-splash, on another map or in a scene asked for; sim and shot
+    // start in the town with the ads offline unless asked.
+    EXPECT_EQ(parse_options({"play"}).scene, "splash");
+    EXPECT_EQ(parse_options({"play", "--no-splash"}).scene, "lobby");
+    EXPECT_EQ(parse_options({"play", "--map", "dungeon2"}).scene, "lobby");
+    EXPECT_EQ(parse_options({"--scene", "game", "play"}).scene, "game");
+    EXPECT_EQ(parse_options({"play"}).ads, "");
+    EXPECT_EQ(parse_options({"sim"}).scene, "lobby");
+    EXPECT_EQ(parse_options({"sim"}).ads, "offline");
+    EXPECT_EQ(parse_options({"shot", "--out", "a.png", "--show-ad", "rewarded"}).ads, "sandbox");
+    EXPECT_EQ(parse_options({"--ads", "sandbox", "sim"}).ads, "sandbox");
+    EXPECT_TRUE(parse_options({"--ad-fail-loads", "play"}).ad_fail_loads);
     o = parse_options({"play", "--map", "dungeon1", "--floor", "2", "--auto"});
     EXPECT_EQ(o.map, "dungeon1");
     EXPECT_EQ(o.floor, 2);
@@ -73,6 +84,9 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"shot"},                             // shot needs --out
         {"sim", "extra"},                     // stray argument
         {"sim", "--floor", "4"},              // no such floor
+        {"--ads", "admob", "play"},           // no such ad provider
+        {"sim", "--no-splash"},               // play's option
+        {"shot", "--out", "a.png", "--show-ad", "banner"}, // no such ad kind
         {"sim", "--floor", "0"},
         {"sim", "--map", "../scene/game"},    // a map code is a name, never a path
         {"sim", "--map", ""},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/wall_clock.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +83,10 @@ replay every_kind() {
     f.events.pad.push_back({engine::pad_event::kind::disconnected});
     r.frames.push_back(f);
     r.final_hash = "0123456789abcdef";
+    r.scene = "splash";
+    r.ads = "sandbox";
+    r.ad_fail_loads = true;
+    r.wall_start = 639338563707000345;
     return r;
 }
 
@@ -93,6 +99,10 @@ void expect_same(const replay& a, const replay& b) {
     EXPECT_EQ(a.autoplay, b.autoplay);
     EXPECT_EQ(a.window_size.x, b.window_size.x);
     EXPECT_EQ(a.window_size.y, b.window_size.y);
+    EXPECT_EQ(a.scene, b.scene);
+    EXPECT_EQ(a.ads, b.ads);
+    EXPECT_EQ(a.ad_fail_loads, b.ad_fail_loads);
+    EXPECT_EQ(a.wall_start, b.wall_start);
     ASSERT_EQ(a.save.size(), b.save.size());
     for (std::size_t i = 0; i < a.save.size(); ++i) {
         SCOPED_TRACE(a.save[i].key);
@@ -248,6 +258,54 @@ TEST(replay, a_run_replays_headless_to_its_recorded_state_from_its_own_save) {
     EXPECT_EQ(summary["state_hash"], recorded.final_hash);
     EXPECT_EQ(summary["gold"], 777); // the replay's own save, not a fresh one
     EXPECT_EQ(summary["map"], "dungeon1");
+}
+
+TEST(replay, a_run_from_the_intro_with_the_sandbox_services_replays_to_its_state) {
+    // Twelve seconds from the intro: the town, the ads loading, the offerwall's first placement shown over
+    // it (holding the game); the wall clock is the run's own, started where the header says.
+    options o = parse_options({"play", "--seed", "5"});
+    ASSERT_EQ(o.scene, "splash");
+    o.content_dir = KOLVA_CONTENT;
+    o.wall_start = engine::ticks_of_utc(2026, 12, 26, 12);
+    kolva_test::temp_dir data;
+    o.data_dir = data.path();
+    std::optional<replay_recorder> rec;
+    std::string bytes;
+    {
+        game_run run(o, nullptr, false, [&](engine::stores& s) {
+            s.data.set_int("startSettingStep", 2);
+            replay header;
+            header.version = game_version();
+            header.content_hash = content_hash(KOLVA_CONTENT);
+            header.seed = 5;
+            header.scene = o.scene;
+            header.wall_start = o.wall_start;
+            header.save = snapshot_stores(s);
+            rec.emplace(header);
+        });
+        start_window_run(run, o, {540, 960});
+        engine::focus_pause pause;
+        for (int i = 0; i < 720; ++i) {
+            const replay_frame f{16667, false, true, {}};
+            play_frame(run, pause, f, nullptr);
+            rec->add(f);
+        }
+        EXPECT_NE(run.world().find("testAd"), nullptr) << "the offerwall's placement is on screen";
+        EXPECT_EQ(run.world().scene_name(), "game");
+        bytes = rec->finish(run.state_hash());
+    } // the recorded run ends before the replay starts, as in two launches
+    kolva_test::temp_dir dir;
+    const fs::path file = fs::path(dir.path()) / "intro.kolvarep";
+    write_replay_bytes(file, bytes);
+    options ro = parse_options({"replay", file.string(), "--json"});
+    ro.content_dir = KOLVA_CONTENT;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run_replay(ro, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(nlohmann::json::parse(out)["state_hash"], decode_replay(bytes, "intro").final_hash);
 }
 
 TEST(replay, a_replay_of_other_content_or_version_is_refused_unless_forced) {
