@@ -189,6 +189,9 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
     const text_block& b = t.layout_for(r_, local_size, scale);
     if (b.lines.empty()) return;
     ++drawn_;
+    // A text too big for its box even at its smallest size is cut at the box, never drawn over its neighbours.
+    const bool clip = r.w > 0 && r.h > 0 && (b.width > r.w + 1 || b.height > r.h + 1);
+    if (clip) r_.set_clip(clips_.empty() ? r : intersect(clips_.back(), r));
     const bool outlined = t.outline_color.a > 0 && t.outline_width > 0;
     const float o = std::max(1.0f, std::round(t.outline_width * scale));
     const vec2 around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
@@ -212,6 +215,7 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
             }
         }
     }
+    if (clip) r_.set_clip(clips_.empty() ? std::nullopt : std::optional<rect>(clips_.back()));
 }
 
 void screen_renderer::draw_inline_sprite(const std::string& name, rect r, color tint) {
