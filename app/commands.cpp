@@ -14,6 +14,7 @@
 #include "app/focus_pause.h"
 #include "app/frame_stats.h"
 #include "app/game_run.h"
+#include "app/layout_check.h"
 #include "app/letterbox.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -223,6 +224,7 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
 }
 
 int run_play(const options& o, const char* argv0) {
+    if (o.verbose) engine::set_log_threshold(engine::log_level::debug);
     if (!engine::window_renderer::display_available()) {
         std::cerr << "kolva: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use kolva sim)\n";
         return 1;
@@ -298,7 +300,7 @@ int run_play(const options& o, const char* argv0) {
 }
 
 int run_sim(const options& o, const char* argv0) {
-    engine::set_log_threshold(engine::log_level::warning);
+    engine::set_log_threshold(o.verbose ? engine::log_level::debug : engine::log_level::warning);
     game_run run(o, argv0, true);
     const nlohmann::ordered_json summary = simulate(run, o);
     if (o.json) {
@@ -323,7 +325,7 @@ int run_sim(const options& o, const char* argv0) {
 }
 
 int run_shot(const options& o, const char* argv0) {
-    engine::set_log_threshold(engine::log_level::warning);
+    engine::set_log_threshold(o.verbose ? engine::log_level::debug : engine::log_level::warning);
     game_run run(o, argv0, true);
     run.start_play(o);
     if (!o.open.empty()) {
@@ -357,6 +359,11 @@ int run_check_content(const options& o, const char* argv0) {
     const engine::content_library content(root);
     content_report report;
     check_content(content, report);
+    if (o.layout && report.empty()) {
+        // Screens are laid out by running the game, which needs sound content; any problem above comes first.
+        for (const layout_problem& p : layout_check(o, argv0, {o.text_scale / 100.0f, {}}).run())
+            report.add(p.file, p.line, p.screen + " [" + p.language + "]: " + p.message);
+    }
     for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n";
     if (!report.empty()) {
         const std::size_t n = report.problems().size();

@@ -46,6 +46,10 @@ commands:
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
   check-content        load every content file and report each problem as file:line: message
+      --layout           also lay out every screen in every language offscreen (720 x 1280) and report
+                         each text that overflows its box, cuts a word, overlaps a neighbour or falls
+                         outside the frame, as file:line: screen path [language]: message
+      --text-scale P     with --layout: texts at P % of their size (default 100)
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
   a default look and name when the save has none (and then save them).
@@ -56,6 +60,11 @@ options:
                        sim and shot use a fresh temporary folder unless this is given
   --seed N             the run's random seed (play: from the clock, logged; sim and shot: 1)
   --scene NAME         the scene to start in (default: lobby, which loads the game)
+  --lang N             the language, by number: 0 Korean, 1 English, 2 Spanish, 3 French, 4 German,
+                       5 Japanese, 6 simplified Chinese, 7 traditional Chinese, 8 Russian,
+                       9 Indonesian, 10 Portuguese, 11 Thai, 12 Vietnamese (saved as the choice, as
+                       the language screen does; sim and shot save it in their fresh folder)
+  --verbose            also print the game's diagnostic lines (what it loads, chooses and does)
   --help               this text
 
 exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage error
@@ -101,6 +110,22 @@ double parse_seconds(const std::string& v) {
     return d;
 }
 
+int parse_lang(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 0 || n > 12)
+        throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
+    return n;
+}
+
+int parse_text_scale(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 50 || n > 300)
+        throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
+    return n;
+}
+
 } // namespace
 
 options parse_options(const std::vector<std::string>& args) {
@@ -123,6 +148,14 @@ options parse_options(const std::vector<std::string>& args) {
             o.seed = parse_seed(value());
         } else if (a == "--scene") {
             o.scene = value();
+        } else if (a == "--lang") {
+            o.lang = parse_lang(value());
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--layout" && have_command && o.cmd == command::check_content) {
+            o.layout = true;
+        } else if (a == "--text-scale" && have_command && o.cmd == command::check_content) {
+            o.text_scale = parse_text_scale(value());
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
         } else if (a == "--map" && have_command && o.cmd != command::check_content) {

@@ -26,6 +26,10 @@ struct options {
     std::string open;                    // shot --open PATH: a screen opened before the shot
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)
+    bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too
+    bool layout = false;                 // check-content --layout: every screen laid out in every language
+    int text_scale = 100;                // check-content --text-scale P: texts at P % of their size
 };
 
 // A command line that does not parse; the message is one line for standard error.

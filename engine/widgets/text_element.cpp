@@ -10,6 +10,8 @@
 
 namespace engine {
 
+float text_element::text_scale = 1;
+
 const class_desc& text_element::static_desc() {
     static const class_desc d = describe<text_element>("text_element")
                                     .base<component>()
@@ -69,23 +71,24 @@ float wrap_width(const game_object& o) {
 } // namespace
 
 float text_element::preferred_height(renderer& m) {
-    return lay_out(m, measure_cache_, font_size, wrap ? wrap_width(object()) : 0).height;
+    return lay_out(m, measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).height;
 }
 float text_element::preferred_height() { return preferred_height(metrics()); }
 float text_element::preferred_width() {
-    return lay_out(metrics(), measure_cache_, font_size, wrap ? wrap_width(object()) : 0).width;
+    return lay_out(metrics(), measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).width;
 }
 
 const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {
     if (scale <= 0) scale = 1;
     const float box_width = rect_size.x > 0 ? rect_size.x * scale : 0;
-    float size = font_size;
+    const float full = font_size * text_scale, floor_size = min_font_size * text_scale;
+    float size = full;
     bool wrapped = wrap;
     if (auto_size && rect_size.x > 0 && rect_size.y > 0) {
         const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y &&
-                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == font_size &&
+                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == full &&
                           fit_key_metrics_ == &m && fit_key_spacing_ == line_spacing && fit_key_wrap_ == wrap &&
-                          fit_key_min_ == min_font_size;
+                          fit_key_min_ == floor_size;
         if (same) {
             size = shown_font_size_;
             wrapped = shown_wrapped_;
@@ -96,7 +99,7 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
                 return !b.word_cut && b.height <= rect_size.y * scale + 0.5f && b.width <= box_width + 0.5f;
             };
             // The largest whole size from the floor to font_size that fits, found by halving; -1 for none.
-            const float lo = std::min(min_font_size, font_size), hi = font_size;
+            const float lo = std::min(floor_size, full), hi = full;
             const auto largest = [&](bool w) -> float {
                 if (fits(hi, w)) return hi;
                 if (!fits(lo, w)) return -1;
@@ -127,8 +130,8 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
             fit_key_height_ = rect_size.y;
             fit_key_width_ = rect_size.x;
             fit_key_scale_ = scale;
-            fit_key_size_ = font_size;
-            fit_key_min_ = min_font_size;
+            fit_key_size_ = full;
+            fit_key_min_ = floor_size;
         }
     }
     shown_font_size_ = size;

@@ -41,6 +41,9 @@ public:
     engine::color outline_color{0, 0, 0, 0}; // drawn around the glyphs; transparent: no outline
     float outline_width = 2;                 // reference units
 
+    // Every screen text is drawn at this factor of its size (and of its floor size): the player's text size.
+    static float text_scale;
+
     // Height the text takes at font_size, wrapped at its rect's width: what it really draws, measured with the
     // canvas's renderer (or the latest live screen renderer; an estimate headless). 0 for an empty text.
     float preferred_height();

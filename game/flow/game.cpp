@@ -96,7 +96,7 @@ void game::callByName(std::string_view className, const std::string& op, const e
     }
     std::string what = std::string(className) + "." + op;
     if (const auto* s = std::get_if<std::string>(&arg)) what += " \"" + *s + "\"";
-    engine::log_info(what + ": not in this scene");
+    engine::log_debug(what + ": not in this scene");
 }
 
 void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
@@ -104,7 +104,7 @@ void game::ui(const std::string& op, const std::string& path) const { callByName
 void game::setAutoPlay(bool restoreChoice) const {
     engine::component* c = findByClassName("playerControl");
     if (!c) {
-        engine::log_info(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
+        engine::log_debug(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
                          ": not in this scene");
         return;
     }
@@ -125,7 +125,7 @@ void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
         pop_message::instance->open(text, localStr::getStr("continue"), localStr::getStr("toLobby"), &object(),
                                     replyOp);
     else
-        engine::log_info("pop_message: not in this scene (" + text + ")");
+        engine::log_debug("pop_message: not in this scene (" + text + ")");
 }
 
 // ---- maps ----
@@ -205,7 +205,7 @@ engine::routine game::co_startSetting() {
 // ---- runs ----
 
 void game::gameOver() {
-    engine::log_info("game over");
+    engine::log_debug("game over");
     ui("open", "basic/gameOver");
 }
 
