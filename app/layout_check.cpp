@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
-#include "engine/text/format.h"
 #include "engine/scene/game_object.h"
+#include "engine/text/format.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/rich_runs.h"
@@ -36,7 +36,7 @@ std::string layout_problem::text() const {
 namespace {
 
 constexpr engine::vec2i frame_size{720, 1280};
-constexpr float tolerance = 1; // reference units a box may pass an edge by (rounding of the drawn pixels)
+constexpr float tolerance = 1;    // reference units a box may pass an edge by (rounding of the drawn pixels)
 constexpr int settle_frames = 30; // pop-up swells and slides finish within half a second
 constexpr const char* tree_file = "ui/ui.json";
 
@@ -46,7 +46,8 @@ bool overlap(engine::rect a, engine::rect b) {
 }
 bool contains(engine::rect outer, engine::rect inner) {
     return inner.x >= outer.x - tolerance && inner.y >= outer.y - tolerance &&
-           inner.x + inner.w <= outer.x + outer.w + tolerance && inner.y + inner.h <= outer.y + outer.h + tolerance;
+           inner.x + inner.w <= outer.x + outer.w + tolerance &&
+           inner.y + inner.h <= outer.y + outer.h + tolerance;
 }
 bool is_ancestor(const engine::game_object* a, const engine::game_object* o) {
     for (const engine::game_object* p = o ? o->parent() : nullptr; p; p = p->parent())
@@ -103,8 +104,8 @@ public:
                 const placed_text &a = texts_[i], &b = texts_[j];
                 if (is_ancestor(a.object, b.object) || is_ancestor(b.object, a.object)) continue;
                 if (overlap(a.drawn, b.drawn))
-                    report(b, "the text " + shown_text(b.text->text) + " overlaps the text of " + path_of(*a.object) +
-                                  " (" + shown_text(a.text->text) + ")");
+                    report(b, "the text " + shown_text(b.text->text) + " overlaps the text of " +
+                                  path_of(*a.object) + " (" + shown_text(a.text->text) + ")");
             }
         for (const placed_text& t : texts_)
             for (const placed_button& im : buttons_) {
@@ -122,15 +123,19 @@ private:
         const engine::rect box = frame.screen();
         // Buttons are the neighbours a text must keep clear of (badges and icons may lie over pictures).
         if (auto* img = o.get_component<engine::image>(); img && img->enabled() && img->color.a > 0 && box.w > 0 &&
-                                                           box.h > 0 && o.get_component<engine::selectable>())
+                                                          box.h > 0 && o.get_component<engine::selectable>())
             buttons_.push_back({&o, box});
         if (auto* t = o.get_component<engine::text_element>(); t && t->enabled() && !t->text.empty()) {
             const engine::text_block& b = t->layout_for(metrics_, {frame.local.w, frame.local.h}, frame.scale.x);
             if (!b.lines.empty()) {
                 const int a = static_cast<int>(t->align);
                 const int col = a % 3, row = a / 3;
-                const float left = col == 0 ? box.x : col == 1 ? box.x + (box.w - b.width) * 0.5f : box.x + box.w - b.width;
-                const float top = row == 0 ? box.y : row == 1 ? box.y + (box.h - b.height) * 0.5f : box.y + box.h - b.height;
+                const float left = col == 0   ? box.x
+                                   : col == 1 ? box.x + (box.w - b.width) * 0.5f
+                                              : box.x + box.w - b.width;
+                const float top = row == 0   ? box.y
+                                  : row == 1 ? box.y + (box.h - b.height) * 0.5f
+                                             : box.y + box.h - b.height;
                 texts_.push_back({&o, t, box, {left, top, b.width, b.height}, &b});
             }
         }
@@ -248,8 +253,8 @@ std::vector<layout_problem> layout_check::run() {
         if (!o.seed) o.seed = 1;
         game_run run(o, argv0_, true);
         if (!metrics)
-            metrics = std::make_unique<engine::offscreen_renderer>(frame_size,
-                                                                   engine::load_font_settings(run.content().root()));
+            metrics = std::make_unique<engine::offscreen_renderer>(
+                frame_size, engine::load_font_settings(run.content().root()));
         metrics->set_han_face(localStr::hanFaceOf(lang));
         // Texts measure themselves with the offscreen fonts while the game runs (boxes fitted to their text).
         engine::screen_renderer screens(*metrics, &run.content());
@@ -258,9 +263,10 @@ std::vector<layout_problem> layout_check::run() {
 
         engine::game_object* root = ui_manager::box_ui.get();
         if (!root) throw std::runtime_error("the game scene has no screen tree (no ui_manager)");
-        const engine::json_doc* doc = run.content().exists("ui/ui", ".json") ? &run.content().json("ui/ui") : nullptr;
-        screen_checker checker(*metrics, doc, *root, std::string(localStr::ar_langName[static_cast<std::size_t>(lang)]),
-                               problems);
+        const engine::json_doc* doc =
+            run.content().exists("ui/ui", ".json") ? &run.content().json("ui/ui") : nullptr;
+        screen_checker checker(*metrics, doc, *root,
+                               std::string(localStr::ar_langName[static_cast<std::size_t>(lang)]), problems);
         engine::game_object* hud = root->find_child("basic");
         engine::game_object* game_over = hud ? hud->find_child("gameOver") : nullptr;
 
@@ -305,8 +311,8 @@ std::vector<layout_problem> layout_check::run() {
             }
             pop->open(localStr::getStr("say_needArenaTier"));
             check_pop();
-            pop->open(localStr::getStr("msg_wantExit"), localStr::getStr("continue"), localStr::getStr("toLobby"), {},
-                      "OnOpenExitToLobbyPopup");
+            pop->open(localStr::getStr("msg_wantExit"), localStr::getStr("continue"), localStr::getStr("toLobby"),
+                      {}, "OnOpenExitToLobbyPopup");
             check_pop();
             pop->open(localStr::getStr("msg_arenaVictory") + "\n" +
                           engine::compose(localStr::getStr("msg_arenaVictoryReward"), {"1000"}),
@@ -331,7 +337,8 @@ std::vector<layout_problem> layout_check::run() {
 
         // The field's HUD and the game-over screen on a farm floor and in an arena.
         for (const char* map : {"dungeon1", "arena1"}) {
-            if (!game::instance || !game::instance->moveMap(map, 1, std::string(map) == "dungeon1" ? 0 : -1)) continue;
+            if (!game::instance || !game::instance->moveMap(map, 1, std::string(map) == "dungeon1" ? 0 : -1))
+                continue;
             settle(run);
             check_hud();
             if (game_over) {

@@ -15,9 +15,9 @@
 namespace kolva::app {
 
 struct layout_problem {
-    std::string file; // the screen file inside the content folder ("ui/ui.json")
-    int line = 0;     // the line of the text's element (0 when it cannot be told)
-    std::string screen; // the element's path below the screen tree's root ("arena/box/tx_tut")
+    std::string file;     // the screen file inside the content folder ("ui/ui.json")
+    int line = 0;         // the line of the text's element (0 when it cannot be told)
+    std::string screen;   // the element's path below the screen tree's root ("arena/box/tx_tut")
     std::string language; // the language's own name
     std::string message;
 
@@ -26,8 +26,8 @@ struct layout_problem {
 };
 
 struct layout_check_options {
-    float text_scale = 1;         // texts at this factor of their size (the player's text size)
-    std::vector<int> languages;   // language numbers to check; empty: all thirteen
+    float text_scale = 1;       // texts at this factor of their size (the player's text size)
+    std::vector<int> languages; // language numbers to check; empty: all thirteen
 };
 
 class layout_check {

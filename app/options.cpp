@@ -76,7 +76,8 @@ namespace {
 std::uint64_t parse_seed(const std::string& v) {
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size()) throw usage_error("--seed takes a whole number, not \"" + v + "\"");
+    if (ec != std::errc{} || end != v.data() + v.size())
+        throw usage_error("--seed takes a whole number, not \"" + v + "\"");
     return n;
 }
 
@@ -179,11 +180,16 @@ options parse_options(const std::vector<std::string>& args) {
         } else if (!a.empty() && a[0] == '-') {
             throw usage_error("unknown option " + a + (have_command ? " for this command" : ""));
         } else if (!have_command) {
-            if (a == "play") o.cmd = command::play;
-            else if (a == "sim") o.cmd = command::sim;
-            else if (a == "shot") o.cmd = command::shot;
-            else if (a == "check-content") o.cmd = command::check_content;
-            else throw usage_error("unknown command \"" + a + "\"");
+            if (a == "play")
+                o.cmd = command::play;
+            else if (a == "sim")
+                o.cmd = command::sim;
+            else if (a == "shot")
+                o.cmd = command::shot;
+            else if (a == "check-content")
+                o.cmd = command::check_content;
+            else
+                throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else {
             throw usage_error("unexpected argument \"" + a + "\"");
