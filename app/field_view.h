@@ -2,6 +2,7 @@
 // Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
 // texts, then the screens over everything.
 #include "app/look_painter.h"
+#include "app/unit_bars.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -38,6 +39,7 @@ private:
     engine::renderer& renderer_;
     engine::screen_renderer screens_;
     look_painter looks_;
+    unit_bars bars_;
 };
 
 } // namespace kolva::app

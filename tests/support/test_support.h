@@ -18,6 +18,7 @@ public:
 private:
     std::vector<std::string> lines_;
     engine::log_sink previous_;
+    engine::log_level threshold_;
 };
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
