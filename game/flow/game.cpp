@@ -12,6 +12,7 @@
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_log.h"
@@ -160,9 +161,11 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
         old->set_active(false);
         old->destroy();
     }
+    const bool fromTown = currentMapName.empty() || currentMapName == "lobby";
     engine::game_object& map = loadMap(code);
     gbj_map = &map;
     const bool lobby = code == "lobby";
+    if (fromTown && !lobby) runRecord::start(world().clock().time, DataBase::gold());
 
     hero* h = playerHero ? playerHero->get_component<hero>() : nullptr;
     if (h) {
