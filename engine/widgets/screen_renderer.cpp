@@ -142,10 +142,21 @@ void screen_renderer::draw_image(game_object& o, rect r) {
     const auto* img = o.get_component<image>();
     if (!img->enabled()) return;
     color tint = img->color;
-    if (const auto* w = o.get_component<selectable>(); w && w->enabled()) tint = multiply(tint, w->current_tint());
+    const std::string* look = &img->sprite;
+    if (const auto* w = o.get_component<selectable>(); w && w->enabled()) {
+        // A state with a picture of its own shows that picture; any other takes the state's tint.
+        const std::string& state = !w->interactable  ? img->disabled_sprite
+                                   : w->is_pressed() ? img->pressed_sprite
+                                                     : img->sprite;
+        if (&state != &img->sprite && !state.empty())
+            look = &state;
+        else
+            tint = multiply(tint, w->current_tint());
+    }
     if (tint.a <= 0 || r.w <= 0 || r.h <= 0) return;
     ++drawn_;
-    const texture_id tex = img->sprite.empty() ? 0 : sprite(img->sprite);
+    texture_id tex = look->empty() ? 0 : sprite(*look);
+    if (!tex && look != &img->sprite && !img->sprite.empty()) tex = sprite(img->sprite);
     switch (img->fill) {
     case fill_method::radial:
         fill_radial(r_, r, clamp01(img->fill_amount), img->fill_origin, img->fill_clockwise, tint);
@@ -172,6 +183,10 @@ void screen_renderer::draw_image(game_object& o, rect r) {
         r_.fill_rect(r, tint);
         return;
     }
+    if (img->slice > 0) {
+        draw_sliced(tex, r, img->slice, img->slice * img->slice_scale * scale_, tint);
+        return;
+    }
     rect dst = r;
     if (img->preserve_aspect) {
         const vec2i size = r_.texture_size(tex);
@@ -182,6 +197,25 @@ void screen_renderer::draw_image(game_object& o, rect r) {
         }
     }
     r_.draw_texture(tex, dst, {tint});
+}
+
+void screen_renderer::draw_sliced(texture_id tex, rect r, float slice, float border, color tint) {
+    const vec2i size = r_.texture_size(tex);
+    const float tw = static_cast<float>(size.x), th = static_cast<float>(size.y);
+    const float s = std::min({slice, tw * 0.5f, th * 0.5f});
+    const float b = std::min({border, r.w * 0.5f, r.h * 0.5f});
+    // Pixel edges of the three columns and rows on screen, and of the slices in the texture.
+    const float xs[4] = {std::round(r.x), std::round(r.x + b), std::round(r.x + r.w - b), std::round(r.x + r.w)};
+    const float ys[4] = {std::round(r.y), std::round(r.y + b), std::round(r.y + r.h - b), std::round(r.y + r.h)};
+    const float us[4] = {0, s, tw - s, tw};
+    const float vs[4] = {0, s, th - s, th};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (dst.w <= 0 || dst.h <= 0) continue;
+            const rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+            r_.draw_texture(tex, dst, {tint, 0, src});
+        }
 }
 
 void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float scale) {
