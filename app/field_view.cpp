@@ -57,6 +57,7 @@ void field_view::render(engine::scene& s) {
     if (show_frame_counter) draw_overlay(s);
     draw_player_stick(renderer_);
     engine::draw_screens(s, screens_);
+    previews_.draw(s);
     renderer_.end_frame();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
 // texts, then the screens over everything.
+#include "app/char_preview.h"
 #include "app/look_painter.h"
 #include "app/unit_bars.h"
 #include "engine/core/math.h"
@@ -12,7 +13,7 @@ namespace kolva::app {
 
 class field_view : public engine::frame_hooks {
 public:
-    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r), looks_(r) {}
+    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r), looks_(r), previews_(r) {}
 
     void render(engine::scene& s) override;
 
@@ -40,6 +41,7 @@ private:
     engine::screen_renderer screens_;
     look_painter looks_;
     unit_bars bars_;
+    char_preview previews_;
 };
 
 } // namespace kolva::app

@@ -18,6 +18,7 @@
 // files into this program.
 #include "../app/field_view.cpp"
 #include "../app/look_painter.cpp"
+#include "../app/char_preview.cpp"
 #include "../app/map_frame.cpp"
 #include "../app/unit_bars.cpp"
 

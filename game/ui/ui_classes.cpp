@@ -35,6 +35,7 @@
 #include "game/ui/ui_floorLabel.h"
 #include "game/ui/ui_standings.h"
 #include "game/ui/ui_fitBox.h"
+#include "game/ui/ui_charPreview.h"
 
 namespace kolva {
 
@@ -85,6 +86,7 @@ void register_ui_classes() {
     class_registry::add(ui_floorLabel::static_desc());
     class_registry::add(ui_standings::static_desc());
     class_registry::add(ui_fitBox::static_desc());
+    class_registry::add(ui_charPreview::static_desc());
     class_registry::add(tx_dmg::static_desc());
     class_registry::add(tx_indicator::static_desc());
     class_registry::add(tx_custom_base::static_desc());
