@@ -31,6 +31,9 @@ public:
     // What the last frame drew of the field.
     const look_painter& looks() const { return looks_; }
     look_painter& looks() { return looks_; }
+    // The health bars and the character previews of the last frame.
+    const unit_bars& bars() const { return bars_; }
+    const char_preview& previews() const { return previews_; }
 
 private:
     void draw_grid();                        // an empty field still shows where it is
