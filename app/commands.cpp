@@ -5,17 +5,21 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_check.h"
-#include "app/field_view.h"
-#include "app/focus_pause.h"
-#include "app/frame_stats.h"
+#include "game/check/content_check.h"
+#include "game/ui/field_view.h"
+#include "engine/view/focus_pause.h"
+#include "engine/view/frame_stats.h"
 #include "app/game_run.h"
 #include "app/layout_check.h"
-#include "app/letterbox.h"
+#include "app/replay.h"
+#include "app/replay_run.h"
+#include "engine/store/data_dir.h"
+#include "engine/view/letterbox.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
@@ -112,8 +116,8 @@ void add_population(nlohmann::ordered_json& summary) {
 // The game-over screen opens 1.5 s after the hero dies; the revive button is pressed half a second later.
 constexpr double revive_press_delay = 2.0;
 
-// Automatic play as the player switches it on: the toggle's choice, applied through the input controller.
-// The toggle is shown only in farm dungeons, so elsewhere nothing changes (logged). Returns useAuto.
+} // namespace
+
 bool switch_auto_play_on() {
     playerControl* input = playerControl::instance;
     const dungeon* map = dungeon::instance;
@@ -132,6 +136,8 @@ bool switch_auto_play_on() {
                             " brain, so it stands where it is");
     return input->useAuto;
 }
+
+namespace {
 
 void add_run_stats(nlohmann::ordered_json& summary, const run_stats& stats) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
@@ -155,7 +161,7 @@ class timed_window_frame : public engine::frame_hooks {
 public:
     explicit timed_window_frame(engine::renderer& window) : framed_(window), view_(framed_) {}
 
-    letterbox_renderer& framed() { return framed_; }
+    engine::letterbox_renderer& framed() { return framed_; }
     field_view& view() { return view_; }
     void render(engine::scene& s) override {
         const auto t0 = std::chrono::steady_clock::now();
@@ -167,11 +173,11 @@ public:
     double present_ms() const { return framed_.present_ms; }
 
 private:
-    struct presenting : letterbox_renderer {
-        using letterbox_renderer::letterbox_renderer;
+    struct presenting : engine::letterbox_renderer {
+        using engine::letterbox_renderer::letterbox_renderer;
         void end_frame() override {
             const auto t0 = std::chrono::steady_clock::now();
-            letterbox_renderer::end_frame();
+            engine::letterbox_renderer::end_frame();
             present_ms = 1000.0 * seconds_since(t0);
         }
         double present_ms = 0;
@@ -179,6 +185,38 @@ private:
     presenting framed_;
     field_view view_;
 };
+
+} // namespace
+
+namespace {
+
+// The recording's header once the run's seed and the window's size are known.
+replay recorded_header(const replay_recorder& rec, std::uint64_t seed, engine::vec2i window_size) {
+    replay header = rec.header();
+    header.seed = seed;
+    header.window_size = window_size;
+    return header;
+}
+
+// Writes the window's recording: to --record FILE, or into the data folder's replays (the last 20 kept).
+// A recording that cannot be written is reported, and play still ends well.
+void save_recording(const replay_recorder& rec, game_run& run, const options& o) {
+    try {
+        std::filesystem::path file = o.record;
+        if (file.empty()) {
+            const std::filesystem::path folder = replay_folder(engine::resolve_data_dir(o.data_dir));
+            file = next_replay_file(folder);
+            write_replay_bytes(file, rec.finish(run.state_hash()));
+            prune_replays(folder);
+        } else {
+            write_replay_bytes(file, rec.finish(run.state_hash()));
+        }
+        engine::log_info("kolva: the run's replay is in " + file.string() + " (" +
+                         std::to_string(rec.frame_count()) + " frames)");
+    } catch (const std::exception& e) {
+        engine::log_warning(std::string("kolva: the run's replay was not saved: ") + e.what());
+    }
+}
 
 } // namespace
 
@@ -202,8 +240,11 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
             game::instance->tryReviveWithDia();
         }
     }
-    const double wall = seconds_since(t0);
+    return run_summary(run, stats, seconds_since(t0), diedForGood, autoOn);
+}
 
+nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double wall, bool diedForGood,
+                                   bool autoOn) {
     const auto& clock = run.world().clock();
     nlohmann::ordered_json summary;
     summary["seed"] = run.seed();
@@ -233,7 +274,30 @@ int run_play(const options& o, const char* argv0) {
     // made, and it must outlive them (it is declared first, so it goes last).
     const std::unique_ptr<engine::audio_system> sound = engine::audio_system::open_device();
     const sound_attachment attached(sound.get());
-    game_run run(o, argv0, false);
+    // A replay plays a recorded run from its own save, in a scratch folder; any other run is recorded.
+    std::optional<replay> playback;
+    if (!o.replay_file.empty()) {
+        playback = read_replay(o.replay_file);
+        if (!replay_fits(*playback, content_root_of(o, argv0), o.force)) return 1;
+    }
+    const options po = playback ? options_of(*playback, o) : o;
+    std::optional<replay_recorder> recording;
+    game_run run(po, argv0, playback.has_value(), [&](engine::stores& s) {
+        if (playback) {
+            if (!restore_stores(s, playback->save))
+                throw std::runtime_error("cannot write the replay's save into a scratch store");
+            return;
+        }
+        replay header;
+        header.version = game_version();
+        header.content_hash = content_hash(content_root_of(o, argv0));
+        header.map = o.map;
+        header.floor = o.floor;
+        header.autoplay = o.autoplay;
+        header.window_size = view_size;
+        header.save = snapshot_stores(s);
+        recording.emplace(header);
+    });
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
     wo.size = view_size;
@@ -242,43 +306,56 @@ int run_play(const options& o, const char* argv0) {
     engine::window_renderer window(wo);
     // The field and the screens draw in the portrait frame, letterboxed in the window.
     timed_window_frame drawing(window);
-    letterbox_renderer& framed = drawing.framed();
+    engine::letterbox_renderer& framed = drawing.framed();
     field_view& view = drawing.view();
     const float view_zoom = view.base_pixels_per_unit; // the field's zoom in a frame of view_size
     engine::window_events events;
-    focus_pause pause(pause_device_sound);
-    frame_stats stats, update_stats, draw_stats, present_stats;
+    engine::focus_pause pause(engine::pause_device_sound);
+    engine::frame_stats stats, update_stats, draw_stats, present_stats;
     engine::game_clock& clock = run.world().clock();
 
-    run.world().input().set_window_size(window.size());
-    // --map starts on a map of its own choice, and --auto there farms by itself (both for checks).
-    if (o.map != "lobby" || o.floor != 1) run.start_play(o);
-    if (o.autoplay) switch_auto_play_on(); // says why when it cannot
+    // The seed is known once the run exists; the window's size is the one the input starts with.
+    if (recording) recording = replay_recorder(recorded_header(*recording, run.seed(), window.size()));
+    start_window_run(run, po, playback ? playback->window_size : window.size());
 
     const auto started = std::chrono::steady_clock::now();
     auto last = started;
+    std::size_t next = 0; // the replay's next frame
+    int speed = o.speed;
     while (true) {
         const auto frame_start = std::chrono::steady_clock::now();
         window.poll_events(events);
         if (events.close_requested) break;
         if (o.quit_after >= 0 && seconds_since(started) >= o.quit_after) break;
         if (pressed(events, "F11")) window.toggle_fullscreen();
-        if (window.focused() == pause.paused()) {
-            pause.set_focused(window.focused(), clock);
-            engine::log_info(pause.paused() ? "kolva: paused while the window is in the background"
-                                            : "kolva: the window has the focus again");
-        }
         // The field keeps the zoom it has in the default window, scaled with the frame.
         framed.refit();
         view.base_pixels_per_unit = view_zoom * static_cast<float>(framed.size().y) / view_size.y;
-        // The frame's input step reads what the window reported since the last frame (Escape arrives there
-        // as the back key).
-        run.world().input().push(events);
-        const double elapsed = std::chrono::duration<double>(frame_start - last).count();
-        last = frame_start;
-        pause.before_frame(clock);
         drawing.render_ms = 0;
-        run.world().advance(elapsed, &drawing);
+        if (playback) {
+            // The recorded frames, `speed` of them a shown frame; the window's own events only steer that.
+            for (const char* k : {"1", "2", "4"})
+                if (pressed(events, k)) speed = k[0] - '0';
+            for (int i = 0; i < speed && next < playback->frames.size(); ++i, ++next) {
+                const bool shown = i + 1 == speed || next + 1 == playback->frames.size();
+                play_frame(run, pause, playback->frames[next], shown ? &drawing : nullptr);
+                ui_quit::takeQuitRequest();
+            }
+            if (next == playback->frames.size()) break;
+        } else {
+            replay_frame f;
+            f.elapsed_us = frame_microseconds(std::chrono::duration<double>(frame_start - last).count());
+            f.focused = window.focused();
+            f.focus_changed = f.focused == pause.paused();
+            f.events = events;
+            f.events.close_requested = false;
+            play_frame(run, pause, f, &drawing);
+            if (f.focus_changed)
+                engine::log_info(pause.paused() ? "kolva: paused while the window is in the background"
+                                                : "kolva: the window has the focus again");
+            if (recording) recording->add(f);
+        }
+        last = frame_start;
         // The quit screen's "yes" ends play as closing the window does.
         if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);
@@ -291,6 +368,13 @@ int run_play(const options& o, const char* argv0) {
         const double budget = 1.0 / target - seconds_since(frame_start);
         if (budget > 0) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
     }
+    if (playback) {
+        const std::string hash = run.state_hash();
+        std::cout << "replay: " << next << " of " << playback->frames.size() << " frames shown, state hash " << hash
+                  << (next == playback->frames.size() ? (hash == playback->final_hash ? " (as recorded)" : " (the recorded run ended in " + playback->final_hash + ")") : "")
+                  << "\n";
+    }
+    if (recording) save_recording(*recording, run, o);
     if (o.frame_stats) {
         std::cout << stats.summary(seconds_since(started)) << "\n";
         std::cout << "  input and update " << update_stats.percentiles() << "; drawing "
@@ -386,6 +470,8 @@ int run_command(const options& o, const char* argv0) {
             return run_shot(o, argv0);
         case command::check_content:
             return run_check_content(o, argv0);
+        case command::replay:
+            return run_replay(o, argv0);
         case command::help:
             std::cout << usage_text();
             return 0;

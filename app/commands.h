@@ -6,6 +6,10 @@
 
 #include "app/options.h"
 
+namespace kolva {
+class run_stats;
+}
+
 namespace kolva::app {
 
 class game_run;
@@ -18,10 +22,19 @@ class game_run;
 nlohmann::ordered_json simulate(game_run& run, const options& o,
                                 const std::function<void(long)>& before_frame = {});
 
+// sim's summary of a run that has played: the map, the player, the run's counters, the population and the
+// state hash.
+nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double wall_seconds, bool diedForGood,
+                                   bool autoOn);
+// Automatic play as the player switches it on: the toggle's choice, applied through the input controller.
+// The toggle is shown only in farm dungeons, so elsewhere nothing changes (logged). Returns useAuto.
+bool switch_auto_play_on();
+
 int run_play(const options& o, const char* argv0);
 int run_sim(const options& o, const char* argv0);
 int run_shot(const options& o, const char* argv0);
 int run_check_content(const options& o, const char* argv0);
+int run_replay(const options& o, const char* argv0);
 
 // Runs the command the options name, turning content errors and other failures into exit status 1.
 int run_command(const options& o, const char* argv0);

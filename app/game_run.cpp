@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/content_check.h"
+#include "game/check/content_check.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -15,6 +15,8 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
+#include "game/flow/heroCam.h"
+#include "game/util/verse.h"
 
 namespace kolva::app {
 
@@ -64,10 +66,15 @@ void refuse_bad_tables(const engine::content_library& content) {
 }
 } // namespace
 
-game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
+game_run::game_run(const options& o, const char* argv0, bool scratch_data,
+                   const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
     engine::shared_random().reseed(seed_);
+    // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
+    // process (a replay after its recording, in tests) plays as the first.
+    verse::R.reseed(1);
+    heroCam::resetShake();
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
@@ -86,6 +93,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data) {
     stores_ = std::make_unique<engine::stores>(data);
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
     // A language asked for is the saved choice, as the language screen makes it.

@@ -2,6 +2,7 @@
 // One run of the game: the content, the stores in the data directory, the seeded random source and the scene
 // it starts in. The window, the headless sim and the shot all drive the same run.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,10 @@ public:
     // Sets everything up and loads the start scene; throws std::runtime_error (a one-line reason) or
     // engine::content_error, also for tables the game cannot read or index (before any store is opened). A run without --data-dir and with `scratch_data` uses a temporary folder that is
     // removed afterwards, so simulations never touch the player's progress.
-    game_run(const options& o, const char* argv0, bool scratch_data);
+    // `on_stores`, when given, sees the stores once they are open and before the game reads them (a replay
+    // takes its snapshot there, or puts back the one it recorded).
+    game_run(const options& o, const char* argv0, bool scratch_data,
+             const std::function<void(engine::stores&)>& on_stores = {});
     ~game_run();
 
     engine::scene& world() { return *scene_; }

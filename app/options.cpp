@@ -24,6 +24,11 @@ commands:
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
+      --record FILE      write the run's replay to FILE (every run in the window is recorded anyway,
+                         into the replays folder of the data directory, which keeps the last 20)
+      --replay FILE      show a recorded run instead of playing: keys 1, 2 and 4 set the speed, the
+                         run's own save is used (the player's is not touched); --force as for replay
+      --speed N          with --replay: start at 1, 2 or 4 times the recorded speed (default 1)
   sim                  the same game headless, as fast as the machine allows
       --seconds S        seconds of play to simulate at 60 frames a second (default 60); the frames of
                          the hit-stop freeze count, so the game clock ("seconds") may end lower
@@ -50,6 +55,12 @@ commands:
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
                          outside the frame, as file:line: screen path [language]: message
       --text-scale P     with --layout: texts at P % of their size (default 100)
+  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
+                       started with, and print the summary of sim; exit 1 when the final state differs
+                       from the recorded one, or when the file is damaged or cut short
+      --json             print the summary as sim --json does
+      --force            play a replay recorded by another version or on other content (with a
+                         warning) instead of refusing it
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
   a default look and name when the save has none (and then save them).
@@ -102,6 +113,11 @@ double parse_quit_after(const std::string& v) {
     if (!engine::parse_number(v, d) || !(d >= 0) || d > 1e7)
         throw usage_error("--quit-after takes a number of seconds from 0 up, not \"" + v + "\"");
     return d;
+}
+
+int parse_speed(const std::string& v) {
+    if (v != "1" && v != "2" && v != "4") throw usage_error("--speed takes 1, 2 or 4, not \"" + v + "\"");
+    return v[0] - '0';
 }
 
 double parse_seconds(const std::string& v) {
@@ -165,7 +181,15 @@ options parse_options(const std::vector<std::string>& args) {
             o.floor = parse_floor(value());
         } else if (a == "--open" && have_command && o.cmd == command::shot) {
             o.open = value();
-        } else if (a == "--json" && have_command && o.cmd == command::sim) {
+        } else if (a == "--record" && have_command && o.cmd == command::play) {
+            o.record = value();
+        } else if (a == "--replay" && have_command && o.cmd == command::play) {
+            o.replay_file = value();
+        } else if (a == "--speed" && have_command && o.cmd == command::play) {
+            o.speed = parse_speed(value());
+        } else if (a == "--force" && have_command && (o.cmd == command::replay || o.cmd == command::play)) {
+            o.force = true;
+        } else if (a == "--json" && have_command && (o.cmd == command::sim || o.cmd == command::replay)) {
             o.json = true;
         } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
             o.autoplay = true;
@@ -180,23 +204,25 @@ options parse_options(const std::vector<std::string>& args) {
         } else if (!a.empty() && a[0] == '-') {
             throw usage_error("unknown option " + a + (have_command ? " for this command" : ""));
         } else if (!have_command) {
-            if (a == "play")
-                o.cmd = command::play;
-            else if (a == "sim")
-                o.cmd = command::sim;
-            else if (a == "shot")
-                o.cmd = command::shot;
-            else if (a == "check-content")
-                o.cmd = command::check_content;
-            else
-                throw usage_error("unknown command \"" + a + "\"");
+            if (a == "play") o.cmd = command::play;
+            else if (a == "sim") o.cmd = command::sim;
+            else if (a == "shot") o.cmd = command::shot;
+            else if (a == "check-content") o.cmd = command::check_content;
+            else if (a == "replay") o.cmd = command::replay;
+            else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
+        } else if (o.cmd == command::replay && o.replay_file.empty()) {
+            o.replay_file = a;
         } else {
             throw usage_error("unexpected argument \"" + a + "\"");
         }
     }
     if (!have_command) throw usage_error("no command given");
     if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
+    if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
+    if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
+        throw usage_error("--record and --replay do not go together");
+    if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     return o;
 }

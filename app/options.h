@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, help };
+enum class command { play, sim, shot, check_content, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -30,6 +30,10 @@ struct options {
     bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too
     bool layout = false;                 // check-content --layout: every screen laid out in every language
     int text_scale = 100;                // check-content --text-scale P: texts at P % of their size
+    std::string record;                  // play --record FILE: where the run's replay goes
+    std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
+    int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
+    bool force = false;                  // replay --force: play a replay of another version or content
 };
 
 // A command line that does not parse; the message is one line for standard error.

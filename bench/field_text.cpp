@@ -11,12 +11,7 @@
 
 #include "farm_scene.h"
 
-// The field view is part of the kolva command's sources, which the benchmarks do not link.
-#include "../app/char_preview.cpp"
-#include "../app/field_view.cpp"
-#include "../app/look_painter.cpp"
-#include "../app/map_frame.cpp"
-#include "../app/unit_bars.cpp"
+#include "game/ui/field_view.h"
 
 namespace {
 
@@ -31,7 +26,7 @@ void field_frame_in_language(benchmark::State& state) {
     farm.scene->instantiate("ui/ui");
     for (int f = 0; f < 6 * 60; ++f) farm.scene->advance(frame);
     engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*farm.scene); // every label laid out and rasterised once, as in play
     const auto layouts = [&] {
         long n = 0;

@@ -11,16 +11,10 @@
 #include "engine/render/font_settings.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/view/look_painter.h"
+#include "game/ui/field_view.h"
 
 #include "farm_scene.h"
-
-// The field view is part of the kolva command's sources, which the benchmarks do not link: build its two
-// files into this program.
-#include "../app/field_view.cpp"
-#include "../app/look_painter.cpp"
-#include "../app/char_preview.cpp"
-#include "../app/map_frame.cpp"
-#include "../app/unit_bars.cpp"
 
 namespace {
 
@@ -34,7 +28,7 @@ struct farm_frame {
     }
 };
 
-void report(benchmark::State& state, const kolva::app::field_view& view) {
+void report(benchmark::State& state, const kolva::field_view& view) {
     state.counters["looks_drawn"] = view.looks().drawn_looks();
     state.counters["looks_in_scene"] = view.looks().seen_looks();
     state.counters["shapes_drawn"] = view.looks().drawn_shapes();
@@ -43,7 +37,7 @@ void report(benchmark::State& state, const kolva::app::field_view& view) {
 void field_view_frame_offscreen(benchmark::State& state) {
     farm_frame f;
     engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*f.farm.scene); // labels and sprites loaded once, as in play
     for (auto _ : state) view.render(*f.farm.scene);
     report(state, view);
@@ -53,7 +47,7 @@ BENCHMARK(field_view_frame_offscreen)->Unit(benchmark::kMillisecond);
 void field_view_frame_null(benchmark::State& state) {
     farm_frame f;
     engine::null_renderer out({720, 1280});
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*f.farm.scene);
     for (auto _ : state) view.render(*f.farm.scene);
     report(state, view);
@@ -129,7 +123,7 @@ void field_view_frame_by_kind(benchmark::State& state) {
     farm_frame f;
     engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
     timed_renderer timed(out);
-    kolva::app::field_view view(timed);
+    kolva::field_view view(timed);
     view.render(*f.farm.scene);
     timed.reset();
     int frames = 0;
@@ -150,9 +144,9 @@ BENCHMARK(field_view_frame_by_kind)->Unit(benchmark::kMillisecond);
 void field_looks_null(benchmark::State& state) {
     farm_frame f;
     engine::null_renderer out({720, 1280});
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     view.render(*f.farm.scene);
-    kolva::app::look_painter looks(out);
+    engine::look_painter looks(out);
     looks.draw(*f.farm.scene, view.projection());
     for (auto _ : state) looks.draw(*f.farm.scene, view.projection());
     state.counters["looks_drawn"] = looks.drawn_looks();

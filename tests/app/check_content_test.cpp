@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "app/content_check.h"
+#include "game/check/content_check.h"
 #include "app/options.h"
-#include "app/text_codes.h"
+#include "game/check/text_codes.h"
 #include "game/local/askedCodes.h"
 #include "engine/scene/content.h"
 #include "game/data/CSVReader.h"
@@ -17,6 +17,7 @@
 #include "game/local/localStr.h"
 #include "support/test_support.h"
 
+using namespace kolva;
 using namespace kolva::app;
 namespace fs = std::filesystem;
 

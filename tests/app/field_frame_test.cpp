@@ -2,10 +2,10 @@
 // arena, the player's hero marked.
 #include <gtest/gtest.h>
 
-#include "app/field_view.h"
 #include "app/game_run.h"
-#include "app/map_frame.h"
 #include "app/options.h"
+#include "game/ui/field_view.h"
+#include "game/ui/map_frame.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/game_object.h"
@@ -16,7 +16,7 @@ namespace {
 
 using engine::rect;
 using engine::vec2;
-using kolva::app::map_frame;
+using kolva::map_frame;
 
 TEST(map_frame, KeepsTheViewInsideAMapLargerThanItAndFollowsElsewhere) {
     const rect map{-20, -16, 40, 32};
@@ -39,7 +39,7 @@ struct field_run {
     kolva::app::options o;
     std::unique_ptr<kolva::app::game_run> run;
     engine::offscreen_renderer out{{540, 960}, engine::load_font_settings(KOLVA_CONTENT)};
-    kolva::app::field_view view{out};
+    kolva::field_view view{out};
 
     explicit field_run(const std::string& map) {
         o = kolva::app::parse_options({"--seed", "3", "shot", "--out", "x.png", "--map", map});

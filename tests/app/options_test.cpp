@@ -48,6 +48,16 @@ TEST(options, good_command_lines) {
     EXPECT_DOUBLE_EQ(parse_options({"sim"}).seconds, 60);
     EXPECT_EQ(parse_options({"play", "--help"}).cmd, command::help);
     EXPECT_EQ(parse_options({"check-content"}).cmd, command::check_content);
+
+    o = parse_options({"replay", "run.kolvarep", "--json", "--force"});
+    EXPECT_EQ(o.cmd, command::replay);
+    EXPECT_EQ(o.replay_file, "run.kolvarep");
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.force);
+    o = parse_options({"play", "--replay", "run.kolvarep", "--speed", "4"});
+    EXPECT_EQ(o.replay_file, "run.kolvarep");
+    EXPECT_EQ(o.speed, 4);
+    EXPECT_EQ(parse_options({"play", "--record", "mine.kolvarep"}).record, "mine.kolvarep");
 }
 
 TEST(options, bad_command_lines_are_usage_errors) {
@@ -71,6 +81,12 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"check-content", "--auto"},          // nothing to play
         {"shot", "--out", "x.png", "--revive"},
         {"--auto", "sim"},                    // a sim option before the command
+        {"replay"},                           // replay needs its file
+        {"replay", "a", "b"},
+        {"play", "--speed", "2"},             // the speed of a replay only
+        {"play", "--replay", "a", "--speed", "3"},
+        {"play", "--record", "a", "--replay", "b"},
+        {"sim", "--record", "a"},             // only the window records
     };
     for (const auto& a : bad) {
         std::string line;

@@ -7,19 +7,21 @@
 #include <random>
 #include <vector>
 
-#include "app/field_view.h"
-#include "app/focus_pause.h"
-#include "app/frame_stats.h"
 #include "app/game_run.h"
-#include "app/letterbox.h"
 #include "app/options.h"
-#include "app/stick_view.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/game_object.h"
+#include "engine/view/focus_pause.h"
+#include "engine/view/frame_stats.h"
+#include "engine/view/letterbox.h"
 #include "game/flow/game.h"
+#include "game/ui/field_view.h"
+#include "game/ui/stick_view.h"
 
 using namespace kolva::app;
+using namespace engine;
+using kolva::field_view;
 
 namespace {
 
@@ -287,7 +289,7 @@ TEST(stick_view, draws_the_ring_and_knob_only_while_dragged) {
     const auto dark = engine::rgba8{0, 0, 0, 255};
     const auto frame = [&] {
         out.begin_frame({0, 0, 0, 1});
-        draw_stick(out, stick);
+        kolva::draw_stick(out, stick);
     };
     frame();
     EXPECT_EQ(out.pixel(180, 320), dark) << "no drag, no stick";

@@ -1,10 +1,10 @@
-#include "app/frame_stats.h"
+#include "engine/view/frame_stats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace kolva::app {
+namespace engine {
 
 double frame_stats::percentile(double p) const {
     if (times_.empty()) return 0;
@@ -30,4 +30,4 @@ std::string frame_stats::summary(double wall_seconds) const {
     return line;
 }
 
-} // namespace kolva::app
+} // namespace engine

@@ -2,15 +2,12 @@
 // The on-screen stick while a drag holds it: a translucent base ring where the drag began, as wide as the
 // stick's radius, and the knob where the finger is, both in the pixels of the renderer, which shows the
 // portrait reference frame (letterboxed) like the screens do.
-//
-// Kept in this header alone: the field view calls it, and programs that build the field view's source into
-// themselves (the field benchmark) then need nothing more.
 #include "engine/input/reference_frame.h"
 #include "engine/input/touch_stick.h"
 #include "engine/render/renderer.h"
 #include "game/flow/playerControl.h"
 
-namespace kolva::app {
+namespace kolva {
 
 struct stick_look {
     engine::color base{1, 1, 1, 0.12f}; // the disc inside the ring
@@ -39,4 +36,4 @@ inline void draw_player_stick(engine::renderer& r) {
     if (input && input->is_active_and_enabled()) draw_stick(r, input->JoystickScript);
 }
 
-} // namespace kolva::app
+} // namespace kolva

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kolva::app {
+namespace engine {
 
 class frame_stats {
 public:
@@ -25,4 +25,4 @@ private:
     std::vector<double> times_;
 };
 
-} // namespace kolva::app
+} // namespace engine

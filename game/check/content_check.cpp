@@ -1,4 +1,4 @@
-#include "app/content_check.h"
+#include "game/check/content_check.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/text_codes.h"
+#include "game/check/text_codes.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
 #include "engine/render/font_settings.h"
@@ -20,7 +20,7 @@
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
 
-namespace kolva::app {
+namespace kolva {
 
 std::string content_problem::text() const { return engine::content_error(file, line, message).what(); }
 
@@ -517,4 +517,4 @@ void check_content(const content_library& content, content_report& report) {
     if (const auto table = read_text_table(content, report)) check_codes(*table, uses, report);
 }
 
-} // namespace kolva::app
+} // namespace kolva

@@ -10,7 +10,7 @@ namespace engine {
 class content_library;
 }
 
-namespace kolva::app {
+namespace kolva {
 
 class text_table {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<std::vector<std::string>> rows_;           // per language line, the cleaned cells
 };
 
-} // namespace kolva::app
+} // namespace kolva

@@ -9,7 +9,7 @@
 
 #include "engine/time/clock.h"
 
-namespace kolva::app {
+namespace engine {
 
 class focus_pause {
 public:
@@ -36,4 +36,4 @@ private:
 // Pauses or resumes every voice of the sound device (nothing when the output is silent).
 void pause_device_sound(bool paused);
 
-} // namespace kolva::app
+} // namespace engine

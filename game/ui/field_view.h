@@ -1,15 +1,15 @@
 #pragma once
 // Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
 // texts, then the screens over everything.
-#include "app/char_preview.h"
-#include "app/look_painter.h"
-#include "app/unit_bars.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/view/look_painter.h"
 #include "engine/widgets/screen_renderer.h"
+#include "game/ui/char_preview.h"
+#include "game/ui/unit_bars.h"
 
-namespace kolva::app {
+namespace kolva {
 
 class field_view : public engine::frame_hooks {
 public:
@@ -27,10 +27,10 @@ public:
     // Where a field point lands in window pixels (y of the field points up the screen).
     engine::vec2 to_screen(engine::vec2 field) const;
     // The projection of this frame's camera.
-    field_projection projection() const;
+    engine::field_projection projection() const;
     // What the last frame drew of the field.
-    const look_painter& looks() const { return looks_; }
-    look_painter& looks() { return looks_; }
+    const engine::look_painter& looks() const { return looks_; }
+    engine::look_painter& looks() { return looks_; }
     // The health bars and the character previews of the last frame.
     const unit_bars& bars() const { return bars_; }
     const char_preview& previews() const { return previews_; }
@@ -42,9 +42,9 @@ private:
 
     engine::renderer& renderer_;
     engine::screen_renderer screens_;
-    look_painter looks_;
+    engine::look_painter looks_;
     unit_bars bars_;
     char_preview previews_;
 };
 
-} // namespace kolva::app
+} // namespace kolva

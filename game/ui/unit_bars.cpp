@@ -1,4 +1,4 @@
-#include "app/unit_bars.h"
+#include "game/ui/unit_bars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 
-namespace kolva::app {
+namespace kolva {
 
 using engine::color;
 using engine::vec2;
@@ -19,7 +19,7 @@ constexpr color bar_back{0.05f, 0.06f, 0.09f, 0.85f};
 constexpr color name_edge{0, 0, 0, 0.85f};
 } // namespace
 
-void unit_bars::draw(engine::renderer& r, engine::scene& s, const field_projection& view) {
+void unit_bars::draw(engine::renderer& r, engine::scene& s, const engine::field_projection& view) {
     drawn_ = 0;
     const float k = view.window.y / 1280.0f; // pixels per reference unit of the screens
     const engine::game_object* player = game::playerHero.get();
@@ -58,4 +58,4 @@ void unit_bars::draw(engine::renderer& r, engine::scene& s, const field_projecti
     }
 }
 
-} // namespace kolva::app
+} // namespace kolva

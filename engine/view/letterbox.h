@@ -5,7 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 
-namespace kolva::app {
+namespace engine {
 
 // A box in whole window pixels.
 struct pixel_box {
@@ -85,4 +85,4 @@ private:
     bool bars_ = false; // the box leaves part of the window uncovered
 };
 
-} // namespace kolva::app
+} // namespace engine

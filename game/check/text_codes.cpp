@@ -1,9 +1,9 @@
-#include "app/text_codes.h"
+#include "game/check/text_codes.h"
 
 #include "engine/scene/content.h"
 #include "game/data/CSVReader.h"
 
-namespace kolva::app {
+namespace kolva {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::vector<int> text_table::languages_without(std::string_view code, int langua
     return without;
 }
 
-} // namespace kolva::app
+} // namespace kolva

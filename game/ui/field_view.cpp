@@ -1,6 +1,6 @@
-#include "app/field_view.h"
-#include "app/map_frame.h"
-#include "app/stick_view.h"
+#include "game/ui/field_view.h"
+#include "game/ui/map_frame.h"
+#include "game/ui/stick_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "game/flow/heroCam.h"
 #include "game/local/localStr.h"
 
-namespace kolva::app {
+namespace kolva {
 
 using engine::color;
 using engine::vec2;
@@ -25,7 +25,7 @@ constexpr color grid_major{0.26f, 0.32f, 0.27f, 1};
 constexpr color overlay_text{0.92f, 0.92f, 0.88f, 1};
 } // namespace
 
-field_projection field_view::projection() const {
+engine::field_projection field_view::projection() const {
     const auto size = renderer_.size();
     return {camera_center, pixels_per_unit, {static_cast<float>(size.x), static_cast<float>(size.y)}};
 }
@@ -112,4 +112,4 @@ void field_view::draw_overlay(engine::scene& s) {
     renderer_.draw_text(line, {12, 10}, 18, overlay_text);
 }
 
-} // namespace kolva::app
+} // namespace kolva

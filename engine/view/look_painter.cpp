@@ -1,4 +1,4 @@
-#include "app/look_painter.h"
+#include "engine/view/look_painter.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/game_object.h"
 
-namespace kolva::app {
+namespace engine {
 
 using engine::color;
 using engine::look;
@@ -599,4 +599,4 @@ void look_painter::draw_sprite(const look_shape& sh, const pixel_map& m, color t
     out_->draw_texture(t, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, opt);
 }
 
-} // namespace kolva::app
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "app/char_preview.h"
+#include "game/ui/char_preview.h"
 
 #include <string_view>
 
@@ -11,7 +11,7 @@
 #include "engine/widgets/rect_layout.h"
 #include "game/ui/ui_charPreview.h"
 
-namespace kolva::app {
+namespace kolva {
 
 namespace {
 
@@ -96,10 +96,11 @@ void char_preview::draw(engine::scene& s) {
         const float ppu = ref.h * frame.scale() / p.fieldHeight;
         fig->roots().front()->local_euler = {0, 0, p.angle};
         // The field point at the window's middle such that the figure's origin lands on the rect's centre.
-        const field_projection view{{(window.x * 0.5f - at.x) / ppu, (at.y - window.y * 0.5f) / ppu}, ppu, window};
+        const engine::field_projection view{
+            {(window.x * 0.5f - at.x) / ppu, (at.y - window.y * 0.5f) / ppu}, ppu, window};
         painter_.draw(*fig, view);
         ++drawn_;
     }
 }
 
-} // namespace kolva::app
+} // namespace kolva

@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/game_object.h"
 
-namespace kolva::app {
+namespace kolva {
 
 class map_frame {
 public:
@@ -19,4 +19,4 @@ public:
     static engine::vec2 clamp(engine::vec2 centre, engine::vec2 half, engine::rect map);
 };
 
-} // namespace kolva::app
+} // namespace kolva

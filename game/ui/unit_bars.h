@@ -2,11 +2,11 @@
 // What a player reads off the units on the field: a health bar over every living hero and monster (the
 // player's hero's in its own colour, rivals' and monsters' in theirs) and, in an arena, where every hero looks
 // alike, a ring under the player's hero with its name over the bar.
-#include "app/look_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/view/look_painter.h"
 
-namespace kolva::app {
+namespace kolva {
 
 class unit_bars {
 public:
@@ -18,7 +18,7 @@ public:
 
     // Draws the bars of the scene's living units that stand in the window; sizes follow the window's height
     // as the screens do (1280 pixels: scale 1).
-    void draw(engine::renderer& r, engine::scene& s, const field_projection& view);
+    void draw(engine::renderer& r, engine::scene& s, const engine::field_projection& view);
     // Bars drawn by the last draw.
     int drawn() const { return drawn_; }
 
@@ -26,4 +26,4 @@ private:
     int drawn_ = 0;
 };
 
-} // namespace kolva::app
+} // namespace kolva

@@ -1,5 +1,4 @@
-#include "app/field_view.h"
-#include "app/letterbox.h"
+#include "game/ui/field_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/look.h"
+#include "engine/view/letterbox.h"
 #include "engine/widgets/text_element.h"
 #include "engine/widgets/widget_classes.h"
 #include "support/test_support.h"
@@ -23,7 +23,7 @@ namespace {
 TEST(FieldView, DrawsScreensOverTheFieldAndTextsOnIt) {
     engine::register_widget_classes();
     engine::offscreen_renderer out{{540, 960}, engine::load_font_settings(KOLVA_CONTENT)};
-    kolva::app::field_view view(out);
+    kolva::field_view view(out);
     engine::scene s;
     const engine::json_doc doc =
         engine::parse_json_doc(R"({"name": "ui", "components": [{"type": "screen_canvas"}],
@@ -91,7 +91,7 @@ engine::look& add_look(engine::game_object& o, engine::look_shape sh, int order 
 // A small window at 32 pixels per unit, its middle on the field's origin.
 struct small_field {
     engine::offscreen_renderer out{{200, 200}, engine::load_font_settings(KOLVA_CONTENT)};
-    kolva::app::field_view view{out};
+    kolva::field_view view{out};
     engine::scene s;
     engine::rgba8 at(vec2 field) {
         const vec2 p = view.to_screen(field);
@@ -144,7 +144,7 @@ TEST(FieldView, HeightLiftsTheLookOverItsShadow) {
 
     o.local_position = {0, 0, -2};
     f.view.render(f.s);
-    const vec2 lifted{0, 2 * kolva::app::lift_per_height};
+    const vec2 lifted{0, 2 * engine::lift_per_height};
     EXPECT_EQ(f.at(lifted), red);
     EXPECT_EQ(f.at(lifted + vec2{0.55f, 0}), red); // larger than on the ground
     const engine::rgba8 shadow = f.at({0, 0});
@@ -173,7 +173,7 @@ TEST(FieldView, FloorsThenHeightThenOrder) {
 
     f.view.render(f.s);
     EXPECT_EQ(f.view.looks().drawn_looks(), 4);
-    EXPECT_EQ(f.at({0, 0.25f * kolva::app::lift_per_height}), blue); // higher over lower
+    EXPECT_EQ(f.at({0, 0.25f * engine::lift_per_height}), blue); // higher over lower
     EXPECT_EQ(f.at({0, -0.8f}), red);                                // the unit over the floor
     EXPECT_EQ(f.at({2, -2}), green);
     EXPECT_EQ(f.at({1.05f, 0}), red); // the higher order over the lower at one height
@@ -365,8 +365,8 @@ TEST(FieldView, ACachedLookShowsWhatItsShapesWould) {
 TEST(FieldView, ALookIsCachedThroughARendererWithoutTargets) {
     engine::offscreen_renderer out{{200, 200}};
     const auto draw = [&](bool caching) {
-        kolva::app::letterbox_renderer framed(out, {200, 200});
-        kolva::app::field_view view(framed);
+        engine::letterbox_renderer framed(out, {200, 200});
+        kolva::field_view view(framed);
         view.looks().set_caching(caching);
         engine::scene s;
         engine::game_object& o = s.create("house");

@@ -1,4 +1,4 @@
-#include "app/focus_pause.h"
+#include "engine/view/focus_pause.h"
 
 #include <SDL_mixer.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/sound/audio_system.h"
 
-namespace kolva::app {
+namespace engine {
 
 namespace {
 // The pause writes a negative zero: the clock reads it as 0 like any other, and no game code writes it, so a
@@ -50,4 +50,4 @@ void pause_device_sound(bool paused) {
         Mix_Resume(-1);
 }
 
-} // namespace kolva::app
+} // namespace engine

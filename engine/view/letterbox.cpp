@@ -1,10 +1,10 @@
-#include "app/letterbox.h"
+#include "engine/view/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace kolva::app {
+namespace engine {
 
 pixel_box letterbox(engine::vec2i window, engine::vec2 frame) {
     if (window.x <= 0 || window.y <= 0) return {0, 0, 1, 1};
@@ -59,4 +59,4 @@ void letterbox_renderer::set_clip(std::optional<engine::rect> clip) {
     window_.set_clip(engine::rect{left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)});
 }
 
-} // namespace kolva::app
+} // namespace engine

@@ -1,11 +1,11 @@
-#include "app/map_frame.h"
+#include "game/ui/map_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/scene/look.h"
 
-namespace kolva::app {
+namespace kolva {
 
 std::optional<engine::rect> map_frame::bounds(const engine::game_object& map) {
     std::optional<engine::rect> out;
@@ -42,4 +42,4 @@ engine::vec2 map_frame::clamp(engine::vec2 centre, engine::vec2 half, engine::re
     return centre;
 }
 
-} // namespace kolva::app
+} // namespace kolva

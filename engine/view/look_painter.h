@@ -25,7 +25,7 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/screen_renderer.h"
 
-namespace kolva::app {
+namespace engine {
 
 // How field points land in window pixels this frame (y of the field points up the screen).
 struct field_projection {
@@ -145,4 +145,4 @@ private:
     std::size_t start_entry_ = 0, start_shape_ = 0; // the first shape paint draws
 };
 
-} // namespace kolva::app
+} // namespace engine

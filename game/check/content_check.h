@@ -9,7 +9,7 @@ class content_error;
 class content_library;
 } // namespace engine
 
-namespace kolva::app {
+namespace kolva {
 
 struct content_problem {
     std::string file; // the path inside the content folder, with extension
@@ -42,4 +42,4 @@ void check_tables(const engine::content_library& content, content_report& report
 // controller, and a text in every language for each code the content and the game's code use.
 void check_content(const engine::content_library& content, content_report& report);
 
-} // namespace kolva::app
+} // namespace kolva

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "app/look_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/view/look_painter.h"
 
-namespace kolva::app {
+namespace kolva {
 
 class char_preview {
 public:
@@ -28,9 +28,9 @@ public:
 
 private:
     engine::renderer& r_;
-    look_painter painter_;
+    engine::look_painter painter_;
     std::map<std::pair<std::string, int>, std::unique_ptr<engine::scene>> figures_;
     int drawn_ = 0;
 };
 
-} // namespace kolva::app
+} // namespace kolva

@@ -1,0 +1,38 @@
+#pragma once
+// Playing runs from replays, and the steps that a run in the window and its replay must take alike.
+#include <filesystem>
+
+#include "app/options.h"
+#include "app/replay.h"
+
+namespace engine {
+class focus_pause;
+class frame_hooks;
+} // namespace engine
+
+namespace kolva::app {
+
+class game_run;
+
+// The content folder the options name, as a run would use it.
+std::filesystem::path content_root_of(const options& o, const char* argv0);
+
+// Whether a replay may be played on this game and content: a replay of another version or other content is
+// refused with a clear message on standard error (false), or played with a warning under --force.
+bool replay_fits(const replay& r, const std::filesystem::path& content_root, bool force);
+
+// The options of the run that recorded r, on a scratch data folder of its own (the player's save is never
+// touched by a replay).
+options options_of(const replay& r, const options& o);
+
+// What a run in the window does before its first frame: the window's size for the input, the map of the
+// options and automatic play. Returns whether automatic play is on.
+bool start_window_run(game_run& run, const options& o, engine::vec2i window_size);
+
+// One frame of a run in the window, as it was recorded: the focus, the events, the frame's real time.
+void play_frame(game_run& run, engine::focus_pause& pause, const replay_frame& f, engine::frame_hooks* hooks);
+
+// Whole microseconds, as frames are recorded (and so played in the window too).
+std::uint32_t frame_microseconds(double elapsed_seconds);
+
+} // namespace kolva::app
