@@ -20,6 +20,7 @@
 #include "app/replay_run.h"
 #include "engine/store/data_dir.h"
 #include "engine/view/letterbox.h"
+#include "app/save_command.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
@@ -33,6 +34,8 @@
 #include "game/flow/playerControl.h"
 #include "game/flow/run_stats.h"
 #include "game/game_classes.h"
+#include "engine/widgets/selectable.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 
 namespace kolva::app {
@@ -416,6 +419,21 @@ int run_shot(const options& o, const char* argv0) {
         // Screens open through the screen manager; without one the shot shows the field only (logged).
         if (game::instance) game::instance->ui("open", o.open);
     }
+    // Each press takes a frame first, so what the last one opened has filled itself in.
+    for (const std::string& path : o.press) {
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        engine::game_object* target = ui_manager::getGbj(path);
+        engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
+        if (!widget) {
+            std::cerr << "kolva: --press " << path << ": no button at that screen path\n";
+            return 1;
+        }
+        if (!widget->can_click()) {
+            std::cerr << "kolva: --press " << path << ": the button there cannot be pressed now (hidden or disabled)\n";
+            return 1;
+        }
+        widget->on_click();
+    }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
     const long frames = std::max(1L, frames_for(o.seconds));
@@ -472,6 +490,8 @@ int run_command(const options& o, const char* argv0) {
             return run_check_content(o, argv0);
         case command::replay:
             return run_replay(o, argv0);
+        case command::save:
+            return run_save(o, argv0);
         case command::help:
             std::cout << usage_text();
             return 0;

@@ -50,6 +50,9 @@ commands:
       --map CODE         the map to show (default lobby)
       --floor N          its floor, 1 to 3 (default 1)
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
+      --press PATH       after --open, press the button (or tap the item slot) at that screen path
+                         ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
+                         given, one frame apart, so a shot can show what only a tap opens
   check-content        load every content file and report each problem as file:line: message
       --layout           also lay out every screen in every language offscreen (720 x 1280) and report
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
@@ -61,6 +64,15 @@ commands:
       --json             print the summary as sim --json does
       --force            play a replay recorded by another version or on other content (with a
                          warning) instead of refusing it
+  save show            print the saved progress of the data directory as JSON (balances, arena step,
+                       start-up step, look, name, every item's count and level, the equipped lists,
+                       the preferences); it writes nothing
+  save set KEY VALUE   set one saved value, checked as the game needs it: gold, dia (0 up), arenaStep
+                       (1 to 20), startSettingStep (0 to 2), selectedChar (0 or 1), playerName,
+                       chickFirstApple (true or false), ITEM.count, EQUIPMENT.reinforceLv (0 to 20),
+                       equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
+                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
+                       key or a refused value is a usage error (exit status 2)
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
   a default look and name when the save has none (and then save them).
@@ -148,6 +160,7 @@ int parse_text_scale(const std::string& v) {
 options parse_options(const std::vector<std::string>& args) {
     options o;
     bool have_command = false;
+    bool have_save_value = false; // save set takes "" as a value (an empty slot)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -189,6 +202,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.speed = parse_speed(value());
         } else if (a == "--force" && have_command && (o.cmd == command::replay || o.cmd == command::play)) {
             o.force = true;
+        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+            o.press.push_back(value());
         } else if (a == "--json" && have_command && (o.cmd == command::sim || o.cmd == command::replay)) {
             o.json = true;
         } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
@@ -201,6 +216,18 @@ options parse_options(const std::vector<std::string>& args) {
             o.quit_after = parse_quit_after(value());
         } else if (a == "--out" && have_command && o.cmd == command::shot) {
             o.out = value();
+        } else if (have_command && o.cmd == command::save && a != "-" && (a.empty() || a[0] != '-')) {
+            if (o.save_action.empty()) {
+                if (a != "show" && a != "set") throw usage_error("save takes show or set, not \"" + a + "\"");
+                o.save_action = a;
+            } else if (o.save_action == "set" && o.save_key.empty() && !a.empty()) {
+                o.save_key = a;
+            } else if (o.save_action == "set" && !have_save_value) {
+                o.save_value = a;
+                have_save_value = true;
+            } else {
+                throw usage_error("unexpected argument \"" + a + "\"");
+            }
         } else if (!a.empty() && a[0] == '-') {
             throw usage_error("unknown option " + a + (have_command ? " for this command" : ""));
         } else if (!have_command) {
@@ -209,6 +236,7 @@ options parse_options(const std::vector<std::string>& args) {
             else if (a == "shot") o.cmd = command::shot;
             else if (a == "check-content") o.cmd = command::check_content;
             else if (a == "replay") o.cmd = command::replay;
+            else if (a == "save") o.cmd = command::save;
             else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else if (o.cmd == command::replay && o.replay_file.empty()) {
@@ -218,6 +246,9 @@ options parse_options(const std::vector<std::string>& args) {
         }
     }
     if (!have_command) throw usage_error("no command given");
+    if (o.cmd == command::save && o.save_action.empty()) throw usage_error("save needs show or set KEY VALUE");
+    if (o.cmd == command::save && o.save_action == "set" && !have_save_value)
+        throw usage_error("save set needs a KEY and a VALUE");
     if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
     if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
     if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())

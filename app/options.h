@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, replay, help };
+enum class command { play, sim, shot, check_content, replay, save, help };
 
 struct options {
     command cmd = command::help;
@@ -24,6 +24,9 @@ struct options {
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
+    std::vector<std::string> press;      // shot --press PATH, repeatable: buttons pressed in order, a frame apart
+    std::string save_action;             // save: "show" or "set"
+    std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
     int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)

@@ -286,6 +286,8 @@ struct kv_store::impl {
     std::optional<std::filesystem::path> kept_aside;
     sqlite3* db = nullptr;
     std::array<sqlite3_stmt*, statement_count> statements{};
+    int open_transactions = 0;       // kv_store::transaction objects alive on this store
+    bool transaction_failed = false; // a write inside the open transaction failed
 
     impl() = default;
     impl(const impl&) = delete;
@@ -395,13 +397,23 @@ struct kv_store::impl {
 
     // Runs body (which returns the step code of its last statement) inside one write transaction; rolls back
     // and logs when any part fails.
+    // Inside an open kv_store::transaction the body joins it: nothing is committed here, and a failure dooms
+    // the whole transaction (rolled back at once, so later writes in it fail too and change nothing).
     template <class Body> bool write(std::string_view what, std::string_view key, Body body) {
-        int code = run(statement(begin_write));
+        const bool joined = open_transactions > 0;
+        int code = SQLITE_DONE;
+        if (joined && transaction_failed)
+            code = SQLITE_ABORT;
+        else if (!joined)
+            code = run(statement(begin_write));
         if (code == SQLITE_DONE) code = body();
-        if (code == SQLITE_DONE) code = run(statement(commit_write));
+        if (code == SQLITE_DONE && !joined) code = run(statement(commit_write));
         if (code == SQLITE_DONE) return true;
-        const std::string reason = failure(code);
+        const std::string reason = joined && transaction_failed && code == SQLITE_ABORT
+                                       ? std::string("an earlier write of its transaction failed")
+                                       : failure(code);
         if (!sqlite3_get_autocommit(db)) run(statement(rollback_write));
+        if (joined) transaction_failed = true;
         log_error(
             join({label, "could not ", what, key.data() ? " " : "", key.data() ? quoted(key) : "", ": ", reason}));
         return false;
@@ -644,6 +656,54 @@ bool kv_store::checkpoint() {
     if (code == SQLITE_OK) return true;
     log_warning(join({impl_->label, "checkpoint failed: ", impl_->failure(code)}));
     return false;
+}
+
+bool kv_store::set_writable(bool writable) {
+    const int code = sqlite3_exec(impl_->db, writable ? "PRAGMA query_only = 0" : "PRAGMA query_only = 1", nullptr,
+                                  nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    log_error(join({impl_->label, "could not change whether it takes writes: ", impl_->failure(code)}));
+    return false;
+}
+
+kv_store::transaction::transaction(kv_store& store) : store_(&store), outer_(store.impl_->open_transactions == 0) {
+    impl& state = *store_->impl_;
+    ++state.open_transactions;
+    if (!outer_) return;
+    state.transaction_failed = false;
+    const int code = run(state.statement(begin_write));
+    if (code != SQLITE_DONE) {
+        state.transaction_failed = true;
+        log_error(join({state.label, "could not begin a transaction: ", state.failure(code)}));
+    }
+}
+
+kv_store::transaction::~transaction() {
+    if (!done_ && outer_) {
+        impl& state = *store_->impl_;
+        if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+    }
+    --store_->impl_->open_transactions;
+}
+
+bool kv_store::transaction::failed() const { return store_->impl_->transaction_failed; }
+
+bool kv_store::transaction::commit() {
+    if (done_) return result_;
+    done_ = true;
+    impl& state = *store_->impl_;
+    if (!outer_) return result_ = !state.transaction_failed;
+    if (state.transaction_failed) {
+        if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+        log_warning(join({state.label, "a transaction was rolled back: one of its writes failed"}));
+        return result_ = false;
+    }
+    const int code = run(state.statement(commit_write));
+    if (code == SQLITE_DONE) return result_ = true;
+    if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+    state.transaction_failed = true;
+    log_error(join({state.label, "could not commit a transaction: ", state.failure(code)}));
+    return result_ = false;
 }
 
 } // namespace engine

@@ -14,6 +14,11 @@
 // A write that fails (disk full, file gone read-only) logs an error and returns false; the store keeps
 // its last committed state.
 //
+// Several writes that must land together (a price paid and the item granted) go into one transaction: while
+// a kv_store::transaction lives, the store's writes join it instead of committing one by one, and commit()
+// lands all of them or none. A write that fails inside it dooms it: commit() then rolls everything back and
+// returns false, and so does a transaction that goes without commit(). Reads inside it see its writes.
+//
 // The open store holds the file's lock until it closes: another process (a second copy of the game) cannot
 // open it meanwhile and gets a store_error. One thread at a time; a moved-from store must not be used.
 #include <cstdint>
@@ -84,6 +89,32 @@ public:
 
     // Copies the write-ahead log into the database file and empties the log. Returns false (and logs) on failure.
     bool checkpoint();
+
+    // With false, every later write fails (and logs) and leaves the file untouched, until set back to true:
+    // for looking at a save without changing it.
+    bool set_writable(bool writable);
+
+    // One all-or-nothing group of writes on a store (see above). Transactions do not nest: a second one on the
+    // same store while one lives joins the first (its commit() answers whether the first can still land).
+    class transaction {
+    public:
+        explicit transaction(kv_store& store);
+        ~transaction(); // rolls back unless committed
+        transaction(const transaction&) = delete;
+        transaction& operator=(const transaction&) = delete;
+
+        // Lands every write made since it began; false (everything rolled back, logged) when one of them
+        // failed, when it could not begin, or when the commit itself failed. A second call answers the same.
+        bool commit();
+        // True once a write inside it has failed: commit() will roll back.
+        bool failed() const;
+
+    private:
+        kv_store* store_;
+        bool outer_;        // it began the database transaction (not joined to another)
+        bool done_ = false; // committed or rolled back
+        bool result_ = false;
+    };
 
 private:
     struct impl;

@@ -115,6 +115,28 @@ void screen_renderer::draw(scene& s) {
     scene_content_ = nullptr; // the scene's content is only borrowed while drawing it
 }
 
+namespace {
+bool covers(const game_object& o, const layout_frame& frame, const rect& box) {
+    if (const auto* img = o.get_component<image>();
+        img && img->enabled() && img->sprite.empty() && img->fill == fill_method::none && img->color.a >= 1) {
+        const rect r = frame.screen();
+        if (r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w && r.y + r.h >= box.y + box.h) return true;
+    }
+    for (const game_object* child : o.children()) {
+        if (!child->active_self() || child->get_component<screen_canvas>()) continue;
+        if (covers(*child, child_frame(frame, *child), box)) return true;
+    }
+    return false;
+}
+} // namespace
+
+bool screens_cover_view(scene& s) {
+    const rect box = screen_canvas::reference_rect();
+    for (screen_canvas* canvas : active_canvases(s))
+        if (covers(canvas->object(), layout_frame{box}, box)) return true;
+    return false;
+}
+
 void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
     const rect ref = frame.screen();
     const rect win{ref.x * scale_ + offset_.x, ref.y * scale_ + offset_.y, ref.w * scale_, ref.h * scale_};

@@ -58,6 +58,10 @@ private:
     int drawn_ = 0;
 };
 
+// True when a shown screen has a plain opaque image (no sprite, no fill, full alpha) over the whole reference
+// box: nothing drawn before the screens would show, so the field need not be drawn.
+bool screens_cover_view(scene& s);
+
 // Draws the scene's screens with a screen renderer (the field_view's last step).
 inline void draw_screens(scene& s, screen_renderer& r) { r.draw(s); }
 

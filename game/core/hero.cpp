@@ -123,6 +123,11 @@ void hero::checkStats() {
     checkStats2();
 }
 
+void hero::checkPlayerStats() {
+    if (engine::game_object* o = game::playerHero.get())
+        if (hero* h = o->get_component<hero>()) h->checkStats();
+}
+
 void hero::on_trigger_enter(engine::collider& other) {
     if (isDead || !isControled || !other.object().compare_tag("item")) return;
     if (item* it = other.object().get_component<item>()) it->use(*this);

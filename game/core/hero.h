@@ -71,6 +71,9 @@ public:
     void move(engine::vec2 _dir) override;
     // Base block, the player's equipment, buffs, then checkStats2().
     void checkStats() override;
+    // The player's hero (game::playerHero), when there is one, recomputes its stats: what equipping and
+    // reinforcing call once the worn equipment has changed.
+    static void checkPlayerStats();
     // Heroes hurt everything.
     bool canAffect(const obj* /*o*/) const override { return true; }
     using unit::canAffect;

@@ -1,5 +1,6 @@
 #include "game/core/stats.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/text/format.h"
@@ -128,6 +129,29 @@ std::string stats::desc() const {
             text += engine::to_text(v * 100, "+0.#;-0.#");
             text += "%";
         }
+    }
+    return text;
+}
+
+std::string stats::descChange(const stats& worn) const {
+    static constexpr const char* up = "<color=#44DD66FF>";
+    static constexpr const char* down = "<color=#FF5544FF>";
+    std::string text;
+    for (const auto& line : desc_lines) {
+        // Fields that are 0 or negative count as absent, as in desc.
+        const float mine = std::max(0.0f, this->*line.member);
+        const float theirs = std::max(0.0f, worn.*line.member);
+        const float change = mine - theirs;
+        const std::string shown = line.kind == line_kind::flat ? engine::to_text(change, "+0.#;-0.#")
+                                                               : engine::to_text(change * 100, "+0.#;-0.#") + "%";
+        // A change too small to show as a digit is no change.
+        if (shown == "+0" || shown == "-0" || shown == "+0%" || shown == "-0%") continue;
+        if (!text.empty()) text += "\n";
+        text += change > 0 ? up : down;
+        text += localStr::getStr(line.code);
+        text += " ";
+        text += shown;
+        text += "</color>";
     }
     return text;
 }

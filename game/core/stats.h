@@ -91,6 +91,9 @@ public:
 
     // The positive fields as localised lines ("label +5", "label +25%"), joined by "\n"; "" when none.
     std::string desc() const;
+    // What changes when this block replaces worn: one line per described stat that differs, in the order of
+    // desc, with the signed difference, green (up) or red (down). Empty when nothing differs.
+    std::string descChange(const stats& worn) const;
     // The attack types, and the immunities when there are any, as coloured localised names.
     std::string descForCompatibility() const;
 };

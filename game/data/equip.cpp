@@ -5,6 +5,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/text/format.h"
+#include "game/core/hero.h"
 #include "game/data/DataBase.h"
 #include "game/flow/game.h"
 #include "game/local/localStr.h"
@@ -75,7 +76,7 @@ void equip::lvUp() {
     count -= needCount();
     reinforceLv += 1;
     check();
-    if (engine::game_object* hero = game::playerHero.get()) hero->invoke("checkStats");
+    hero::checkPlayerStats();
     save();
 }
 

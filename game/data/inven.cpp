@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "game/core/hero.h"
 #include "game/data/DataBase.h"
 #include "game/flow/game.h"
 
@@ -28,7 +29,7 @@ void inven::useEquip(equip& e) {
     if (!e.canEquip()) return;
     engine::log_debug("inven-useEquip : " + e.defName);
     DataBase::ar_useEquipDefName_set(static_cast<int>(e.part), e.isEquiped() ? "" : e.defName);
-    if (engine::game_object* hero = game::playerHero.get()) hero->invoke("checkStats");
+    hero::checkPlayerStats();
 }
 
 void inven::useEquip(food& f) {

@@ -47,13 +47,18 @@ void field_view::render(engine::scene& s) {
     }
     // Han characters take the glyph forms of the language being shown.
     renderer_.set_han_face(kolva::localStr::hanFaceOf(kolva::localStr::languageNum));
-    // A floor or backdrop that covers the whole window is the frame's first fill.
-    looks_.prepare(s, projection());
-    renderer_.begin_frame(looks_.backdrop().value_or(ground));
-    looks_.paint();
-    if (looks_.seen_looks() == 0) draw_grid();
-    bars_.draw(renderer_, s, projection());
-    draw_world_texts(s);
+    if (engine::screens_cover_view(s)) {
+        // A screen covers the whole view (the inventory, the shop): the field under it would not show.
+        renderer_.begin_frame(ground);
+    } else {
+        // A floor or backdrop that covers the whole window is the frame's first fill.
+        looks_.prepare(s, projection());
+        renderer_.begin_frame(looks_.backdrop().value_or(ground));
+        looks_.paint();
+        if (looks_.seen_looks() == 0) draw_grid();
+        bars_.draw(renderer_, s, projection());
+        draw_world_texts(s);
+    }
     if (show_frame_counter) draw_overlay(s);
     draw_player_stick(renderer_);
     engine::draw_screens(s, screens_);

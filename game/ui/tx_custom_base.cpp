@@ -40,6 +40,9 @@ const engine::class_desc& tx_custom_base::static_desc() {
                                             .reference("tx", &tx_custom_base::tx)
                                             .field(cpField())
                                             .field("type", &tx_custom_base::type)
+                                            // In content "type" names a component's class, so the member's
+                                            // kind goes under this name there.
+                                            .field("memberType", &tx_custom_base::type)
                                             .field("targetName", &tx_custom_base::targetName)
                                             .field("format", &tx_custom_base::format)
                                             .field("cpType", &tx_custom_base::cpType)

@@ -5,7 +5,8 @@
 // code when the widget is created. A member that cannot be read leaves the text as it was, without a word.
 //
 // Content names the supplying component by the path of its object in the same template ("cp") and, when
-// that object has several, by its class ("cpType"; empty takes its first component).
+// that object has several, by its class ("cpType"; empty takes its first component), and the member's kind by
+// "memberType" ("type" names the component's own class there).
 #include <string>
 
 #include "engine/scene/component.h"

@@ -13,6 +13,8 @@
 #include "game/ui/bound_value.h"
 #include "game/ui/bt_openUi.h"
 #include "game/ui/indicatorHider.h"
+#include "game/ui/list_item.h"
+#include "game/ui/pop_equip_info.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/tx_custom.h"
 #include "game/ui/tx_custom_base.h"
@@ -23,11 +25,14 @@
 #include "game/ui/ui_dialog_arena.h"
 #include "game/ui/ui_dialog_dungeon.h"
 #include "game/ui/ui_gameOver.h"
+#include "game/ui/ui_inven.h"
+#include "game/ui/ui_item.h"
 #include "game/ui/ui_lang.h"
 #include "game/ui/ui_log.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 #include "game/ui/ui_setChar.h"
+#include "game/ui/ui_shop.h"
 #include "game/ui/ui_setName.h"
 #include "game/ui/ui_status.h"
 #include "game/ui/ui_subInfo.h"
@@ -36,6 +41,7 @@
 #include "game/ui/ui_standings.h"
 #include "game/ui/ui_fitBox.h"
 #include "game/ui/ui_charPreview.h"
+#include "game/ui/ui_wallet.h"
 
 namespace kolva {
 
@@ -50,6 +56,8 @@ void register_bound_values() {
                      [](const void*) { return game::reviveCount; });
     bound_value::add(DataBase::static_desc(), k::property, "gold", [](const void*) { return DataBase::gold(); });
     bound_value::add(DataBase::static_desc(), k::property, "dia", [](const void*) { return DataBase::dia(); });
+    bound_value::add(k::property, "gold", &ui_wallet::gold);
+    bound_value::add(k::property, "dia", &ui_wallet::dia);
     bound_value::add(DataBase::static_desc(), k::property, "arenaStep",
                      [](const void*) { return DataBase::arenaStep(); });
     bound_value::add(DataBase::static_desc(), k::property, "playerName",
@@ -73,6 +81,13 @@ void register_ui_classes() {
     class_registry::add(ui_lang::static_desc());
     class_registry::add(bt_openUi::static_desc());
     class_registry::add(ui_quit::static_desc());
+    // The inventory, the item pop-up, the shop's tab bar and the wallet.
+    class_registry::add(ui_item::static_desc());
+    class_registry::add(list_item::static_desc());
+    class_registry::add(ui_inven::static_desc());
+    class_registry::add(pop_equip_info::static_desc());
+    class_registry::add(ui_shop::static_desc());
+    class_registry::add(ui_wallet::static_desc());
     // The back key.
     class_registry::add(androidEscapeBt::static_desc());
     class_registry::add(androidEscapeFunc::static_desc());

@@ -269,6 +269,70 @@ TEST(kv_store, delete_key_delete_all_and_has_key) {
     EXPECT_TRUE(kv_store::open(dir / "s.sqlite").keys().empty());
 }
 
+TEST(kv_store, a_transaction_lands_all_of_its_writes_or_none) {
+    temp_dir dir;
+    {
+        kv_store store = kv_store::open(dir / "s.sqlite");
+        store.set_int("gold", 3000);
+        {
+            // Paid and granted together, across a reopen.
+            kv_store::transaction t(store);
+            EXPECT_TRUE(store.set_int("gold", 0));
+            EXPECT_TRUE(store.set_record("equip_head_01", {{"count", std::int64_t{10}}}));
+            EXPECT_EQ(store.get_int("gold"), 0) << "reads inside it see its writes";
+            EXPECT_TRUE(t.commit());
+            EXPECT_TRUE(t.commit()) << "a second commit answers the same";
+        }
+        {
+            // Left without a commit: nothing of it stays.
+            kv_store::transaction t(store);
+            store.set_int("gold", 77);
+            store.set_record("equip_head_01", {{"count", std::int64_t{99}}});
+        }
+        EXPECT_EQ(store.get_int("gold"), 0);
+        {
+            // A joined transaction commits nothing by itself: the outer one decides.
+            kv_store::transaction outer(store);
+            store.set_int("gold", 5);
+            {
+                kv_store::transaction inner(store);
+                store.set_int("dia", 6);
+                EXPECT_TRUE(inner.commit());
+            }
+        }
+        EXPECT_EQ(store.get_int("gold"), 0);
+        EXPECT_FALSE(store.has_key("dia"));
+    }
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    EXPECT_EQ(store.get_int("gold", -1), 0);
+    EXPECT_EQ(store.get_record("equip_head_01"), (record{{"count", std::int64_t{10}}}));
+}
+
+TEST(kv_store, a_failed_write_dooms_its_transaction_and_the_store_keeps_its_last_state) {
+    temp_dir dir;
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    store.set_int("gold", 3000);
+    store.set_record("equip_head_01", {{"count", std::int64_t{1}}});
+    captured_log log;
+    ASSERT_TRUE(store.set_writable(false));
+    EXPECT_FALSE(store.set_int("gold", 1)) << "a store that takes no writes says so";
+    {
+        kv_store::transaction t(store);
+        EXPECT_FALSE(store.set_int("gold", 0));
+        EXPECT_TRUE(t.failed());
+        ASSERT_TRUE(store.set_writable(true));
+        // The transaction stays doomed: a later write in it changes nothing either.
+        EXPECT_FALSE(store.set_record("equip_head_01", {{"count", std::int64_t{11}}}));
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_EQ(store.get_int("gold"), 3000);
+    EXPECT_EQ(store.get_record("equip_head_01"), (record{{"count", std::int64_t{1}}}));
+    EXPECT_FALSE(log.at(log_level::error).empty());
+    // The store takes writes again once the transaction has gone.
+    EXPECT_TRUE(store.set_int("gold", 2999));
+    EXPECT_EQ(store.get_int("gold"), 2999);
+}
+
 TEST(kv_store, keys_with_quotes_and_odd_characters_are_only_data) {
     temp_dir dir;
     const std::vector<std::string> keys = {

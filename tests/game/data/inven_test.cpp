@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data_world.h"
+#include "game/core/hero.h"
+#include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/data/inven.h"
 #include "game/flow/game.h"
@@ -14,31 +16,25 @@ using kolva::DataBase;
 using kolva::inven;
 using keys = std::map<std::string, std::string>;
 
-// Stands in for the player's hero: counts its stat recomputations.
-class hero_probe : public engine::component {
-    KOLVA_COMPONENT(hero_probe)
-
-public:
-    int checks = 0;
-    void checkStats() { ++checks; }
-};
-
-const engine::class_desc& hero_probe::static_desc() {
-    static const engine::class_desc d = engine::describe<hero_probe>("hero_probe")
-                                            .base<engine::component>()
-                                            .op("checkStats", &hero_probe::checkStats)
-                                            .done();
-    return d;
-}
-
 class Inven : public ::testing::Test {
 protected:
+    // The real player's hero: its stats are what equipping must change.
     void SetUp() override {
-        hero = &w.scene().create("hero").add_component<hero_probe>();
-        kolva::game::playerHero = &hero->object();
+        engine::game_object& o = kolva::util::makeHero({0, 0}, 1);
+        kolva::game::playerHero = &o;
+        hero = o.get_component<kolva::hero>();
+        hero->checkStats(); // as the game sets up its player's hero
+    }
+    void TearDown() override { kolva::game::playerHero.reset(); }
+    // The hero's physical and fire damage, as its damage list carries them.
+    float damage(kolva::dmg::en_type type) const {
+        float sum = 0;
+        for (const auto& d : hero->ar_dmg)
+            if (d.type == type) sum += d.amount;
+        return sum;
     }
     data_test::world w;
-    hero_probe* hero = nullptr;
+    kolva::hero* hero = nullptr;
 };
 
 TEST_F(Inven, EquippingASecondWeaponReplacesTheFirst) {
@@ -47,13 +43,21 @@ TEST_F(Inven, EquippingASecondWeaponReplacesTheFirst) {
     auto second = DataBase::findEquip("equip_hammer_02_01");
     second->reinforceLv = 1;
 
+    const float bare = damage(kolva::dmg::en_type::fire);
+    const float bareFireStat = hero->finalStats.dmg_fire;
+    const float withFirst = damage(kolva::dmg::en_type::phy);
+    ASSERT_GT(withFirst, 0) << "the starting hammer hits physically";
+
     kolva_test::log_capture log;
     const auto before = saved(w.data());
     inven::useEquip(*second);
     EXPECT_EQ(DataBase::ar_useEquip[0], second);
     EXPECT_TRUE(second->isEquiped());
     EXPECT_FALSE(first->isEquiped());
-    EXPECT_EQ(hero->checks, 1);
+    // The swap reaches the hero at once: the fire hammer's damage in, the first hammer's out.
+    EXPECT_FLOAT_EQ(hero->finalStats.dmg_fire, bareFireStat + second->finalStats().dmg_fire);
+    EXPECT_GT(damage(kolva::dmg::en_type::fire), bare);
+    EXPECT_LT(damage(kolva::dmg::en_type::phy), withFirst);
     EXPECT_TRUE(log.contains("inven-useEquip : equip_hammer_02_01"));
     EXPECT_EQ(changed(before, saved(w.data())),
               (keys{{"ar_useEquipDefName", "list [equip_hammer_02_01] [] [] [] [] []"}}));
@@ -62,9 +66,10 @@ TEST_F(Inven, EquippingASecondWeaponReplacesTheFirst) {
     inven::useEquip(*second);
     EXPECT_FALSE(DataBase::ar_useEquip[0]);
     EXPECT_FALSE(second->isEquiped());
+    EXPECT_FLOAT_EQ(damage(kolva::dmg::en_type::fire), bare) << "unequipped, its damage is gone";
     inven::useEquip(*second);
     EXPECT_EQ(DataBase::ar_useEquip[0], second);
-    EXPECT_EQ(hero->checks, 3);
+    EXPECT_GT(damage(kolva::dmg::en_type::fire), bare);
 }
 
 TEST_F(Inven, AnEquipmentNotOwnedIsRefusedSilently) {
@@ -74,7 +79,6 @@ TEST_F(Inven, AnEquipmentNotOwnedIsRefusedSilently) {
     const auto before = saved(w.data());
     inven::useEquip(*helm);
     EXPECT_FALSE(DataBase::ar_useEquip[1]);
-    EXPECT_EQ(hero->checks, 0);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(saved(w.data()), before);
 }
@@ -94,7 +98,6 @@ TEST_F(Inven, FoodGoesToItsOwnSlotEvenWhenNoneIsOwned) {
     EXPECT_EQ(DataBase::ar_useFood[2].get(), candy);
     EXPECT_EQ(DataBase::ar_useFood[0]->defName, "food_apple_01") << "the other slots stay";
     EXPECT_TRUE(candy->isEquiped());
-    EXPECT_EQ(hero->checks, 0) << "food acts only when eaten";
     EXPECT_TRUE(log.contains("inven-useFood : food_candy_01"));
     EXPECT_EQ(changed(before, saved(w.data())),
               (keys{{"ar_useFoodDefName", "list [food_apple_01] [] [food_candy_01] [] []"}}));
@@ -107,9 +110,10 @@ TEST_F(Inven, TogglingByKind) {
     auto fire = DataBase::findEquip("equip_hammer_02_01");
     fire->reinforceLv = 2;
     kolva::def& asDef = *fire;
+    const float fireBefore = damage(kolva::dmg::en_type::fire);
     inven::useEquip(asDef);
     EXPECT_EQ(DataBase::ar_useEquip[0], fire);
-    EXPECT_EQ(hero->checks, 1);
+    EXPECT_GT(damage(kolva::dmg::en_type::fire), fireBefore) << "through the kind the hero changes too";
 
     kolva::def& milk = *DataBase::ar_food.back();
     inven::useEquip(milk);

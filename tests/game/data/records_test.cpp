@@ -6,6 +6,7 @@
 
 #include "data_world.h"
 #include "engine/scene/scene.h"
+#include "game/core/hero.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
 #include "game/data/equip.h"
@@ -19,23 +20,6 @@ namespace {
 
 using kolva::equip;
 using kolva::food;
-
-// Stands in for the player's hero: counts its stat recomputations.
-class stat_counter : public engine::component {
-    KOLVA_COMPONENT(stat_counter)
-
-public:
-    int checks = 0;
-    void checkStats() { ++checks; }
-};
-
-const engine::class_desc& stat_counter::static_desc() {
-    static const engine::class_desc d = engine::describe<stat_counter>("stat_counter")
-                                            .base<engine::component>()
-                                            .op("checkStats", &stat_counter::checkStats)
-                                            .done();
-    return d;
-}
 
 // Eats food: a buff list and one cool-down timer per food slot.
 struct eater {
@@ -273,21 +257,27 @@ TEST(Food, EatingPaysOneCopyStartsTheCoolDownAndSaves) {
 
 TEST(Equip, LvUpPaysCopiesRaisesTheLevelAndSavesOnlyItsRecord) {
     data_test::world w;
-    auto& hero = w.scene().create("hero").add_component<stat_counter>();
-    kolva::game::playerHero = &hero.object();
+    // The real player's hero, wearing the helm: reinforcing it raises the hero's health at once.
+    engine::game_object& heroObject = kolva::util::makeHero({0, 0}, 1);
+    kolva::game::playerHero = &heroObject;
+    kolva::hero& hero = *heroObject.get_component<kolva::hero>();
     auto e = kolva::DataBase::findEquip("equip_head_01_01");
     ASSERT_TRUE(e);
     e->count = 20;
     e->reinforceLv = 1;
     e->check();
     const float base = e->stats.hp;
+    ASSERT_GT(base, 0);
+    kolva::DataBase::ar_useEquipDefName_set(1, e->defName);
+    hero.checkStats();
+    const float heroHp = hero.finalStats.hp;
 
     const auto before = data_test::saved(w.data());
     e->lvUp();
     EXPECT_EQ(e->count, 17);
     EXPECT_EQ(e->reinforceLv, 2);
     EXPECT_FLOAT_EQ(e->finalStats().hp, base * 1.6f);
-    EXPECT_EQ(hero.checks, 1);
+    EXPECT_FLOAT_EQ(hero.finalStats.hp, heroHp + base * 0.6f) << "the hero wears the stronger helm at once";
     EXPECT_EQ(data_test::changed(before, data_test::saved(w.data())),
               (std::map<std::string, std::string>{{"equip_head_01_01", "record count=17 reinforceLv=2"}}));
 
@@ -298,6 +288,7 @@ TEST(Equip, LvUpPaysCopiesRaisesTheLevelAndSavesOnlyItsRecord) {
     EXPECT_EQ(g1->count, 0);
     EXPECT_EQ(g1->reinforceLv, 1);
     EXPECT_TRUE(g1->canEquip());
+    kolva::game::playerHero.reset();
 }
 
 } // namespace
