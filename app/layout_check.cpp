@@ -90,9 +90,10 @@ struct placed_button {
 // Lays out and checks one screen: every shown text under its root.
 class screen_checker {
 public:
-    screen_checker(engine::renderer& metrics, const engine::json_doc* doc, engine::game_object& tree_root,
-                   std::string language, std::vector<layout_problem>& out)
-        : metrics_(metrics), doc_(doc), tree_root_(tree_root), language_(std::move(language)), out_(out) {}
+    screen_checker(engine::renderer& metrics, const engine::content_library& content, const engine::json_doc* doc,
+                   engine::game_object& tree_root, std::string language, std::vector<layout_problem>& out)
+        : metrics_(metrics), content_(content), doc_(doc), tree_root_(tree_root), language_(std::move(language)),
+          out_(out) {}
 
     void check(engine::game_object& screen) {
         texts_.clear();
@@ -166,43 +167,75 @@ private:
         return p;
     }
 
-    // The line of the element's text in the screen file, found by its names from the tree's root.
-    int line_of(const engine::game_object& o) const {
-        if (!doc_) return 0;
+    // Where the element's text is written: the screen file and line, found by its names from the tree's root
+    // and followed into the templates its elements place ("template": "ui/wallet"); an element made by code
+    // gives the nearest written one.
+    std::pair<std::string, int> where(const engine::game_object& o) const {
+        if (!doc_) return {tree_file, 0};
         std::vector<const engine::game_object*> chain;
         for (const engine::game_object* x = &o; x && x != &tree_root_; x = x->parent()) chain.push_back(x);
-        const nlohmann::json* node = &doc_->root;
+        const engine::json_doc* doc = doc_;
+        const nlohmann::json* node = &doc->root;
         std::string pointer;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const nlohmann::json* next = nullptr;
-            if (node->contains("children") && (*node)["children"].is_array()) {
-                const auto& children = (*node)["children"];
-                for (std::size_t i = 0; i < children.size(); ++i)
-                    if (children[i].is_object() && children[i].value("name", "") == (*it)->name()) {
-                        next = &children[i];
-                        pointer += "/children/" + std::to_string(i);
-                        break;
-                    }
+        // A node that places a template finds its children (and what it does not set) in that template.
+        const auto enter_template = [&]() -> const nlohmann::json* {
+            const auto t = node->find("template");
+            if (t == node->end() || !t->is_string()) return nullptr;
+            try {
+                const engine::json_doc& inner = content_.json(t->get<std::string>());
+                return &inner.root;
+            } catch (const std::exception&) {
+                return nullptr;
             }
-            if (!next) return doc_->line_of(pointer); // made by code: the nearest element of the file
-            node = next;
+        };
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const auto find_child = [&](const nlohmann::json& in) -> int {
+                if (!in.contains("children") || !in["children"].is_array()) return -1;
+                const auto& children = in["children"];
+                for (std::size_t i = 0; i < children.size(); ++i)
+                    if (children[i].is_object() && children[i].value("name", "") == (*it)->name())
+                        return static_cast<int>(i);
+                return -1;
+            };
+            int i = find_child(*node);
+            if (i < 0)
+                if (const nlohmann::json* inner = enter_template()) {
+                    const std::string path = (*node)["template"].get<std::string>();
+                    doc = &content_.json(path);
+                    node = inner;
+                    pointer.clear();
+                    i = find_child(*node);
+                }
+            if (i < 0) return {doc->file, doc->line_of(pointer)}; // made by code: the nearest written element
+            node = &(*node)["children"][static_cast<std::size_t>(i)];
+            pointer += "/children/" + std::to_string(i);
         }
-        if (node->contains("components") && (*node)["components"].is_array()) {
-            const auto& comps = (*node)["components"];
+        const auto text_in = [&](const nlohmann::json& n, const std::string& at) -> int {
+            if (!n.contains("components") || !n["components"].is_array()) return -1;
+            const auto& comps = n["components"];
             for (std::size_t i = 0; i < comps.size(); ++i)
                 if (comps[i].is_object() && comps[i].value("type", "") == "text_element")
-                    return doc_->line_of(pointer + "/components/" + std::to_string(i));
+                    return doc->line_of(at + "/components/" + std::to_string(i));
+            return -1;
+        };
+        if (const int line = text_in(*node, pointer); line > 0) return {doc->file, line};
+        if (const nlohmann::json* inner = enter_template()) {
+            const engine::json_doc& t = content_.json((*node)["template"].get<std::string>());
+            doc = &t;
+            if (const int line = text_in(*inner, ""); line > 0) return {doc->file, line};
         }
-        return doc_->line_of(pointer);
+        return {doc->file, doc->line_of(pointer)};
     }
 
     void report(const placed_text& t, std::string message) {
         const std::string screen = path_of(*t.object);
         if (!seen_.insert(screen + "\n" + message).second) return;
-        out_.push_back({tree_file, line_of(*t.object), screen, language_, std::move(message)});
+        auto [file, line] = where(*t.object);
+        out_.push_back({std::move(file), line, screen, language_, std::move(message)});
     }
 
     engine::renderer& metrics_;
+    const engine::content_library& content_;
     const engine::json_doc* doc_;
     engine::game_object& tree_root_;
     std::string language_;
@@ -265,7 +298,7 @@ std::vector<layout_problem> layout_check::run() {
         if (!root) throw std::runtime_error("the game scene has no screen tree (no ui_manager)");
         const engine::json_doc* doc =
             run.content().exists("ui/ui", ".json") ? &run.content().json("ui/ui") : nullptr;
-        screen_checker checker(*metrics, doc, *root,
+        screen_checker checker(*metrics, run.content(), doc, *root,
                                std::string(localStr::ar_langName[static_cast<std::size_t>(lang)]), problems);
         engine::game_object* hud = root->find_child("basic");
         engine::game_object* game_over = hud ? hud->find_child("gameOver") : nullptr;

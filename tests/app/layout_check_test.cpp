@@ -82,6 +82,15 @@ TEST(LayoutCheck, ReportsATextMadeTooLongWhereItIsShown) {
         for (const auto& l : lines) out << l << "\n";
     }
 
+    // A text of a template a screen places (the wallet) is reported in the template's own file.
+    {
+        std::string wallet = read_file(root / "ui" / "wallet.json");
+        const std::size_t at = wallet.find("\"font_size\": 28");
+        ASSERT_NE(at, std::string::npos);
+        wallet.replace(at, 15, "\"font_size\": 96");
+        std::ofstream(root / "ui" / "wallet.json", std::ios::binary) << wallet;
+    }
+
     const auto problems = check(root, {8});
     const std::string ui = read_file(root / "ui" / "ui.json");
     const auto find = [&](const std::string& screen) -> const layout_problem* {
@@ -102,6 +111,13 @@ TEST(LayoutCheck, ReportsATextMadeTooLongWhereItIsShown) {
     EXPECT_NE(tip->message.find("overflows its box"), std::string::npos) << tip->text();
     EXPECT_EQ(tip->text().rfind("ui/ui.json:" + std::to_string(tip->line) + ": arena/box/tx_tut [Русский]: ", 0),
               0u);
+
+    const layout_problem* gold = find("basic/wallet/box/gold");
+    ASSERT_NE(gold, nullptr) << all(problems);
+    EXPECT_EQ(gold->file, "ui/wallet.json");
+    const std::string wallet = read_file(root / "ui" / "wallet.json");
+    const int text_line = line_of(wallet, "\"type\": \"text_element\"");
+    EXPECT_TRUE(gold->line == text_line || gold->line == text_line - 1) << gold->text();
 
     // Only Russian was broken.
     for (const auto& p : problems) EXPECT_EQ(p.language, "Русский") << p.text();
