@@ -4,13 +4,13 @@
 
 #include "app/game_run.h"
 #include "app/options.h"
-#include "game/ui/field_view.h"
-#include "game/ui/map_frame.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/game_object.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
+#include "game/ui/field_view.h"
+#include "game/ui/map_frame.h"
 
 namespace {
 
@@ -86,6 +86,22 @@ TEST(field_view_frame, AnArenaShowsBarsOverEveryHeroAndMarksThePlayers) {
             marked += p.r > 240 && p.g > 200 && p.g < 225 && p.b < 90;
         }
     EXPECT_GT(marked, 20);
+}
+
+// On the defeat screen the back key takes the way it offers back to town, and the screen draws above the
+// whole HUD.
+TEST(field_view_frame, EscapeOnTheDefeatScreenGoesBackToTown) {
+    field_run f("dungeon1");
+    f.frames(2);
+    kolva::game::instance->gameOver();
+    f.frames(2);
+    engine::window_events press;
+    press.keys.push_back({"Escape", true, false});
+    f.run->world().input().push(press);
+    f.frames(1);
+    f.run->world().input().push(engine::window_events{});
+    f.frames(3);
+    EXPECT_EQ(kolva::game::currentMapName, "lobby");
 }
 
 } // namespace
