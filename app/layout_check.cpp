@@ -134,10 +134,12 @@ private:
                 const float left = col == 0   ? box.x
                                    : col == 1 ? box.x + (box.w - b.width) * 0.5f
                                               : box.x + box.w - b.width;
-                const float top = row == 0   ? box.y
-                                  : row == 1 ? box.y + (box.h - b.height) * 0.5f
-                                             : box.y + box.h - b.height;
-                texts_.push_back({&o, t, box, {left, top, b.width, b.height}, &b});
+                // Drawn as the screens draw it: a line whose font's line box is taller than the box by its ink.
+                const float top = b.top_in(box.y, box.h, row);
+                const bool by_ink = b.height > box.h && b.fit_height() != b.height;
+                const engine::rect drawn = by_ink ? engine::rect{left, top + b.ink_top, b.width, b.fit_height()}
+                                                  : engine::rect{left, top, b.width, b.height};
+                texts_.push_back({&o, t, box, drawn, &b});
             }
         }
         for (engine::game_object* child : o.children())
@@ -149,10 +151,10 @@ private:
         const std::string size = " at size " + number(t.text->shown_font_size());
         if (b.word_cut)
             report(t, "the text " + shown_text(t.text->text) + " cuts a word to fit its box" + size);
-        else if (b.width > t.box.w + tolerance || b.height > t.box.h + tolerance)
+        else if (b.width > t.box.w + tolerance || b.fit_height() > t.box.h + tolerance)
             report(t, "the text " + shown_text(t.text->text) + " overflows its box: it needs " + number(b.width) +
-                          " x " + number(b.height) + ", the box is " + number(t.box.w) + " x " + number(t.box.h) +
-                          size);
+                          " x " + number(b.fit_height()) + ", the box is " + number(t.box.w) + " x " +
+                          number(t.box.h) + size);
         const engine::rect frame{0, 0, static_cast<float>(frame_size.x), static_cast<float>(frame_size.y)};
         if (!contains(frame, t.drawn))
             report(t, "the text " + shown_text(t.text->text) + " falls outside the 720 x 1280 frame (it spans x " +

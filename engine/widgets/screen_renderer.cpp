@@ -246,14 +246,14 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
     if (b.lines.empty()) return;
     ++drawn_;
     // A text too big for its box even at its smallest size is cut at the box, never drawn over its neighbours.
-    const bool clip = r.w > 0 && r.h > 0 && (b.width > r.w + 1 || b.height > r.h + 1);
+    const bool clip = r.w > 0 && r.h > 0 && (b.width > r.w + 1 || b.fit_height() > r.h + 1);
     if (clip) r_.set_clip(clips_.empty() ? r : intersect(clips_.back(), r));
     const bool outlined = t.outline_color.a > 0 && t.outline_width > 0;
     const float o = std::max(1.0f, std::round(t.outline_width * scale));
     const vec2 around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
     const int a = static_cast<int>(t.align);
     const int col = a % 3, row = a / 3;
-    const float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - b.height) * 0.5f : r.y + r.h - b.height;
+    const float top = b.top_in(r.y, r.h, row);
     for (const text_line& line : b.lines) {
         const float left = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) * 0.5f : r.x + r.w - line.width;
         for (const text_piece& p : line.pieces) {

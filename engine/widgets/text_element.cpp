@@ -96,7 +96,7 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
             // A fit is a block inside the rect with every word whole.
             const auto fits = [&](float s, bool w) {
                 const text_block& b = lay_out(m, fit_cache_, s * scale, w ? box_width : 0);
-                return !b.word_cut && b.height <= rect_size.y * scale + 0.5f && b.width <= box_width + 0.5f;
+                return !b.word_cut && b.fit_height() <= rect_size.y * scale + 0.5f && b.width <= box_width + 0.5f;
             };
             // The largest whole size from the floor to font_size that fits, found by halving; -1 for none.
             const float lo = std::min(floor_size, full), hi = full;

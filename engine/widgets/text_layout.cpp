@@ -222,6 +222,19 @@ struct thai_breaker {
 
 } // namespace
 
+float text_block::top_in(float box_top, float box_height, int row) const {
+    // A block whose lines fit is placed by its lines; a single line whose font's line box is taller than the
+    // box while its ink fits is placed by its ink.
+    if (height <= box_height || fit_height() == height) {
+        if (row == 0) return box_top;
+        if (row == 1) return box_top + (box_height - height) * 0.5f;
+        return box_top + box_height - height;
+    }
+    if (row == 0) return box_top - ink_top;
+    if (row == 1) return box_top + (box_height - (ink_bottom - ink_top)) * 0.5f - ink_top;
+    return box_top + box_height - ink_bottom;
+}
+
 std::vector<std::size_t> thai_break_offsets(std::string_view utf8) {
     std::vector<std::size_t> out;
     std::vector<wchar_t> wide;
@@ -309,6 +322,11 @@ text_block lay_out_text(renderer& m, const std::vector<rich_run>& runs, const te
         }
         l.y = y;
         b.height = y + l.height;
+        if (l.ink_bottom > l.ink_top) {
+            const bool first = !(b.ink_bottom > b.ink_top);
+            b.ink_top = first ? y + l.ink_top : std::min(b.ink_top, y + l.ink_top);
+            b.ink_bottom = first ? y + l.ink_bottom : std::max(b.ink_bottom, y + l.ink_bottom);
+        }
         prev = &l;
     }
     return b;

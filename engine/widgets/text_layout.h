@@ -44,6 +44,15 @@ struct text_block {
     float line_height = 0; // the font's line height × line spacing: the step between lines of one font
     float font_px = 0;
     bool word_cut = false; // a word wider than the line was cut between characters
+    float ink_top = 0;     // the glyphs' ink from the block's top: the highest row
+    float ink_bottom = 0;  // and one past the lowest (both 0 for no ink)
+
+    // The height a box must have to hold the block: its lines' full height, or for one line only its ink
+    // (fonts with tall line boxes, as the Thai one, would otherwise shrink a label far below its neighbours).
+    float fit_height() const { return lines.size() == 1 && ink_bottom > ink_top ? ink_bottom - ink_top : height; }
+    // The block's top inside a box of the given top and height for a vertical place (0 top, 1 middle, 2
+    // bottom): a one-line block is centred on its ink, everything else on its lines.
+    float top_in(float box_top, float box_height, int row) const;
 };
 
 struct text_layout_options {

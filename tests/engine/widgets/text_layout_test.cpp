@@ -241,4 +241,22 @@ TEST_F(TextMetrics, FixedBoxLabelsShrinkThenWrapNeverCut) {
     EXPECT_EQ(word.lines.size(), 1u);
 }
 
+// A one-line label fits a box by its ink: a font with a tall line box (Thai) keeps its size in a box its ink
+// fits, and is centred on its ink there; lines of more than one keep their full height.
+TEST_F(TextMetrics, OneLineLabelsFitByTheirInk) {
+    const engine::text_block b = lay_out("ตั้งค่า", 0, 40);
+    ASSERT_EQ(b.lines.size(), 1u);
+    ASSERT_GT(b.ink_bottom, b.ink_top);
+    EXPECT_LT(b.fit_height(), b.height);
+    const float box = (b.fit_height() + b.height) * 0.5f; // holds the ink, not the line box
+    const float top = b.top_in(100, box, 1);
+    EXPECT_NEAR(top + b.ink_top - 100, 100 + box - (top + b.ink_bottom), 0.01f); // ink centred
+    EXPECT_GE(top + b.ink_top, 100 - 0.01f);
+    EXPECT_LE(top + b.ink_bottom, 100 + box + 0.01f);
+    // In a box that holds the line box, placement is as before.
+    EXPECT_FLOAT_EQ(b.top_in(100, b.height + 20, 1), 110);
+    const engine::text_block two = lay_out("ตั้งค่า\nภาษา", 0, 40);
+    EXPECT_FLOAT_EQ(two.fit_height(), two.height);
+}
+
 } // namespace
