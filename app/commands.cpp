@@ -10,17 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cost_meter.h"
 #include "game/check/content_check.h"
 #include "game/ui/field_view.h"
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"
 #include "app/layout_check.h"
+#include "app/save_command.h"
 #include "app/replay.h"
 #include "app/replay_run.h"
 #include "engine/store/data_dir.h"
 #include "engine/view/letterbox.h"
-#include "app/save_command.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
@@ -230,10 +231,15 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     stats.observe(run.world().clock().time);
     const auto t0 = std::chrono::steady_clock::now();
     const long frames = frames_for(o.seconds);
+    std::optional<cost_meter> cost;
+    if (o.cost) cost.emplace(frames);
     bool diedForGood = false;
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
+        const auto frame_start = std::chrono::steady_clock::now();
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+        engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
+        if (cost) cost->frame_done(run.world(), i, seconds_since(frame_start));
         const double now = run.world().clock().time;
         stats.observe(now);
         if (!stats.heroDead()) continue;
@@ -243,7 +249,9 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
             game::instance->tryReviveWithDia();
         }
     }
-    return run_summary(run, stats, seconds_since(t0), diedForGood, autoOn);
+    nlohmann::ordered_json summary = run_summary(run, stats, seconds_since(t0), diedForGood, autoOn);
+    if (cost) summary["cost"] = cost->finish();
+    return summary;
 }
 
 nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double wall, bool diedForGood,
@@ -264,6 +272,7 @@ nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double
     add_population(summary);
     summary["objects"] = run.world().object_count();
     summary["state_hash"] = run.state_hash();
+    summary["physics_recoveries"] = run.world().physics().recoveries();
     return summary;
 }
 
@@ -359,6 +368,8 @@ int run_play(const options& o, const char* argv0) {
             if (recording) recording->add(f);
         }
         last = frame_start;
+        // A rumble the game asked for goes to the pad (a replay's too: it shows what the player felt).
+        if (const auto r = run.world().input().take_rumble()) window.pad().rumble(r->strength, r->seconds);
         // The quit screen's "yes" ends play as closing the window does.
         if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);
@@ -404,6 +415,24 @@ int run_sim(const options& o, const char* argv0) {
     std::printf("level-ups %zu, kills %d, drops %s, deaths %zu, revives %d\n", summary["level_ups"].size(),
                 summary["kills"].get<int>(), summary["drops"].dump().c_str(), summary["deaths"].size(),
                 summary["revives"].get<int>());
+    if (summary["physics_recoveries"].get<std::size_t>() > 0)
+        std::printf("physics: bodies put back after the solver lost them %zu times\n",
+                    summary["physics_recoveries"].get<std::size_t>());
+    if (summary.contains("cost")) {
+        const auto& c = summary["cost"];
+        for (std::size_t t = 0; t < 3; ++t) {
+            const auto& third = c["thirds"][t];
+            std::printf("cost, third %zu (%.0f s simulated, %ld physics steps): game %.3f ms per simulated second, "
+                        "bare Box2D %.3f ms, ratio %.2f\n",
+                        t + 1, third["simulated_seconds"].get<double>(), third["steps"].get<long>(),
+                        third["game_ms_per_second"].get<double>(), third["bare_ms_per_second"].get<double>(),
+                        third["ratio"].get<double>());
+        }
+        std::printf("cost, whole run: game %.3f ms per simulated second, bare Box2D %.3f ms, ratio %.2f; "
+                    "last third %.2f times the first\n",
+                    c["game_ms_per_second"].get<double>(), c["bare_ms_per_second"].get<double>(),
+                    c["ratio"].get<double>(), c["last_to_first_third"].get<double>());
+    }
     if (summary["ended"] == "death")
         std::printf("the hero died at %.2f s and was not revived%s; the run stopped there\n",
                     summary["deaths"].back().get<double>(),
@@ -441,6 +470,7 @@ int run_shot(const options& o, const char* argv0) {
         const bool last = i + 1 == frames;
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
                               last ? &view : nullptr);
+        engine::audio_system::current().advance(sim_frame_dt);
     }
     if (!surface.save_png(o.out)) {
         std::cerr << "kolva: cannot write " << o.out << "\n";
@@ -488,10 +518,10 @@ int run_command(const options& o, const char* argv0) {
             return run_shot(o, argv0);
         case command::check_content:
             return run_check_content(o, argv0);
-        case command::replay:
-            return run_replay(o, argv0);
         case command::save:
             return run_save(o, argv0);
+        case command::replay:
+            return run_replay(o, argv0);
         case command::help:
             std::cout << usage_text();
             return 0;

@@ -43,7 +43,11 @@ commands:
                          frames, physics_steps, wall_seconds, ended ("time" or "death"), auto, player,
                          kills, gold, dia, arena_step, level_ups (game time and level of each),
                          drops (equipment by grade, food, coins and their gold), deaths (game time of
-                         each), revives, population, objects, state_hash
+                         each), revives, population, objects, state_hash, physics_recoveries
+                         (bodies put back after the solver lost them), and "cost" with --cost
+      --cost             measure: the wall time per simulated second of each third of the run, beside
+                         a bare Box2D world holding copies of the same bodies (copied afresh each game
+                         second, then stepped as many times as the game stepped), and their ratio
   shot                 render the game offscreen into a 540 x 960 PNG
       --out FILE.png     where to write it (required)
       --seconds S        game seconds to run before the shot (default 0.5)
@@ -58,12 +62,6 @@ commands:
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
                          outside the frame, as file:line: screen path [language]: message
       --text-scale P     with --layout: texts at P % of their size (default 100)
-  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
-                       started with, and print the summary of sim; exit 1 when the final state differs
-                       from the recorded one, or when the file is damaged or cut short
-      --json             print the summary as sim --json does
-      --force            play a replay recorded by another version or on other content (with a
-                         warning) instead of refusing it
   save show            print the saved progress of the data directory as JSON (balances, arena step,
                        start-up step, look, name, every item's count and level, the equipped lists,
                        the preferences); it writes nothing
@@ -73,6 +71,12 @@ commands:
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
                        slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
                        key or a refused value is a usage error (exit status 2)
+  replay FILE          play a recorded run headless, as fast as the machine allows, from the save it
+                       started with, and print the summary of sim; exit 1 when the final state differs
+                       from the recorded one, or when the file is damaged or cut short
+      --json             print the summary as sim --json does
+      --force            play a replay recorded by another version or on other content (with a
+                         warning) instead of refusing it
 
   sim and shot start with a fresh save unless --data-dir is given, and skip the first-run screens with
   a default look and name when the save has none (and then save them).
@@ -194,6 +198,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.floor = parse_floor(value());
         } else if (a == "--open" && have_command && o.cmd == command::shot) {
             o.open = value();
+        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+            o.press.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
         } else if (a == "--replay" && have_command && o.cmd == command::play) {
@@ -202,14 +208,14 @@ options parse_options(const std::vector<std::string>& args) {
             o.speed = parse_speed(value());
         } else if (a == "--force" && have_command && (o.cmd == command::replay || o.cmd == command::play)) {
             o.force = true;
-        } else if (a == "--press" && have_command && o.cmd == command::shot) {
-            o.press.push_back(value());
         } else if (a == "--json" && have_command && (o.cmd == command::sim || o.cmd == command::replay)) {
             o.json = true;
         } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;
+        } else if (a == "--cost" && have_command && o.cmd == command::sim) {
+            o.cost = true;
         } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {
             o.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
@@ -235,8 +241,8 @@ options parse_options(const std::vector<std::string>& args) {
             else if (a == "sim") o.cmd = command::sim;
             else if (a == "shot") o.cmd = command::shot;
             else if (a == "check-content") o.cmd = command::check_content;
-            else if (a == "replay") o.cmd = command::replay;
             else if (a == "save") o.cmd = command::save;
+            else if (a == "replay") o.cmd = command::replay;
             else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else if (o.cmd == command::replay && o.replay_file.empty()) {

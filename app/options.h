@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, replay, save, help };
+enum class command { play, sim, shot, check_content, save, replay, help };
 
 struct options {
     command cmd = command::help;
@@ -19,6 +19,7 @@ struct options {
     bool json = false;                   // sim --json
     bool autoplay = false;               // sim --auto: automatic play switched on in farm dungeons
     bool revive = false;                 // sim --revive: a dead hero is revived with diamonds while it can be
+    bool cost = false;                   // sim --cost: wall time per simulated second by thirds, beside bare physics
     std::string out;                     // shot --out FILE.png
     std::string scene = "lobby";         // --scene NAME: the scene the run starts in
     std::string map = "lobby";           // sim and shot --map CODE: the map the game moves to

@@ -42,6 +42,7 @@ enum : std::uint8_t {
     f_pointer = 16,
     f_text = 32,
     f_wheel = 64,
+    f_pad = 128,
 };
 
 class writer {
@@ -210,6 +211,7 @@ void write_frame(writer& w, const replay_frame& f) {
     if (!e.pointer.empty()) flags |= f_pointer;
     if (!e.text.empty()) flags |= f_text;
     if (e.wheel != 0) flags |= f_wheel;
+    if (!e.pad.empty()) flags |= f_pad;
     w.var(f.elapsed_us);
     w.u8(flags);
     if (e.resized) {
@@ -235,6 +237,18 @@ void write_frame(writer& w, const replay_frame& f) {
     }
     if (flags & f_text) w.text(e.text);
     if (flags & f_wheel) w.f32(e.wheel);
+    if (flags & f_pad) {
+        w.var(e.pad.size());
+        for (const auto& p : e.pad) {
+            w.u8(static_cast<std::uint8_t>(p.what));
+            if (p.what == engine::pad_event::kind::axis) {
+                w.u8(static_cast<std::uint8_t>(p.axis));
+                w.f32(p.value);
+            } else if (p.what == engine::pad_event::kind::button_down || p.what == engine::pad_event::kind::button_up) {
+                w.u8(static_cast<std::uint8_t>(p.button));
+            }
+        }
+    }
 }
 
 replay_frame read_frame(reader& r) {
@@ -243,7 +257,6 @@ replay_frame read_frame(reader& r) {
     if (elapsed > 10'000'000) r.fail("a frame of more than ten seconds");
     f.elapsed_us = static_cast<std::uint32_t>(elapsed);
     const std::uint8_t flags = r.u8();
-    if (flags & 0x80) r.fail("unknown frame flags");
     f.focus_changed = flags & f_focus_changed;
     f.focused = flags & f_focused;
     engine::window_events& e = f.events;
@@ -276,6 +289,24 @@ replay_frame read_frame(reader& r) {
         }
     if (flags & f_text) e.text = r.text();
     if (flags & f_wheel) e.wheel = r.f32();
+    if (flags & f_pad)
+        for (std::uint64_t n = r.count(4096); n > 0; --n) {
+            engine::pad_event p;
+            const std::uint8_t what = r.u8();
+            if (what > static_cast<std::uint8_t>(engine::pad_event::kind::axis)) r.fail("an unknown pad event");
+            p.what = static_cast<engine::pad_event::kind>(what);
+            if (p.what == engine::pad_event::kind::axis) {
+                const std::uint8_t a = r.u8();
+                if (a >= static_cast<std::uint8_t>(engine::pad_axis::count)) r.fail("an unknown pad axis");
+                p.axis = static_cast<engine::pad_axis>(a);
+                p.value = r.f32();
+            } else if (p.what == engine::pad_event::kind::button_down || p.what == engine::pad_event::kind::button_up) {
+                const std::uint8_t b = r.u8();
+                if (b >= static_cast<std::uint8_t>(engine::pad_button::count)) r.fail("an unknown pad button");
+                p.button = static_cast<engine::pad_button>(b);
+            }
+            e.pad.push_back(p);
+        }
     return f;
 }
 

@@ -12,7 +12,6 @@
 #include "game/ui/ui_manager.h"
 
 #include "farm_scene.h"
-
 #include "game/ui/field_view.h"
 
 namespace {

@@ -2,15 +2,18 @@
 // with other voices already sounding.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"
+#include "engine/sound/sdl_audio.h"
 
 using namespace engine;
 
@@ -25,7 +28,7 @@ struct clip_folder {
         auto put32 = [&wav](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         };
-        const std::uint32_t bytes = 2205 * 2;
+        const std::uint32_t bytes = 3969 * 2; // 0.18 s, a hit
         put32(36 + bytes);
         wav += "WAVEfmt ";
         put32(16);
@@ -89,3 +92,47 @@ static void sound_one_shot(benchmark::State& state) {
     audio_system::attach(before);
 }
 BENCHMARK(sound_one_shot);
+
+// A varied one-shot: a pitch drawn in ±4 %, its copy looked up (made on first use), a pan set.
+static void sound_varied_one_shot(benchmark::State& state) {
+    clip_folder folder;
+    content_library content(folder.root);
+    audio_system out(std::make_unique<null_audio>());
+    audio_system* before = audio_system::attach(&out);
+    {
+        scene s(&content);
+        auto& a = s.create("speaker").add_component<audio_source>();
+        a.clip = "sound/hit1";
+        random_source r(3);
+        int n = 0;
+        for (auto _ : state) {
+            a.play_one_shot(r.range(0.92f, 1), r.range(0.96f, 1.04f), r.range(-0.7f, 0.7f));
+            if (++n == 16) {
+                a.stop();
+                n = 0;
+            }
+        }
+    }
+    audio_system::attach(before);
+}
+BENCHMARK(sound_varied_one_shot);
+
+// What a pitched copy costs to make, once per step of pitch: a hit (0.18 s) resampled in the mixer's own format
+// on SDL's dummy driver. Skipped where SDL cannot open even that.
+static void sound_pitched_copy(benchmark::State& state) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    clip_folder folder;
+    std::string why;
+    auto mixer = sdl_audio::open(why);
+    if (!mixer) {
+        state.SkipWithError(("no SDL audio: " + why).c_str());
+        return;
+    }
+    const clip_id hit = mixer->load(folder.root / "sound" / "hit1.wav", why);
+    for (auto _ : state) {
+        const clip_id copy = mixer->pitched(hit, 1.03f);
+        benchmark::DoNotOptimize(copy);
+        mixer->unload(copy);
+    }
+}
+BENCHMARK(sound_pitched_copy)->Unit(benchmark::kMicrosecond);

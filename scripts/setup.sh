@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libthai-dev
   fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg
+  python3-numpy vorbis-tools
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "engine/input/input_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -33,6 +34,7 @@ void input_state::push(const window_events& events) {
     pending_.pointer.insert(pending_.pointer.end(), events.pointer.begin(), events.pointer.end());
     pending_.text += events.text;
     pending_.wheel += events.wheel;
+    pending_.pad.insert(pending_.pad.end(), events.pad.begin(), events.pad.end());
 }
 
 void input_state::begin_frame(double real_time) {
@@ -48,12 +50,14 @@ void input_state::begin_frame(double real_time) {
         t.delta = {};
     }
     taps_.clear();
+    for (key_record& b : pad_buttons_) b.down = b.up = false;
 
     window_events events = std::move(pending_);
     pending_.clear();
     if (events.resized) frame_.set_window_size(events.size);
     for (const key_event& e : events.keys) apply_key(e);
     for (const pointer_event& e : events.pointer) apply_pointer(e, real_time);
+    for (const pad_event& e : events.pad) apply_pad(e);
     text_ = std::move(events.text);
     wheel_ = events.wheel;
     refresh_reference();
@@ -81,6 +85,58 @@ void input_state::apply_key(const key_event& e) {
         it->second.held = false;
         it->second.up = true;
     }
+}
+
+void input_state::apply_pad(const pad_event& e) {
+    switch (e.what) {
+    case pad_event::kind::connected:
+        pad_connected_ = true;
+        break;
+    case pad_event::kind::disconnected:
+        // Everything it held is let go, and its sticks rest: steering stops at once.
+        pad_connected_ = false;
+        for (key_record& b : pad_buttons_) {
+            if (b.held) b.up = true;
+            b.held = false;
+        }
+        pad_axes_.fill(0);
+        break;
+    case pad_event::kind::button_down:
+        if (e.button >= pad_button::count) break;
+        if (key_record& b = pad_buttons_[index(e.button)]; !b.held) b.held = b.down = true;
+        break;
+    case pad_event::kind::button_up:
+        if (e.button >= pad_button::count) break;
+        if (key_record& b = pad_buttons_[index(e.button)]; b.held) {
+            b.held = false;
+            b.up = true;
+        }
+        break;
+    case pad_event::kind::axis:
+        if (e.axis >= pad_axis::count) break;
+        pad_axes_[static_cast<std::size_t>(e.axis)] = std::clamp(std::isfinite(e.value) ? e.value : 0.0f, -1.0f, 1.0f);
+        break;
+    }
+}
+
+vec2 input_state::pad_stick(float dead_zone) const {
+    const vec2 raw{pad_value(pad_axis::left_x), -pad_value(pad_axis::left_y)};
+    const float len = raw.length();
+    if (len <= dead_zone || len <= 0) return {};
+    const float amount = std::min(1.0f, (len - dead_zone) / (1.0f - dead_zone));
+    return raw * (amount / len);
+}
+
+void input_state::rumble(float strength, double seconds) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    if (strength <= 0 || !(seconds > 0)) return;
+    if (!rumble_ || strength > rumble_->strength) rumble_ = rumble_request{strength, seconds};
+}
+
+std::optional<input_state::rumble_request> input_state::take_rumble() {
+    auto r = rumble_;
+    rumble_.reset();
+    return r;
 }
 
 touch* input_state::live_touch(bool mouse, std::int64_t id) {
@@ -168,6 +224,11 @@ float input_state::axis(input_axis a) const {
     const bool plus = horizontal ? any_held({"D", "Right"}) : any_held({"W", "Up"});
     const bool minus = horizontal ? any_held({"A", "Left"}) : any_held({"S", "Down"});
     return static_cast<float>(plus) - static_cast<float>(minus);
+}
+
+bool input_state::back_pressed() const {
+    if (went_down("AC Back") || pad_went_down(pad_button::b)) return true;
+    return actions.has("back") ? actions.went_down(*this, "back") : went_down("Escape");
 }
 
 const touch* input_state::find_touch(std::uint64_t serial) const {

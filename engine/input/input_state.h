@@ -20,7 +20,9 @@
 // set. A tap is a touch that went up at most tap_rules::max_seconds (real time) after it went down and never
 // strayed more than tap_rules::max_travel reference units from where it went down. Times are those of the
 // frames that took the events.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/action_map.h"
 #include "engine/input/input_events.h"
 #include "engine/input/reference_frame.h"
 
@@ -106,8 +109,9 @@ public:
     bool any_held(std::initializer_list<std::string_view> keys) const;
     float axis(input_axis a) const;
     vec2 axes() const { return {axis(input_axis::horizontal), axis(input_axis::vertical)}; }
-    // The device's back key ("Escape", or Android's "AC Back") went down this frame.
-    bool back_pressed() const { return went_down("Escape") || went_down("AC Back"); }
+    // The device's back key went down this frame: Android's "AC Back", the pad's B, or the keys of the
+    // "back" action (Escape unless the player bound another).
+    bool back_pressed() const;
 
     // ---- pointer ----
     // This frame's touches, in the order they went down; ended ones included.
@@ -126,6 +130,28 @@ public:
 
     const reference_frame& frame() const { return frame_; }
 
+    // ---- game pad ----
+    // One pad plays. Unplugged, it holds nothing and its axes read 0 (no stick stays stuck where it was).
+    bool pad_connected() const { return pad_connected_; }
+    bool pad_held(pad_button b) const { return pad_buttons_[index(b)].held; }
+    bool pad_went_down(pad_button b) const { return pad_buttons_[index(b)].down; }
+    bool pad_went_up(pad_button b) const { return pad_buttons_[index(b)].up; }
+    float pad_value(pad_axis a) const { return pad_axes_[static_cast<std::size_t>(a)]; }
+    // The left stick, up positive as the keyboard's axes are, zero within dead_zone of the centre and
+    // growing from there to 1 at the rim, so a small push does not jump.
+    vec2 pad_stick(float dead_zone) const;
+    // The game asks for a short rumble (strength 0 … 1); the strongest asked for in a frame wins, and the
+    // platform takes it after the frame (nothing happens without a pad that rumbles).
+    void rumble(float strength, double seconds);
+    struct rumble_request {
+        float strength = 0;
+        double seconds = 0;
+    };
+    std::optional<rumble_request> take_rumble();
+
+    // What the player does by name, and the keys and pad buttons that do it.
+    action_map actions;
+
     // ---- listeners, run in the order added ----
     void add_listener(input_listener& l);
     void remove_listener(input_listener& l);
@@ -134,6 +160,8 @@ private:
     struct key_record {
         bool held = false, down = false, up = false;
     };
+    static std::size_t index(pad_button b) { return static_cast<std::size_t>(b); }
+    void apply_pad(const pad_event& e);
     const key_record* key(std::string_view name) const;
     void apply_key(const key_event& e);
     void apply_pointer(const pointer_event& e, double real_time);
@@ -149,6 +177,10 @@ private:
     std::string text_;
     float wheel_ = 0;
     std::uint64_t next_serial_ = 1;
+    bool pad_connected_ = false;
+    std::array<key_record, static_cast<std::size_t>(pad_button::count)> pad_buttons_{};
+    std::array<float, static_cast<std::size_t>(pad_axis::count)> pad_axes_{};
+    std::optional<rumble_request> rumble_;
 
     window_events pending_;
     std::vector<input_listener*> listeners_;

@@ -74,6 +74,10 @@ struct physics_world::impl final : b2ContactListener {
         // A resting body that sleeps stops updating its contacts, so a trigger placed on a sleeping unit would
         // go unnoticed; the field's populations are small enough to keep every body awake.
         world.SetAllowSleeping(false);
+        // No continuous collision: the fastest body (a sprinting, spinning hero, about 14 units a second)
+        // moves about 0.3 a step against radii of 0.5 and more and walls 1 thick, so nothing can pass through
+        // anything between two steps, and the time-of-impact solver took half of every step.
+        world.SetContinuousPhysics(false);
     }
 
     bool locked() const { return busy > 0 || world.IsLocked(); }
@@ -233,6 +237,7 @@ physics_world::~physics_world() {
 }
 
 bool physics_world::locked() const { return impl_->locked(); }
+const b2World& physics_world::box2d() const { return impl_->world; }
 
 body_id physics_world::create_body(const body_def& def) {
     body_id id = impl_->next_body++;

@@ -12,6 +12,8 @@
 
 #include "engine/core/math.h"
 
+class b2World;
+
 namespace engine {
 
 enum class body_kind { static_body, kinematic, dynamic };
@@ -123,10 +125,16 @@ public:
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;
+    // Bodies put back after the solver lost them (a position that is not a number), counted each time.
+    void count_recovery() { ++recoveries_; }
+    std::size_t recoveries() const { return recoveries_; }
+    // The Box2D world itself, read-only (a bare copy of it measures what the physics costs alone).
+    const b2World& box2d() const;
 
 private:
     struct impl;
     std::unique_ptr<impl> impl_;
+    std::size_t recoveries_ = 0;
 };
 
 } // namespace engine

@@ -129,6 +129,7 @@ void window_renderer::poll_events(window_events& events) {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pad_.handle(e, events)) continue;
         switch (e.type) {
         case SDL_QUIT:
             events.close_requested = true;

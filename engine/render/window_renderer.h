@@ -3,6 +3,7 @@
 // is the caller's choice.
 #include <string>
 
+#include "engine/render/game_pad.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window_events.h"
 
@@ -38,12 +39,15 @@ public:
     bool toggle_fullscreen() { return set_fullscreen(!fullscreen()); }
     // The window has the keyboard focus, as its focus events last said (true until one says otherwise).
     bool focused() const { return focused_; }
+    // The game pad the window reads (its events come with poll_events).
+    game_pad& pad() { return pad_; }
 
 private:
     window_renderer(SDL_Window* window, const window_options& options);
 
     SDL_Window* window_;
     bool focused_ = true;
+    game_pad pad_;
 };
 
 } // namespace engine

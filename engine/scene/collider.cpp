@@ -160,6 +160,38 @@ void collider::refit() {
     fitted_sensor_ = is_trigger;
     fitted_category_ = cat;
     fitted_mask_ = mask;
+    remember_inputs(rb);
+}
+
+void collider::remember_inputs(const rigidbody* rb) {
+    on_own_object_body_ = rb && &rb->object() == &object();
+    fitted_offset_ = offset;
+    fitted_fields_ = shape_fields();
+    fitted_layer_ = object().layer();
+    link_count_ = 0;
+    for (const game_object* o = &object(); o; o = o->parent()) {
+        if (link_count_ == max_links) {
+            link_count_ = 0; // too deep to remember: refit each time
+            return;
+        }
+        links_[link_count_++] = {o, o->local_position, o->local_scale, o->local_euler.z};
+    }
+}
+
+void collider::refit_if_changed() {
+    if (!attached_) return;
+    bool same = link_count_ > 0 && fitted_offset_ == offset && fitted_sensor_ == is_trigger && fitted_mask_ == mask &&
+                fitted_layer_ == object().layer() && fitted_fields_ == shape_fields();
+    const game_object* o = &object();
+    for (int i = 0; same && i < link_count_; ++i, o = o->parent()) {
+        const link& l = links_[i];
+        // A body's own object moves with it and carries the shape along: its place and turn do not count.
+        const bool placed = i == 0 && on_own_object_body_;
+        same = o == l.object && o->local_scale == l.scale &&
+               (placed || (o->local_position == l.position && o->local_euler.z == l.angle));
+    }
+    if (same && o == nullptr) return;
+    refit();
 }
 
 } // namespace engine

@@ -33,6 +33,10 @@ public:
     // Brings the fixture up to date with the fields, the layer, the scale, the placement and the nearest
     // rigidbody now.
     void refit();
+    // The same, but only when something it depends on changed since the last fit: its fields, its layer, or
+    // the place, turn or scale of its object or a parent (a body's own object may move: the shape sits at
+    // the body's origin). Houses and lying items skip every step.
+    void refit_if_changed();
 
     // The live colliders of a scene, in the order they went live.
     static const std::vector<collider*>& live_in(scene& s);
@@ -55,6 +59,8 @@ protected:
     virtual fixture_id create_fixture(physics_world& w, body_id body, const shape_fit& shape, bool sensor,
                                       std::uint16_t category, std::uint16_t mask) const = 0;
     virtual void reshape(physics_world& w, fixture_id fixture, const shape_fit& shape) const = 0;
+    // The class's own shape fields (a radius, a size and angle), for telling whether they changed.
+    virtual vec3 shape_fields() const = 0;
 
 private:
     void detach();
@@ -70,6 +76,21 @@ private:
     bool fitted_sensor_ = false;
     std::uint16_t fitted_category_ = 0, fitted_mask_ = 0;
     bool warned_layer_ = false;
+
+    // What the last fit was made from: the fields, and the objects from this one up to the root.
+    struct link {
+        const game_object* object = nullptr;
+        vec3 position, scale;
+        float angle = 0;
+    };
+    static constexpr int max_links = 4; // deeper trees refit every step
+    link links_[max_links];
+    int link_count_ = 0; // 0: nothing remembered
+    bool on_own_object_body_ = false; // sits on a rigidbody of its own object
+    vec2 fitted_offset_;
+    vec3 fitted_fields_;
+    int fitted_layer_ = 0;
+    void remember_inputs(const rigidbody* rb);
 };
 
 } // namespace engine

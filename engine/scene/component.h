@@ -19,6 +19,13 @@ class collider;
 class game_object;
 class scene;
 
+// The per-frame callbacks a class overrides; the scene calls each only on the components that take it.
+enum frame_callback : unsigned { takes_fixed_update = 1, takes_update = 2, takes_late_update = 4, takes_all = 7 };
+
+// What KOLVA_COMPONENT reports: a callback counts as taken when the class or a base between it and component
+// overrides it (the member's type then names that class, not component).
+template <class F, class U, class L> constexpr unsigned frame_callbacks_of(F, U, L);
+
 class component {
 public:
     component() = default;
@@ -28,6 +35,8 @@ public:
 
     static const class_desc& static_desc();
     virtual const class_desc& desc() const { return static_desc(); }
+    // The frame callbacks this class takes (frame_callback bits); a class without KOLVA_COMPONENT takes all.
+    virtual unsigned frame_callbacks() const { return takes_all; }
 
     game_object& object() const { return *object_; }
     scene& world() const;
@@ -72,6 +81,14 @@ private:
     bool live_ = false;  // on_enable ran and on_disable has not yet
     bool started_ = false;
     bool removing_ = false;
+    bool forgotten_ = false;  // leaving the scene's lists with its object
+    unsigned callbacks_ = takes_all;
 };
+
+template <class F, class U, class L> constexpr unsigned frame_callbacks_of(F, U, L) {
+    using plain = void (component::*)();
+    return (std::is_same_v<F, plain> ? 0u : takes_fixed_update) | (std::is_same_v<U, plain> ? 0u : takes_update) |
+           (std::is_same_v<L, plain> ? 0u : takes_late_update);
+}
 
 } // namespace engine

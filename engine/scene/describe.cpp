@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <set>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
 
@@ -98,12 +101,22 @@ json codec<color>::to_json(color v) {
 }
 
 namespace detail {
+namespace {
+bool whole_from(double d, int& out) {
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+} // namespace
+
 template <> bool convert_arg<int>(const call_arg& in, int& out) {
     if (auto* i = std::get_if<int>(&in)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&in)) return out = static_cast<int>(*f), true;
+    if (auto* f = std::get_if<float>(&in)) return whole_from(*f, out);
     if (auto* s = std::get_if<std::string>(&in)) {
         double d;
-        if (parse_number(*s, d)) return out = static_cast<int>(d), true;
+        return parse_number(*s, d) && whole_from(d, out);
     }
     return false;
 }
@@ -112,7 +125,8 @@ template <> bool convert_arg<float>(const call_arg& in, float& out) {
     if (auto* i = std::get_if<int>(&in)) return out = static_cast<float>(*i), true;
     if (auto* s = std::get_if<std::string>(&in)) {
         double d;
-        if (parse_number(*s, d)) return out = static_cast<float>(d), true;
+        if (parse_number(*s, d) && std::abs(d) <= std::numeric_limits<float>::max())
+            return out = static_cast<float>(d), true;
     }
     return false;
 }
@@ -156,10 +170,8 @@ std::vector<const field_desc*> class_desc::all_fields() const {
 bool class_desc::invoke(void* self, std::string_view op, const call_arg& arg) const {
     const op_desc* o = find_op(op, &self);
     if (!o) return false;
-    if (o->arg != arg_kind::none && std::holds_alternative<std::monostate>(arg)) {
-        log_warning(name + "." + std::string(op) + " needs an argument; the call is dropped");
-        return true;
-    }
+    if (o->arg != arg_kind::none && std::holds_alternative<std::monostate>(arg))
+        throw value_error(name + "." + std::string(op) + " needs " + std::string(arg_kind_name(o->arg)));
     o->call(self, arg);
     return true;
 }
@@ -171,9 +183,36 @@ std::map<std::string, const class_desc*, std::less<>>& registry() {
     static std::map<std::string, const class_desc*, std::less<>> r;
     return r;
 }
+// Every operation and field name of the registered classes and their bases, made again after each add.
+struct member_names {
+    std::set<std::string, std::less<>> ops, fields;
+    bool current = false;
+};
+member_names& names_in_use() {
+    static member_names n;
+    if (!n.current) {
+        n.ops.clear();
+        n.fields.clear();
+        for (const auto& [name, d] : registry())
+            for (const class_desc* c = d; c; c = c->base) {
+                for (const auto& o : c->ops) n.ops.insert(o.name);
+                for (const auto& f : c->fields) n.fields.insert(f.name);
+            }
+        n.current = true;
+    }
+    return n;
+}
 } // namespace
 
-void class_registry::add(const class_desc& d) { registry()[d.name] = &d; }
+void class_registry::add(const class_desc& d) {
+    auto [it, added] = registry().emplace(d.name, &d);
+    if (!added && !KOLVA_ASSERT(it->second == &d, "a class is described once; \"" + d.name + "\" is described twice"))
+        return;
+    names_in_use().current = false;
+}
+
+bool class_registry::describes_op(std::string_view op) { return names_in_use().ops.contains(op); }
+bool class_registry::describes_field(std::string_view field) { return names_in_use().fields.contains(field); }
 
 const class_desc* class_registry::find(std::string_view name) {
     auto it = registry().find(name);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/calls.h"
 
 namespace engine {
 
@@ -204,11 +205,6 @@ template <class V> struct codec<std::vector<V>> {
 
 template <class V> concept has_codec = requires { codec<V>::type_name(); };
 
-// ---- calls by name ----
-
-using call_arg = std::variant<std::monostate, int, float, std::string>;
-enum class arg_kind { none, whole, number, text };
-
 // ---- the description ----
 
 struct field_desc {
@@ -247,16 +243,23 @@ public:
     // Every field, base classes first, in declaration order.
     std::vector<const field_desc*> all_fields() const;
     // Calls the operation if this class has it; false when it does not. A mismatched argument is converted
-    // when it can be (a whole number for a number) and otherwise logged and dropped.
+    // when it can be (a whole number for a number, a whole float for a whole number); one that cannot be, or
+    // a missing one, is a value_error and the operation is not called.
     bool invoke(void* self, std::string_view op, const call_arg& arg) const;
 };
 
 // The registry of classes that content may name (templates' component types, the tables' record classes).
+// Adding the same description again is harmless; another description under a name already taken is an
+// assert failure, and the first one stays.
 class class_registry {
 public:
     static void add(const class_desc& d);
     static const class_desc* find(std::string_view name);
     static std::vector<std::string> names();
+    // Whether any registered class, or a base of one, describes an operation of that name.
+    static bool describes_op(std::string_view op);
+    // Whether any registered class, or a base of one, describes a field of that name.
+    static bool describes_field(std::string_view field);
 };
 
 namespace detail {
@@ -267,7 +270,8 @@ template <class A> struct arg_traits;
 template <> struct arg_traits<int> { static constexpr arg_kind kind = arg_kind::whole; };
 template <> struct arg_traits<float> { static constexpr arg_kind kind = arg_kind::number; };
 template <> struct arg_traits<std::string> { static constexpr arg_kind kind = arg_kind::text; };
-// The argument converted to A, or nothing when it cannot be.
+// The argument converted to A; false when it cannot be (a text that is no number, a number that is not
+// whole or out of range for a whole number, a float for a text).
 template <class A> bool convert_arg(const call_arg& in, A& out);
 template <> bool convert_arg<int>(const call_arg& in, int& out);
 template <> bool convert_arg<float>(const call_arg& in, float& out);
@@ -336,7 +340,10 @@ public:
         using arg_t = std::remove_cvref_t<A>;
         d_.ops.push_back({std::move(name), detail::arg_traits<arg_t>::kind, [fn](void* self, const call_arg& a) {
                               arg_t v{};
-                              if (detail::convert_arg(a, v)) (static_cast<T*>(self)->*fn)(v);
+                              if (!detail::convert_arg(a, v))
+                                  throw value_error("the argument " + describe_arg(a) + " is not " +
+                                                    std::string(arg_kind_name(detail::arg_traits<arg_t>::kind)));
+                              (static_cast<T*>(self)->*fn)(v);
                           }});
         return *this;
     }
@@ -351,6 +358,9 @@ private:
 public:                                                                                                      \
     static const ::engine::class_desc& static_desc();                                                        \
     const ::engine::class_desc& desc() const override { return static_desc(); }                              \
+    unsigned frame_callbacks() const override {                                                              \
+        return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);         \
+    }                                                                                                        \
                                                                                                              \
 private:
 // Inside a plain record class (a table row, a stat block): declares its description.

@@ -53,10 +53,11 @@ game_object::game_object(scene& owner, object_id id, std::string name)
     : scene_(&owner), id_(id), name_(std::move(name)) {}
 game_object::~game_object() = default;
 
-bool game_object::active_in_hierarchy() const {
-    for (const game_object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void game_object::refresh_activity() {
+    const bool now = active_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (now == active_in_hierarchy_) return;  // the children follow from it, so they are right too
+    active_in_hierarchy_ = now;
+    for (game_object* c : children_) c->refresh_activity();
 }
 
 void game_object::wake() {
@@ -70,6 +71,7 @@ void game_object::set_active(bool active) {
     const bool parents_active = !parent_ || parent_->active_in_hierarchy();
     if (!active && parents_active && !building_) disable_pass(*this);  // while still active
     active_ = active;
+    refresh_activity();
     if (active && parents_active) wake();
 }
 
@@ -81,6 +83,7 @@ void game_object::detach_from_parent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
+    refresh_activity();
 }
 
 void game_object::set_parent(game_object* parent, bool keep_world_position) {
@@ -93,6 +96,7 @@ void game_object::set_parent(game_object* parent, bool keep_world_position) {
     detach_from_parent();
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(this);
+    refresh_activity();
     if (keep_world_position) {
         set_position(world);
         set_world_angle(angle);
@@ -191,17 +195,27 @@ void game_object::remove_component(component& c) {
     scene_->request_remove(c);
 }
 
-void game_object::invoke(std::string_view op, const call_arg& arg) {
+void game_object::invoke(std::string_view op, const call_arg& arg, const caller& from) {
     if (destroy_pending_) return;
     std::vector<ref<component>> targets;
     for (const auto& c : components_)
         if (!c->removing_) targets.emplace_back(c.get());
+    bool reached = false;
     for (const auto& r : targets) {
         component* c = r.get();
         if (!c || c->removing_) continue;
         const class_desc& d = c->desc();
-        if (d.from_component) d.invoke(d.from_component(c), op, arg);
+        if (!d.from_component) continue;
+        try {
+            reached = d.invoke(d.from_component(c), op, arg) || reached;
+        } catch (const value_error& e) {
+            reached = true;
+            report_call_failure({from.text(), path(), std::string(op), e.what()});
+        }
     }
+    if (!reached && !class_registry::describes_op(op))
+        report_call_failure({from.text(), path(), std::string(op),
+                             "no class describes an operation \"" + std::string(op) + "\""});
 }
 
 } // namespace engine

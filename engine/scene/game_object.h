@@ -37,7 +37,8 @@ public:
     void set_layer(int layer) { layer_ = layer; }
 
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    // Active with all its parents (kept up to date as flags and parents change).
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
     // Activating or deactivating runs the enable or disable callbacks of the subtree that it changes.
     void set_active(bool active);
 
@@ -124,8 +125,11 @@ public:
         return nullptr;
     }
 
-    // Calls the operation on each component that has it; components without it ignore the call.
-    void invoke(std::string_view op, const call_arg& arg = {});
+    // Calls the operation on each component that has it; components without it ignore the call. An
+    // operation no described class has, or an argument that does not convert, is a call failure (see
+    // calls.h) naming the caller.
+    void invoke(std::string_view op, const call_arg& arg = {},
+                const caller& from = caller(std::source_location::current()));
 
     // True while a template builds this object: its callbacks wait until the whole tree exists.
     bool is_building() const { return building_; }
@@ -145,6 +149,7 @@ private:
     void attach(std::unique_ptr<component> c);
     void wake();  // runs creation and enable callbacks of the subtree if it is active
     void detach_from_parent();
+    void refresh_activity();  // active_in_hierarchy_ of this subtree, after its flag or parent changed
 
     scene* scene_;
     object_id id_;
@@ -152,6 +157,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool active_in_hierarchy_ = true;
     bool survives_ = false;
     bool destroy_pending_ = false;
     bool building_ = false;  // inside a template being built: callbacks wait until the tree exists

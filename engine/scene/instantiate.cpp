@@ -200,8 +200,8 @@ game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, 
         for (auto it = created.rbegin(); it != created.rend(); ++it) {
             game_object* o = it->get();
             if (!o) continue;
-            for (auto& c : o->components_)
-                std::erase(components_, c.get());
+            for (auto& c : o->components_) c->forgotten_ = true;
+            forget_components();
             o->detach_from_parent();
             for (game_object* ch : std::vector<game_object*>(o->children_)) ch->parent_ = nullptr;
             free_object(*o);

@@ -13,7 +13,7 @@ namespace engine::physics_bridge {
 void before_step(scene& s) {
     // Bodies first: colliders on them are placed relative to where they now are.
     for (rigidbody* rb : rigidbody::live_in(s)) rb->push_transform();
-    for (collider* c : collider::live_in(s)) c->refit();
+    for (collider* c : collider::live_in(s)) c->refit_if_changed();
 }
 
 void after_step(scene& s) {

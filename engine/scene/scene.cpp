@@ -1,7 +1,6 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/content_error.h"
 
@@ -31,6 +30,7 @@ game_object& scene::create(std::string name, game_object* parent) {
     s.object = std::make_unique<game_object>(*this, object_id{index, s.generation}, std::move(name));
     game_object& o = *s.object;
     o.parent_ = parent;
+    o.refresh_activity();
     (parent ? parent->children_ : roots_).push_back(&o);
     if (parent && parent->building_) o.building_ = true;
     ++live_objects_;
@@ -56,7 +56,32 @@ game_object* scene::find(std::string_view path) const {
 
 void scene::register_component(component& c) {
     c.serial_ = next_serial_++;
+    c.callbacks_ = c.frame_callbacks();
     components_.push_back(&c);
+    if (c.callbacks_ & takes_fixed_update) fixed_updates_.push_back(&c);
+    if (c.callbacks_ & takes_update) updates_.push_back(&c);
+    if (c.callbacks_ & takes_late_update) late_updates_.push_back(&c);
+    by_class_[&c.desc()].push_back(&c);
+}
+
+const std::vector<component*>& scene::components_of(const class_desc& d) const {
+    static const std::vector<component*> none;
+    const auto it = by_class_.find(&d);
+    return it == by_class_.end() ? none : it->second;
+}
+
+void scene::forget_components() {
+    const auto gone = [](const component* c) { return c->forgotten_; };
+    std::vector<const class_desc*> classes;
+    for (component* c : components_)
+        if (c->forgotten_) classes.push_back(&c->desc());
+    std::erase_if(components_, gone);
+    std::erase_if(fixed_updates_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(late_updates_, gone);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (const class_desc* d : classes) std::erase_if(by_class_[d], gone);
 }
 
 void scene::on_became_live(component& c) {
@@ -96,11 +121,12 @@ void scene::run_pending_starts() {
     }
 }
 
-template <class F> void scene::for_each_started(F&& f) {
-    // Components added during the pass wait for the next frame (their start has not run).
-    const std::size_t n = components_.size();
+template <class F> void scene::for_each_started(const std::vector<component*>& list, F&& f) {
+    // Components added during the pass wait for the next frame (their start has not run). The list may grow
+    // while it is walked, never shrink: removals wait for the end of the frame.
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        component* c = components_[i];
+        component* c = list[i];
         if (c->started_ && c->live_ && c->is_active_and_enabled()) f(*c);
     }
 }
@@ -127,7 +153,7 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     for (int i = 0; i < plan.fixed_steps; ++i) {
         ++clock_.fixed_steps;
         clock_.fixed_time += clock_.fixed_delta;
-        for_each_started([](component& c) { c.on_fixed_update(); });
+        for_each_started(fixed_updates_, [](component& c) { c.on_fixed_update(); });
         physics_bridge::before_step(*this);
         physics_->step(static_cast<float>(clock_.fixed_delta));
         physics_bridge::after_step(*this);
@@ -137,11 +163,11 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     run_pending_starts();
 
     // 3. Frame callbacks, then routines waiting for the frame, for seconds or for a condition.
-    for_each_started([](component& c) { c.on_update(); });
+    for_each_started(updates_, [](component& c) { c.on_update(); });
     routines_.resume_frame();
 
     // 4. Late callbacks (camera, billboards).
-    for_each_started([](component& c) { c.on_late_update(); });
+    for_each_started(late_updates_, [](component& c) { c.on_late_update(); });
 
     // 5. Render the field, then the screens.
     if (hooks) hooks->render(*this);
@@ -162,7 +188,8 @@ void scene::end_of_frame() {
             c->stop_all_routines();
             if (c->created_) c->on_destroy();
             auto& list = c->object_->components_;
-            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+            c->forgotten_ = true;
+            forget_components();
             list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
                        list.end());
         }
@@ -197,10 +224,9 @@ void scene::destroy_now(game_object& root) {
             }
         }
     root.detach_from_parent();
-    std::unordered_set<const component*> gone;
     for (game_object* o : tree)
-        for (auto& c : o->components_) gone.insert(c.get());
-    std::erase_if(components_, [&](component* c) { return gone.count(c) > 0; });
+        for (auto& c : o->components_) c->forgotten_ = true;
+    forget_components();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -88,6 +89,9 @@ public:
     void register_component(component& c);
     // The components alive in the scene, in the order they were added.
     const std::vector<component*>& all_components() const { return components_; }
+    // Those of exactly that class (not of classes derived from it), in the same order: what a pass over one
+    // kind of component walks instead of the whole scene.
+    const std::vector<component*>& components_of(const class_desc& d) const;
     // The live colliders and bodies, in the order they went live (kept by the physics components).
     std::vector<collider*>& live_colliders() { return live_colliders_; }
     std::vector<rigidbody*>& live_rigidbodies() { return live_rigidbodies_; }
@@ -97,7 +101,8 @@ private:
     game_object& build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
                             const vec3* position, const vec3* euler);
     void run_pending_starts();
-    template <class F> void for_each_started(F&& f);
+    template <class F> void for_each_started(const std::vector<component*>& list, F&& f);
+    void forget_components();  // drops the components marked forgotten_ from every list
     void end_of_frame();
     void destroy_now(game_object& o);
     void free_object(game_object& o);
@@ -119,6 +124,9 @@ private:
     std::vector<game_object*> roots_;
     std::size_t live_objects_ = 0;
     std::vector<component*> components_;
+    // The components whose class takes each frame callback (frame_callback bits), and those of each class.
+    std::vector<component*> fixed_updates_, updates_, late_updates_;
+    std::unordered_map<const class_desc*, std::vector<component*>> by_class_;
     std::vector<collider*> live_colliders_;
     std::vector<rigidbody*> live_rigidbodies_;
     std::vector<ref<component>> pending_start_;

@@ -1,7 +1,8 @@
 #pragma once
-// What a sound output does: load clips from WAV files and play voices of them with a volume, once or looping,
-// under one master volume. Two back-ends: the SDL mixer (a real device) and the null one (silent, for tests,
-// the headless runner and machines without a device).
+// What a sound output does: load clips from WAV or Ogg Vorbis files and play voices of them with a volume, once
+// or looping, under one master volume; optionally panned, at a shifted pitch, and clips let go when done with. Two
+// back-ends: the SDL mixer (a real device) and the null one (silent, for tests, the headless runner and machines
+// without a device).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,17 @@ public:
     virtual bool playing(voice_id voice) const = 0;
     // Scales every voice, 0..1.
     virtual void set_master_volume(float volume) = 0;
+
+    // ---- optional: a back-end without them plays every voice in the middle, at the clip's own pitch ----
+    // Where the voice sounds between the speakers: -1 all left, 0 the middle, 1 all right.
+    virtual void set_pan(voice_id /*voice*/, float /*pan*/) {}
+    // A new clip: the clip resampled to play `pitch` times as fast (1.03 is 3 % higher and 3 % shorter).
+    virtual clip_id pitched(clip_id clip, float /*pitch*/) { return clip; }
+    // Lets the clip's samples go; its voices stop. The id is not given out again.
+    virtual void unload(clip_id /*clip*/) {}
+    // Moves playback on by the seconds of a frame where nothing plays by itself (the silent back-end);
+    // a device plays on its own and ignores it.
+    virtual void advance(double /*seconds*/) {}
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sound/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/content_error.h"
@@ -50,6 +51,9 @@ clip_id audio_system::clip(const content_library* content, std::string_view path
     } else {
         try {
             key = content->file_of(path, ".wav").string();
+            // Long music is kept compressed as Ogg Vorbis; effects are WAV.
+            if (!content->exists(path, ".wav") && content->exists(path, ".ogg"))
+                key = content->file_of(path, ".ogg").string();
         } catch (const content_error& e) {
             why = e.what();
         }
@@ -67,6 +71,36 @@ clip_id audio_system::clip(const content_library* content, std::string_view path
     if (missing_.insert(key.empty() ? std::string(path) : key).second)
         log_warning("sound \"" + std::string(path) + "\" is silent: " + why);
     return no_clip;
+}
+
+clip_id audio_system::pitched(clip_id clip, float pitch) {
+    if (clip == no_clip || !(pitch > 0)) return clip;
+    const int step = static_cast<int>(std::lround((pitch - 1.0f) * 200.0f));
+    if (step == 0) return clip;
+    const auto key = std::make_pair(clip, step);
+    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second;
+    const clip_id copy = backend_->pitched(clip, 1.0f + static_cast<float>(step) / 200.0f);
+    if (copy != clip && copy != no_clip) pitched_.emplace(key, copy);
+    return copy == no_clip ? clip : copy;
+}
+
+void audio_system::release(clip_id clip) {
+    if (clip == no_clip) return;
+    for (auto it = pitched_.begin(); it != pitched_.end();) {
+        if (it->first.first == clip) {
+            backend_->unload(it->second);
+            it = pitched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(clips_, [clip](const auto& kv) { return kv.second == clip; });
+    backend_->unload(clip);
+    forget_ended();
+}
+
+void audio_system::set_pan(voice_id voice, float pan) {
+    if (voice != no_voice) backend_->set_pan(voice, std::clamp(pan, -1.0f, 1.0f));
 }
 
 void audio_system::forget_ended() {

@@ -16,8 +16,8 @@ namespace engine {
 std::vector<screen_canvas*> active_canvases(scene& s) {
     std::vector<screen_canvas*> out;
     const class_desc& canvas = screen_canvas::static_desc();
-    for (component* c : s.all_components())
-        if (&c->desc() == &canvas && c->is_active_and_enabled()) out.push_back(static_cast<screen_canvas*>(c));
+    for (component* c : s.components_of(canvas))
+        if (c->is_active_and_enabled()) out.push_back(static_cast<screen_canvas*>(c));
     std::stable_sort(out.begin(), out.end(),
                      [](const screen_canvas* a, const screen_canvas* b) { return a->sort_order < b->sort_order; });
     return out;
@@ -67,10 +67,18 @@ game_object* hit_test(scene& s, vec2 p) {
 }
 
 text_input* focused_text_input(scene& s) {
-    for (screen_canvas* c : active_canvases(s))
-        for (text_input* t : c->object().get_components_in_children<text_input>())
-            if (t->is_focused()) return t;
-    return nullptr;
+    // The fields themselves are few: the focused one that stands on an active screen, in screen order.
+    text_input* found = nullptr;
+    const screen_canvas* found_on = nullptr;
+    for (component* c : s.components_of(text_input::static_desc())) {
+        auto* t = static_cast<text_input*>(c);
+        if (!t->is_focused() || !t->object().active_in_hierarchy()) continue;
+        const screen_canvas* on = nullptr;
+        for (const game_object* o = &t->object(); o && !on; o = o->parent())
+            if (const auto* sc = o->get_component<screen_canvas>(); sc && sc->is_active_and_enabled()) on = sc;
+        if (on && (!found_on || on->sort_order < found_on->sort_order)) found = t, found_on = on;
+    }
+    return found;
 }
 
 void process_screen_input(scene& s) {

@@ -49,7 +49,8 @@ std::string bgm_manager::choose(const std::vector<std::string>& list, const std:
 void bgm_manager::checkBgm() {
     sound_manager* m = sound_manager::ar_instance[0];
     if (!m) return;
-    const bool playing = m->bgmIsPlaying();
+    // A track in its last moments counts as ended, so the next one cross-fades in over its close.
+    const bool playing = m->bgmIsPlaying() && !m->bgmEnding();
     dungeon* d = dungeon::instance;
     const auto playFrom = [&](const std::vector<std::string>& list, bool keep) {
         if (list.empty()) {

@@ -1,5 +1,8 @@
 #include "game/audio/sound_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -7,6 +10,8 @@
 #include "game/core/skinSpeaker.h"
 #include "game/core/util.h"
 #include "game/data/storage.h"
+#include "game/flow/game.h"
+#include "game/flow/heroCam.h"
 
 namespace kolva {
 
@@ -39,6 +44,14 @@ const engine::class_desc& sound_manager::static_desc() {
                                             .field("ar_sound", &sound_manager::ar_sound)
                                             .field("currentBgm", &sound_manager::currentBgm)
                                             .field("audioGroup", &sound_manager::audioGroup)
+                                            .field("ar_variedSound", &sound_manager::ar_variedSound)
+                                            .field("pitchVariation", &sound_manager::pitchVariation)
+                                            .field("volumeVariation", &sound_manager::volumeVariation)
+                                            .field("panHalfWidth", &sound_manager::panHalfWidth)
+                                            .field("panDepth", &sound_manager::panDepth)
+                                            .field("hearingDistance", &sound_manager::hearingDistance)
+                                            .field("bgmCrossFade", &sound_manager::bgmCrossFade)
+                                            .field("maxOverlap", &sound_manager::maxOverlap)
                                             .op("play", &sound_manager::play)
                                             .op("i_play", &sound_manager::i_play)
                                             .op("playOneShot", &sound_manager::playOneShot)
@@ -68,9 +81,13 @@ void sound_manager::on_create() {
     else
         ar_instance[static_cast<std::size_t>(n)] = this;
 
+    // The stream of variations starts from the run's seed (the game's source is reseeded before the scene).
+    variation_.reseed(engine::shared_random().seed() * 0x9E3779B97F4A7C15ull + 0x5eed);
+
     // 2. The music player.
     engine::audio_source& bgm = object().add_component<engine::audio_source>();
     bgm_speaker = &bgm;
+    bgm.stream = true; // a decoded track is large: let go once it no longer sounds
     if (!ar_bgm.empty()) {
         bgm.group = bgmAudioGroup;
         bgm.loop = true;
@@ -95,7 +112,7 @@ void sound_manager::on_create() {
         previousSoundOutput_ = std::move(util::soundOutput);
         previousSpeakerOutput_ = std::move(skinSpeaker::output);
         util::soundOutput = [](const std::string& name) {
-            if (sound_manager* m = ar_instance[0]) m->playOneShot(name);
+            if (sound_manager* m = ar_instance[0]) m->playVoiced(name, util::soundAt ? &*util::soundAt : nullptr);
         };
         skinSpeaker::output = [](const skinSpeaker& speaker, const std::string& path) {
             engine::audio_system& out = engine::audio_system::current();
@@ -132,9 +149,54 @@ void sound_manager::play(const std::string& name) {
 
 void sound_manager::i_play(const std::string& name) { play(name); }
 
-void sound_manager::playOneShot(const std::string& name) {
-    if (engine::audio_source* s = speaker(name)) s->play_one_shot();
+bool sound_manager::listener(engine::vec2& at, float& zoom) {
+    if (const heroCam* cam = heroCam::instance) {
+        at = cam->centre();
+        zoom = cam->zoom();
+        return true;
+    }
+    if (const engine::game_object* h = game::playerHero.get()) {
+        at = h->position().xy();
+        zoom = 1;
+        return true;
+    }
+    return false;
 }
+
+sound_manager::voicing sound_manager::voicingFor(const std::string& name, const engine::vec2* at) {
+    voicing v;
+    if (std::find(ar_variedSound.begin(), ar_variedSound.end(), name) != ar_variedSound.end()) {
+        v.pitch = variation_.range(1 - pitchVariation, 1 + pitchVariation);
+        v.volume = variation_.range(1 - volumeVariation, 1);
+    }
+    engine::vec2 ear;
+    float zoom = 1;
+    if (at && listener(ear, zoom)) {
+        const float dx = at->x - ear.x, dy = at->y - ear.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (hearingDistance > 0 && distance > hearingDistance) {
+            v.heard = false;
+            return v;
+        }
+        if (panHalfWidth > 0) v.pan = std::clamp(dx * zoom / panHalfWidth, -1.0f, 1.0f) * panDepth;
+        if (hearingDistance > 0)
+            v.volume *= 1 - 0.5f * (distance / hearingDistance) * (distance / hearingDistance);
+    }
+    return v;
+}
+
+void sound_manager::playVoiced(const std::string& name, const engine::vec2* at) {
+    engine::audio_source* s = speaker(name);
+    if (!s) return;
+    // A burst of coins stays a burst, not a roar that clips the mix.
+    if (maxOverlap > 0 && s->one_shots_playing() >= maxOverlap) return;
+    const voicing v = voicingFor(name, at);
+    if (v.heard) s->play_one_shot(v.volume, v.pitch, v.pan);
+}
+
+void sound_manager::playOneShot(const std::string& name) { playVoiced(name, nullptr); }
+
+void sound_manager::playOneShotAt(const std::string& name, engine::vec2 at) { playVoiced(name, &at); }
 
 void sound_manager::playSet(const std::string& name, float volume, bool loop) {
     if (engine::audio_source* s = speaker(name)) {
@@ -164,12 +226,25 @@ void sound_manager::playBgm(const std::string& soundName, bool loop) {
     engine::audio_source* s = bgm_speaker.get();
     if (!s) return;
     if (s->is_playing() && s->clip_name() == soundName) return;
+    s->loop = loop;
+    if (!soundName.empty() && s->is_playing()) {
+        // One track hands over to the next: no cut.
+        s->cross_fade("bgm/" + soundName, bgmCrossFade);
+        currentBgm = soundName;
+        return;
+    }
     if (!soundName.empty()) {
         s->set_clip("bgm/" + soundName);
         currentBgm = soundName;
     }
-    s->loop = loop;
     s->play();
+}
+
+bool sound_manager::bgmEnding() {
+    engine::audio_source* s = bgm_speaker.get();
+    if (!s || !s->is_playing() || s->loop || bgmCrossFade <= 0) return false;
+    const double length = s->clip_seconds();
+    return length > 4.0 * bgmCrossFade && length - s->seconds_played() <= bgmCrossFade;
 }
 
 void sound_manager::stopBgm() {

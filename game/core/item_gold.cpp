@@ -23,7 +23,9 @@ item_gold& item_gold::setup(int a) {
 void item_gold::use(unit& u) {
     if (isDead) return;
     isDead = true;
-    if (u.isPlayer()) util::playSound("coin" + std::to_string(engine::shared_random().range_int(1, 4)));
+    if (u.isPlayer())
+        util::playSound("coin" + std::to_string(engine::shared_random().range_int(1, 4)),
+                        object().position().xy());
     // Whoever touched it, the gold is the player's.
     DataBase::gold(DataBase::gold() + amount);
     std::string text = "+"; // built in place: g++ 12 warns falsely on "literal" + std::string at -O2

@@ -53,7 +53,7 @@ void item_xp::use(unit& u) {
     hero* h = u.type_hero();
     if (!h) return;
     if (u.isPlayer()) {
-        util::playSound("getXp");
+        util::playSound("getXp", object().position().xy());
         engine::game_object& fx =
             world().instantiate("ef/ef_remove", object().position() + engine::vec3{0, 0, -0.2f});
         fx.local_scale = object().local_scale;

@@ -66,7 +66,8 @@ void obstacle::affactDmg(unit& attacker) {
         heroCam::shake(0.2f);
     }
     if (attacker.scaleLv() < scaleLv()) return;
-    if (byPlayer) util::playSound("hit" + std::to_string(engine::shared_random().range_int(1, 3)));
+    if (byPlayer)
+        util::playSound("hit" + std::to_string(engine::shared_random().range_int(1, 3)), object().position().xy());
     lastAttackForceOrigin = attacker.object().position().xy();
     hp -= attacker.scaleLv() - scaleLv() + 1;
 

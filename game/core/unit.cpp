@@ -487,6 +487,8 @@ void unit::affectDmg(unit* attacker, const std::vector<dmg>& list) {
     lastAttackForceOrigin = attacker->position().xy();
     const bool victimIsPlayer = isPlayer();
     const bool attackerIsPlayer = attacker->isPlayer();
+    // The blow's sounds (the victim's cry, the attacker's hit) come from where it lands.
+    const util::sound_origin origin(position().xy());
     if (victimIsPlayer) util::playSound("hit3");
     auto& random = engine::shared_random();
     const dmg& shown = records[static_cast<std::size_t>(random.range_int(0, static_cast<int>(records.size())))];
@@ -504,8 +506,12 @@ void unit::affectDmg(unit* attacker, const std::vector<dmg>& list) {
     if (attackerIsPlayer) {
         game::leftFreezeTick = game::freezeTickOnHit;
         heroCam::shake(0.2f);
+        world().input().rumble(0.3f, 0.06); // a pad feels the blow land
     }
-    if (victimIsPlayer) heroCam::shake(0.2f);
+    if (victimIsPlayer) {
+        heroCam::shake(0.2f);
+        world().input().rumble(0.6f, 0.12); // and being hit, harder
+    }
     if (hp() <= 0) death(by.get());
 }
 

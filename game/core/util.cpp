@@ -311,6 +311,11 @@ void util::playSound(const std::string& name) {
     if (soundOutput) soundOutput(name);
 }
 
+void util::playSound(const std::string& name, engine::vec2 at) {
+    const sound_origin origin(at);
+    playSound(name);
+}
+
 // ---- debug operations ----
 
 void util::dungeon_reset() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,21 @@ public:
     using sound_sink = std::function<void(const std::string&)>;
     static inline sound_sink soundOutput;
     static void playSound(const std::string& name);
+    // The same from a field position: the output pans it by where it is on screen (soundAt holds it meanwhile).
+    static void playSound(const std::string& name, engine::vec2 at);
+    // Where the sound being played comes from; empty for sounds of no place (the interface, a level-up).
+    static inline std::optional<engine::vec2> soundAt;
+    // While one lives, sounds played without a position come from `at` (a blow's sounds from where it landed).
+    class sound_origin {
+    public:
+        explicit sound_origin(engine::vec2 at) : previous_(soundAt) { soundAt = at; }
+        ~sound_origin() { soundAt = previous_; }
+        sound_origin(const sound_origin&) = delete;
+        sound_origin& operator=(const sound_origin&) = delete;
+
+    private:
+        std::optional<engine::vec2> previous_;
+    };
 
     // ---- debug operations (a test panel calls them by name) ----
     void dungeon_reset();      // reset of the current dungeon

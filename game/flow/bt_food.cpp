@@ -29,9 +29,12 @@ std::shared_ptr<kolva::food> bt_food::food() const {
     return n < slots.size() ? slots[n] : nullptr;
 }
 
-void bt_food::OnClick() {
+void bt_food::OnClick() { eat(static_cast<std::size_t>(slotN())); }
+
+void bt_food::eat(std::size_t slot) {
     kolva::hero* h = playerControl::hero();
-    auto f = food();
+    const auto& slots = DataBase::ar_useFood;
+    auto f = slot < slots.size() ? slots[slot] : nullptr;
     if (h && f) f->use(*h);
 }
 

@@ -36,6 +36,8 @@ public:
 
     // Eats one of the slot's food (food.use on the player's hero); nothing without a hero or a food.
     void OnClick();
+    // The same for any slot (the food keys and the pad's shoulder buttons).
+    static void eat(std::size_t slot);
     // Cool-down fill, background colour, icon and count of the slot's food.
     void on_update() override;
 };

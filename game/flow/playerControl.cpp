@@ -4,7 +4,10 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/widget_input.h"
 #include "game/core/hero.h"
+#include "game/flow/bt_food.h"
+#include "game/flow/dungeon.h"
 #include "game/flow/game.h"
+#include "game/flow/keyBindings.h"
 
 namespace kolva {
 
@@ -94,6 +97,8 @@ playerControl::~playerControl() {
 
 void playerControl::on_create() {
     instance = this;
+    // The player's keys and pad buttons, over the content's defaults.
+    keyBindings::load(world().input().actions, world().content());
     JoystickScript.set_radius(stickRadius);
     JoystickScript.set_callback([this](engine::vec2 amount) { joystickAmount = amount; });
     JoystickScript.attach(world().input());
@@ -114,15 +119,32 @@ void playerControl::on_update() {
     const engine::input_state& in = world().input();
     // Letters typed into a text field (the name entry) do not steer the hero.
     const bool typing = engine::focused_text_input(world()) != nullptr;
-    if (!typing && in.any_held({"A", "S", "D", "W"})) {
-        joystickAmount = in.axes();
+    const engine::action_map& act = in.actions;
+    // The move keys, or the pad's left stick past the touch stick's dead zone, steer as the stick does.
+    const bool keysHeld = act.held(in, "moveUp") || act.held(in, "moveDown") || act.held(in, "moveLeft") ||
+                          act.held(in, "moveRight");
+    const engine::vec2 move = act.move(in, stickDeadZone);
+    if (!typing && (keysHeld || move.length_squared() > 0)) {
+        joystickAmount = move;
         keyboardInputFrame = true;
     } else if (keyboardInputFrame) {
         // Releasing the keys stops the hero once; a touch stick moved afterwards is left alone.
         joystickAmount = {};
         keyboardInputFrame = false;
     }
-    if (!typing && in.went_down("Space")) startSpin();
+    if (!typing) {
+        if (act.went_down(in, "spin")) startSpin();
+        if (act.went_down(in, "sprint")) startSprint();
+        for (std::size_t slot = 0; slot < 4; ++slot)
+            if (act.went_down(in, "food" + std::to_string(slot + 1))) bt_food::eat(slot);
+        // Automatic play exists where its toggle is shown (farm dungeons); the key flips it as a tap does.
+        if (act.went_down(in, "auto") && dungeon::instance && dungeon::instance->type == dungeon::en_type::farm) {
+            autoChecked = !autoChecked;
+            auto_check();
+        }
+        if (act.went_down(in, "options") && game::instance && !engine::focused_text_input(world()))
+            game::instance->ui("open", "option");
+    }
     if (kolva::hero* h = hero())
         if (engine::component* brain = autoBrain(*h)) {
             const bool on = isAuto();

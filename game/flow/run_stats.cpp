@@ -28,7 +28,9 @@ void run_stats::observe(double gameTime) {
     lastLv_ = h ? h->scaleLv() : 0;
     wasDead_ = h && h->isDead;
 
-    std::vector<std::uint64_t> now;
+    // The items on the floor now, kept sorted so that finding the new ones costs a binary search each.
+    std::vector<std::uint64_t>& now = seenItems_;
+    now.clear();
     if (const dungeon* map = dungeon::instance) {
         now.reserve(map->ar_item.size());
         for (const engine::object_ref& r : map->ar_item) {
@@ -36,7 +38,7 @@ void run_stats::observe(double gameTime) {
             if (!o) continue;
             const std::uint64_t itemId = r.id().packed();
             now.push_back(itemId);
-            if (std::find(knownItems_.begin(), knownItems_.end(), itemId) != knownItems_.end()) continue;
+            if (std::binary_search(knownItems_.begin(), knownItems_.end(), itemId)) continue;
             if (const auto* e = o->get_component<item_equip>()) {
                 if (const auto& eq = e->carriedEquip()) {
                     if (eq->grade >= 1 && eq->grade <= DataBase::gradeCount)
@@ -50,7 +52,8 @@ void run_stats::observe(double gameTime) {
             }
         }
     }
-    knownItems_ = std::move(now);
+    std::sort(now.begin(), now.end());
+    std::swap(knownItems_, now);
 }
 
 } // namespace kolva

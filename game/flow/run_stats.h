@@ -47,7 +47,8 @@ private:
     int lastLv_ = 0;
     bool wasDead_ = false;
     // The items of the map's list after the last frame; ids carry a generation, so an id never comes back.
-    std::vector<std::uint64_t> knownItems_;
+    std::vector<std::uint64_t> knownItems_; // sorted
+    std::vector<std::uint64_t> seenItems_;  // scratch of observe, kept for its room
 };
 
 } // namespace kolva

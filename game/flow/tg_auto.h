@@ -21,6 +21,7 @@ public:
     // Shows useAuto: opacity 1 and the mark on, or opacity 0.41 and the mark off.
     void refresh();
     void on_start() override { refresh(); }
+    void on_update() override { refresh(); } // the automatic-play key flips it too
 };
 
 } // namespace kolva

@@ -57,7 +57,8 @@ void ui_item::setup(std::shared_ptr<saveableDef> _def, bool isEnable, bool isEqu
         const equip& e = def->type_equip();
         icon = e.icon();
         if (_amount < 0) {
-            showText(tx_lv, true);
+            // Empty at level 0, and then not shown at all (its strip would stand there blank).
+            showText(tx_lv, e.reinforceLv > 0);
             showText(tx_xp, true);
             showText(tx_count, false);
             setText(tx_lv, e.reinforceLv > 0 ? "Lv." + std::to_string(e.reinforceLv) : std::string());

@@ -23,7 +23,7 @@ namespace {
 // mouse drag) and the state hash it must end in. A change that alters the simulation moves this hash: pin
 // the new one on purpose, saying in the commit what changed the game.
 constexpr const char* golden_replay = KOLVA_FIXTURES "/replay/fight.kolvarep";
-constexpr const char* golden_hash = "a42b0c64280ce10b";
+constexpr const char* golden_hash = "75ef5fe661d3f92f";
 
 replay_frame keys_frame(std::uint32_t us, std::initializer_list<std::pair<const char*, bool>> keys) {
     replay_frame f;
@@ -72,6 +72,13 @@ replay every_kind() {
     f.events.pointer.push_back({engine::pointer_action::up, {12, 5}, 3, true, 1LL << 40});
     f.events.text = "é";
     f.events.wheel = -1.5f;
+    f.events.pad.push_back({engine::pad_event::kind::connected});
+    f.events.pad.push_back({engine::pad_event::kind::button_down, engine::pad_button::left_shoulder});
+    engine::pad_event axis{engine::pad_event::kind::axis};
+    axis.axis = engine::pad_axis::left_y;
+    axis.value = -0.75f;
+    f.events.pad.push_back(axis);
+    f.events.pad.push_back({engine::pad_event::kind::disconnected});
     r.frames.push_back(f);
     r.final_hash = "0123456789abcdef";
     return r;
@@ -126,6 +133,13 @@ void expect_same(const replay& a, const replay& b) {
         }
         EXPECT_EQ(x.events.text, y.events.text);
         EXPECT_EQ(x.events.wheel, y.events.wheel);
+        ASSERT_EQ(x.events.pad.size(), y.events.pad.size());
+        for (std::size_t p = 0; p < x.events.pad.size(); ++p) {
+            EXPECT_EQ(x.events.pad[p].what, y.events.pad[p].what);
+            EXPECT_EQ(x.events.pad[p].button, y.events.pad[p].button);
+            EXPECT_EQ(x.events.pad[p].axis, y.events.pad[p].axis);
+            EXPECT_EQ(x.events.pad[p].value, y.events.pad[p].value);
+        }
     }
     EXPECT_EQ(a.final_hash, b.final_hash);
 }

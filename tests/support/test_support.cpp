@@ -1,6 +1,7 @@
 // Shared helpers of the test programs.
 #include "test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +20,43 @@ bool log_capture::contains(const std::string& needle) const {
     for (const auto& l : lines_)
         if (l.find(needle) != std::string::npos) return true;
     return false;
+}
+
+call_failures::call_failures() : outer_(active_), previous_(engine::set_call_failure_handler(&record)) {
+    active_ = this;
+}
+call_failures::~call_failures() {
+    active_ = outer_;
+    engine::set_call_failure_handler(previous_);
+}
+void call_failures::record(const engine::call_failure& f) {
+    if (active_) active_->failures_.push_back(f);
+}
+namespace {
+bool has_all(const std::string& text, std::initializer_list<std::string_view> needles) {
+    return std::all_of(needles.begin(), needles.end(),
+                       [&](std::string_view s) { return text.find(s) != std::string::npos; });
+}
+} // namespace
+
+int call_failures::count(std::initializer_list<std::string_view> needles) const {
+    return static_cast<int>(std::count_if(failures_.begin(), failures_.end(),
+                                          [&](const auto& f) { return has_all(f.text(), needles); }));
+}
+
+assert_failures::assert_failures() : outer_(active_), previous_(engine::set_assert_handler(&record)) {
+    active_ = this;
+}
+assert_failures::~assert_failures() {
+    active_ = outer_;
+    engine::set_assert_handler(previous_);
+}
+void assert_failures::record(const engine::assert_failure& f) {
+    if (active_) active_->failures_.push_back(engine::describe_failure(f));
+}
+int assert_failures::count(std::initializer_list<std::string_view> needles) const {
+    return static_cast<int>(
+        std::count_if(failures_.begin(), failures_.end(), [&](const auto& t) { return has_all(t, needles); }));
 }
 
 temp_dir::temp_dir() {

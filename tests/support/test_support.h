@@ -1,9 +1,13 @@
 #pragma once
 // Shared helpers of the test programs.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/scene/calls.h"
 
 namespace kolva_test {
 
@@ -19,6 +23,39 @@ private:
     std::vector<std::string> lines_;
     engine::log_sink previous_;
     engine::log_level threshold_;
+};
+
+// Records calls by name that reach nothing while it lives, instead of failing the test.
+class call_failures {
+public:
+    call_failures();
+    ~call_failures();
+    const std::vector<engine::call_failure>& all() const { return failures_; }
+    // The failures' texts that contain every one of the needles.
+    int count(std::initializer_list<std::string_view> needles) const;
+
+private:
+    static void record(const engine::call_failure& f);
+    static inline call_failures* active_ = nullptr;
+    std::vector<engine::call_failure> failures_;
+    call_failures* outer_;
+    engine::call_failure_handler previous_;
+};
+
+// Records assert failures while it lives, instead of failing the test.
+class assert_failures {
+public:
+    assert_failures();
+    ~assert_failures();
+    const std::vector<std::string>& all() const { return failures_; } // describe_failure() texts
+    int count(std::initializer_list<std::string_view> needles) const;
+
+private:
+    static void record(const engine::assert_failure& f);
+    static inline assert_failures* active_ = nullptr;
+    std::vector<std::string> failures_;
+    assert_failures* outer_;
+    engine::assert_handler previous_;
 };
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.

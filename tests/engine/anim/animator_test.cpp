@@ -66,7 +66,10 @@ struct animator_test : ::testing::Test {
     animator& ani = model.add_component<animator>();
     event_log& events = model.add_component<event_log>();
 
-    void SetUp() override { ani.set_controller(controller); }
+    void SetUp() override {
+        class_registry::add(event_log::static_desc()); // the class the animation events name
+        ani.set_controller(controller);
+    }
     // Runs the scene for the seconds in frames of at most `frame` seconds.
     void run(double seconds, double frame = 1.0 / 16) {
         while (seconds > 1e-12) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/scene.h"
 #include "probe.h"
 #include "support/test_support.h"
@@ -173,14 +175,68 @@ TEST_F(scene_test, calls_by_name_reach_every_component_that_has_the_operation) {
     auto& b = o.add_component<probe>();
     o.add_component<routine_owner>();  // has no "hit": ignores it
     o.invoke("hit", 5);
-    o.invoke("hit", 2.0f);  // a number where a whole number is expected is converted
-    EXPECT_EQ(a.hits, 7);
-    EXPECT_EQ(b.hits, 7);
-    o.invoke("no_such_operation");
+    o.invoke("hit", 2.0f);  // a whole number written as a float is converted
+    o.invoke("hit", std::string("1"));
+    EXPECT_EQ(a.hits, 8);
+    EXPECT_EQ(b.hits, 8);
+}
+
+TEST_F(scene_test, a_call_that_reaches_nothing_fails_naming_caller_target_and_name) {
+    class_registry::add(probe::static_desc());
+    game_object& o = s.create("o");
+    auto& a = o.add_component<probe>();
+    o.add_component<routine_owner>();
+    struct row {
+        const char* what;
+        std::string op;
+        call_arg arg;
+        std::vector<std::string_view> needles; // all in the one failure the call makes; none: no failure
+    };
+    const std::vector<row> rows = {
+        {"a receiver without an operation some class has ignores it", "hit", 1, {}},
+        {"an operation no class describes", "no_such_operation", {}, {"no class describes", "no_such_operation"}},
+        {"no argument where one is needed", "hit", {}, {"probe.hit needs a whole number"}},
+        {"a float that is not whole", "hit", 2.5f, {"number 2.5", "is not a whole number"}},
+        {"a float out of range", "hit", 3e9f, {"is not a whole number"}},
+        {"a text that is no number", "hit", std::string("five"), {"text \"five\"", "is not a whole number"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int before = a.hits;
+        kolva_test::call_failures failures;
+        o.invoke(r.op, r.arg);
+        if (r.needles.empty()) {
+            EXPECT_TRUE(failures.all().empty());
+            continue;
+        }
+        ASSERT_EQ(failures.all().size(), 1u);
+        const std::string text = failures.all()[0].text();
+        for (std::string_view n : r.needles) EXPECT_NE(text.find(n), std::string::npos) << text;
+        EXPECT_NE(text.find("lifecycle_test.cpp:"), std::string::npos) << "names the caller: " << text;
+        EXPECT_EQ(failures.all()[0].target, "o");
+        EXPECT_EQ(a.hits, before) << "a failed call calls nothing";
+    }
+}
+
+TEST_F(scene_test, a_failed_call_is_logged_once) {
+    game_object& o = s.create("o");
+    kolva_test::call_failures failures;
     kolva_test::log_capture logs;
-    o.invoke("hit");  // no argument for an operation that needs one: dropped with a warning
-    EXPECT_EQ(a.hits, 7);
-    EXPECT_TRUE(logs.contains("hit"));
+    for (int i = 0; i < 3; ++i) o.invoke("no_such_operation");
+    EXPECT_EQ(failures.all().size(), 3u) << "each one reaches the handler";
+    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
+                            [](const std::string& l) { return l.find("no_such_operation") != std::string::npos; }),
+              1);
+}
+
+TEST_F(scene_test, a_class_described_twice_is_an_assert_failure_and_the_first_stays) {
+    class_registry::add(probe::static_desc());
+    class_registry::add(probe::static_desc()); // the same description again is fine
+    static const class_desc other = describe<probe>("probe").done();
+    kolva_test::assert_failures asserts;
+    class_registry::add(other);
+    EXPECT_EQ(asserts.count({"described twice", "probe"}), 1);
+    EXPECT_EQ(class_registry::find("probe"), &probe::static_desc());
 }
 
 TEST_F(scene_test, tearing_down_the_scene_destroys_everything_with_callbacks) {

@@ -248,6 +248,49 @@ TEST_F(physics_scene, a_body_that_is_no_longer_a_number_is_put_back_where_it_was
     EXPECT_TRUE(ray_cast(s, {nan, 0}, {1, 1}, 0xffff).empty());
 }
 
+// The world steps without continuous collision. A unit driven into a wall or a house every step, at a walk, at
+// the fastest a hero goes (sprinting out of a spin, about 14 units a second) and well beyond it, straight on and
+// at a slant, with the smallest body radius of the units, stays on its own side.
+TEST_F(physics_scene, a_unit_driven_at_a_wall_or_a_house_never_passes_through) {
+    struct target {
+        const char* name;
+        bool wall; // a box 1 thick at x = 0, else a static circle of radius 0.63 at the origin
+    };
+    for (const target t : {target{"wall", true}, target{"house", false}})
+        for (const float speed : {5.0f, 14.0f, 20.0f})
+            for (const float slant : {0.0f, 0.5f})
+                for (const float radius : {0.35f, 0.5f}) {
+                    SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(speed) + " slant " +
+                                 std::to_string(slant) + " radius " + std::to_string(radius));
+                    game_object& block = s.create(t.name);
+                    if (t.wall) {
+                        block.add_component<box_collider>().size = {1, 40};
+                    } else {
+                        block.add_component<circle_collider>().radius = 0.63f;
+                    }
+                    const vec2 dir = vec2{1, t.wall ? slant : 0}.normalized();
+                    game_object& u = unit("runner", {-4, t.wall ? 0.0f : slant * 0.5f}, dir * speed, radius);
+                    auto* rb = u.get_component<rigidbody>();
+                    float furthest = -4, nearest = 4;
+                    for (int i = 0; i < 100; ++i) {
+                        rb->set_velocity(dir * speed); // pushed on every step, as movement does
+                        frame();
+                        furthest = std::max(furthest, u.position().x);
+                        nearest = std::min(nearest, u.position().xy().length());
+                    }
+                    // The unit's centre never gets inside the wall or the house; head-on it stays in front.
+                    if (t.wall) {
+                        EXPECT_LT(furthest, -0.5f);
+                    } else {
+                        EXPECT_GT(nearest, 0.63f);
+                        if (slant == 0) EXPECT_LT(u.position().x, 0.0f);
+                    }
+                    u.destroy();
+                    block.destroy();
+                    frame();
+                }
+}
+
 TEST_F(physics_scene, queries_answer_with_colliders_and_objects) {
     game_object& floor = s.create("floor");
     floor.set_layer(8);

@@ -2,6 +2,9 @@
 // players that restart, overlap one-shots, stop, end and follow their volume, group and master volumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -9,6 +12,7 @@
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"
+#include "engine/sound/ogg_info.h"
 #include "engine/sound/sdl_audio.h"
 #include "engine/sound/wav_info.h"
 #include "support/test_support.h"
@@ -219,6 +223,105 @@ TEST(sdl_audio_test, plays_and_stops_on_the_dummy_driver) {
     why.clear();
     EXPECT_EQ(mixer->load(std::filesystem::path(dir.path()) / "none.wav", why), no_clip);
     EXPECT_FALSE(why.empty());
+}
+
+// A shipped track: its headers say what oggdec says of it; a file cut short says how much of it is left.
+std::string shipped_track() {
+    std::ifstream in(std::string(KOLVA_CONTENT) + "/bgm/Lab LOOP.ogg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ogg_info_test, channels_rate_and_length_from_the_pages) {
+    const std::string bytes = shipped_track();
+    ASSERT_GT(bytes.size(), 10000u);
+    std::string why;
+    const auto info = read_ogg_info(std::as_bytes(std::span(bytes.data(), bytes.size())), &why);
+    ASSERT_TRUE(info) << why;
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_EQ(info->sample_rate, 44100);
+    EXPECT_EQ(info->frames,
+              static_cast<std::uint64_t>(std::llround(48 * 4 * 60.0 / 110 * 44100))); // 48 bars at 110 bpm
+    const std::string half = bytes.substr(0, bytes.size() / 2);
+    const auto cut = read_ogg_info(std::as_bytes(std::span(half.data(), half.size())));
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->seconds(), 30);
+    EXPECT_LT(cut->seconds(), 75);
+
+    struct bad {
+        std::string bytes;
+        const char* reason;
+    };
+    const bad bads[] = {
+        {"", "not an Ogg file"},
+        {kolva_test::wav_bytes(22050, 1, 16, 100), "not an Ogg file"},
+        {std::string("OggS") + std::string(60, '\0'), "not an Ogg Vorbis stream"},
+    };
+    for (const bad& b : bads) {
+        why.clear();
+        EXPECT_FALSE(read_ogg_info(std::as_bytes(std::span(b.bytes.data(), b.bytes.size())), &why));
+        EXPECT_EQ(why, b.reason);
+    }
+}
+
+TEST(null_audio_test, pitched_copies_panned_voices_and_clips_let_go) {
+    kolva_test::temp_dir dir;
+    kolva_test::write_wav(dir.path(), "beep", 1.0);
+    std::ofstream(std::string(dir.path()) + "/track.ogg", std::ios::binary) << shipped_track();
+    null_audio device;
+    std::string why;
+    const clip_id beep = device.load(std::filesystem::path(dir.path()) / "beep.wav", why);
+    const clip_id track = device.load(std::filesystem::path(dir.path()) / "track.ogg", why);
+    ASSERT_NE(track, no_clip) << why;
+    EXPECT_NEAR(device.length(track), 104.73, 0.01);
+
+    audio_system out(std::make_unique<null_audio>());
+    null_audio& silent = static_cast<null_audio&>(out.backend());
+    const clip_id b = silent.load(std::filesystem::path(dir.path()) / "beep.wav", why);
+    const clip_id up = out.pitched(b, 1.031f); // kept to half per cent steps: 1.03
+    EXPECT_NE(up, b);
+    EXPECT_NEAR(silent.pitch_of(up), 1.03f, 1e-5f);
+    EXPECT_NEAR(silent.length(up), 1.0 / 1.03, 1e-4);
+    EXPECT_EQ(out.pitched(b, 1.029f), up); // made once
+    EXPECT_EQ(out.pitched(b, 1.001f), b);  // too near 1 for a copy
+    EXPECT_EQ(silent.loads(), 1);
+
+    const voice_id v = out.play(up, 1, false);
+    out.set_pan(v, -2); // held to the left speaker
+    EXPECT_EQ(silent.pan_of(v), -1.0f);
+    out.release(b); // the clip and its copies go, with their voices
+    EXPECT_FALSE(silent.playing(v));
+    EXPECT_FALSE(silent.loaded(b));
+    EXPECT_FALSE(silent.loaded(up));
+    EXPECT_EQ(out.play(up, 1, false), no_voice);
+    EXPECT_NE(beep, no_clip);
+}
+
+// The mixer's own work on the dummy driver: an Ogg track decoded, a pitched copy resampled, panning, unloading.
+TEST(sdl_audio_test, decodes_ogg_resamples_pans_and_unloads_on_the_dummy_driver) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    kolva_test::temp_dir dir;
+    kolva_test::write_wav(dir.path(), "beep", 0.5);
+    std::ofstream(std::string(dir.path()) + "/track.ogg", std::ios::binary) << shipped_track();
+    std::string why;
+    auto mixer = sdl_audio::open(why);
+    if (!mixer) GTEST_SKIP() << "no SDL audio: " << why;
+    const clip_id track = mixer->load(std::filesystem::path(dir.path()) / "track.ogg", why);
+    ASSERT_NE(track, no_clip) << why;
+    EXPECT_NEAR(mixer->length(track), 104.73, 0.01);
+    const clip_id beep = mixer->load(std::filesystem::path(dir.path()) / "beep.wav", why);
+    ASSERT_NE(beep, no_clip) << why;
+    const clip_id low = mixer->pitched(beep, 0.96f);
+    ASSERT_NE(low, no_clip);
+    EXPECT_NEAR(mixer->length(low), 0.5 / 0.96, 0.002);
+    const voice_id v = mixer->start(low, 1, true);
+    EXPECT_TRUE(mixer->playing(v));
+    mixer->set_pan(v, 0.7f);
+    mixer->set_pan(v, 0);
+    mixer->unload(low);
+    EXPECT_FALSE(mixer->playing(v));
+    EXPECT_EQ(mixer->start(low, 1, false), no_voice);
+    mixer->unload(low); // twice is harmless
+    EXPECT_NE(mixer->start(beep, 1, false), no_voice);
 }
 
 TEST(audio_system_test, the_silent_output_serves_until_one_is_attached) {

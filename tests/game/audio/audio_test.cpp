@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"
+#include "engine/sound/ogg_info.h"
 #include "engine/sound/wav_fixture.h"
 #include "engine/sound/wav_info.h"
 #include "engine/store/stores.h"
@@ -236,8 +237,8 @@ TEST_F(audio_test, play_bgm_rules) {
     EXPECT_EQ(m.currentBgm, "Lab LOOP");
     EXPECT_EQ(last_started(), "Lab LOOP");
     EXPECT_FALSE(device->history().back().loop);
-    EXPECT_EQ(device->playing_count(), 1);
-    m.playBgm("", true); // no name: the current clip again
+    EXPECT_EQ(device->playing_count(), 2); // the old track fades out under the new one
+    m.playBgm("", true);                   // no name: the current clip again
     EXPECT_EQ(last_started(), "Lab LOOP");
     EXPECT_EQ(device->history().size(), 3u);
 
@@ -385,20 +386,206 @@ TEST(shipped_sounds, every_named_sound_and_track_is_there_in_the_shipped_format)
     for (const auto* list : {&lists.ar_lobbyBgm, &lists.ar_farmBgm, &lists.ar_pkBgm})
         for (const std::string& track : *list) EXPECT_TRUE(has(music, "bgm/" + track)) << track;
 
-    const auto check = [&content](const std::string& path, double min_s, double max_s) {
-        std::ifstream in(content.file_of(path, ".wav"), std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const auto info = engine::read_wav_info(std::as_bytes(std::span(bytes.data(), bytes.size())));
-        ASSERT_TRUE(info) << path;
-        EXPECT_EQ(info->channels, 1) << path;
-        EXPECT_EQ(info->sample_rate, 22050) << path;
-        EXPECT_EQ(info->bits_per_sample, 16) << path;
-        EXPECT_GE(info->seconds(), min_s) << path;
-        EXPECT_LE(info->seconds(), max_s) << path;
+    const auto bytes_of = [&content](const std::string& path, const char* extension) {
+        std::ifstream in(content.file_of(path, extension), std::ios::binary);
+        EXPECT_TRUE(in) << path << extension;
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     };
-    for (const std::string& p : effects) check(p, 0.03, 1.5);
-    for (const std::string& p : music) check(p, 6, 16);
+    // Effects: short mono WAV at the device's rate (the mixer pans them).
+    for (const std::string& p : effects) {
+        const std::string bytes = bytes_of(p, ".wav");
+        const auto info = engine::read_wav_info(std::as_bytes(std::span(bytes.data(), bytes.size())));
+        ASSERT_TRUE(info) << p;
+        EXPECT_EQ(info->channels, 1) << p;
+        EXPECT_EQ(info->sample_rate, 44100) << p;
+        EXPECT_EQ(info->bits_per_sample, 16) << p;
+        EXPECT_GE(info->seconds(), 0.03) << p;
+        EXPECT_LE(info->seconds(), 1.5) << p;
+    }
+    // Music: stereo Ogg Vorbis tracks of a minute and a half to three minutes.
+    for (const std::string& p : music) {
+        EXPECT_FALSE(content.exists(p, ".wav")) << p;
+        const std::string bytes = bytes_of(p, ".ogg");
+        const auto info = engine::read_ogg_info(std::as_bytes(std::span(bytes.data(), bytes.size())));
+        ASSERT_TRUE(info) << p;
+        EXPECT_EQ(info->channels, 2) << p;
+        EXPECT_EQ(info->sample_rate, 44100) << p;
+        EXPECT_GE(info->seconds(), 90) << p;
+        EXPECT_LE(info->seconds(), 180) << p;
+    }
+}
+
+// ---- variation, panning and cross-fades ----
+
+struct voiced {
+    float pitch;
+    float volume;
+    bool operator==(const voiced&) const = default;
+};
+
+TEST_F(audio_test, varied_effects_change_pitch_and_volume_from_a_stream_of_the_run_seed) {
+    const auto run = [this](std::uint64_t seed, const char* name, std::uint64_t* game_draw) {
+        s = std::make_unique<engine::scene>(content.get());
+        engine::shared_random().reseed(seed);
+        sound_manager& m = start();
+        std::vector<voiced> out;
+        for (int i = 0; i < 60; ++i) {
+            m.playOneShot(name);
+            const engine::voice_id v = device->last_started_voice();
+            out.push_back({device->pitch_of(device->clip_of(v)), device->volume_of(v)});
+            device->advance(0.5); // one hit after another, each played out
+        }
+        if (game_draw) *game_draw = engine::shared_random().next_u64();
+        return out;
+    };
+    std::uint64_t after_sounds = 0;
+    const std::vector<voiced> hits = run(7, "hit1", &after_sounds);
+    std::vector<float> pitches, volumes;
+    for (const voiced& v : hits) {
+        EXPECT_GE(v.pitch, 0.955f);
+        EXPECT_LE(v.pitch, 1.045f);
+        EXPECT_GE(v.volume, 0.92f - 1e-5f);
+        EXPECT_LE(v.volume, 1.0f);
+        pitches.push_back(v.pitch);
+        volumes.push_back(v.volume);
+    }
+    std::sort(pitches.begin(), pitches.end());
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_GE(std::unique(pitches.begin(), pitches.end()) - pitches.begin(), 8); // not one sample sixty times
+    EXPECT_GE(std::unique(volumes.begin(), volumes.end()) - volumes.begin(), 8);
+    EXPECT_LE(pitches.front(), 0.98f);
+    EXPECT_GE(pitches.back(), 1.02f);
+    // Pitches come in steps of half a per cent: a few resampled copies, made once, serve every hit.
+    EXPECT_LE(out->clips_loaded(), 4 + 17);
+
+    // The same seed sounds the same; another seed differently; and the game's own draws never move.
+    std::uint64_t after_silence = 0;
+    EXPECT_EQ(run(7, "hit1", nullptr), hits);
+    EXPECT_NE(run(8, "hit1", nullptr), hits);
+    s = std::make_unique<engine::scene>(content.get());
+    engine::shared_random().reseed(7);
+    start();
+    after_silence = engine::shared_random().next_u64();
+    EXPECT_EQ(after_sounds, after_silence);
+
+    // Effects outside the varied list play as they are.
+    for (const voiced& v : run(7, "click", nullptr)) EXPECT_EQ(v, (voiced{1.0f, 1.0f}));
+}
+
+TEST_F(audio_test, a_burst_of_one_effect_sounds_a_few_copies_at_once) {
+    sound_manager& m = start();
+    ASSERT_EQ(device->playing_count(), 1); // the start-up track, looping
+    for (int i = 0; i < 10; ++i) m.playOneShot("coin1");
+    EXPECT_EQ(device->playing_count(), 1 + m.maxOverlap); // the rest of the burst is not started
+    m.playOneShot("hit1");                                // other effects never wait for it
+    EXPECT_EQ(device->playing_count(), 2 + m.maxOverlap);
+    device->advance(1);
+    m.playOneShot("coin1"); // once they played out, the next one sounds
+    EXPECT_EQ(device->playing_count(), 2);
+}
+
+TEST_F(audio_test, field_sounds_pan_by_their_place_on_screen_and_are_not_heard_far_away) {
+    sound_manager& m = start();
+    engine::game_object& hero = s->create("hero"); // the listener when there is no camera rig
+    hero.set_position({2, 1, 0});
+    kolva::game::playerHero = &hero;
+    struct row {
+        engine::vec2 at;
+        float pan;
+        float volume; // 0: not played
+    };
+    const row rows[] = {
+        {{2, 1}, 0, 1},                           // under the camera
+        {{10.4f, 1}, 0.7f, 1 - 0.5f * 0.275625f}, // at the right edge of the screen: 8.4 units off
+        {{-2.2f, 1}, -0.35f, 1 - 0.5f * 0.0689063f},
+        {{2, 13}, 0, 1 - 0.5f * 0.5625f}, // straight up: the middle, softer
+        {{30, 1}, 0, 0},                  // beyond hearing
+    };
+    for (const row& r : rows) {
+        device->advance(1); // the last click played out
+        const engine::voice_id before = device->last_started_voice();
+        m.playOneShotAt("click", r.at);
+        const engine::voice_id v = device->last_started_voice();
+        if (r.volume == 0) {
+            EXPECT_EQ(v, before) << r.at.x;
+            continue;
+        }
+        ASSERT_NE(v, before) << r.at.x;
+        EXPECT_NEAR(device->pan_of(v), r.pan, 1e-4f) << r.at.x;
+        EXPECT_NEAR(device->volume_of(v), r.volume, 1e-4f) << r.at.x;
+    }
+    // The field's sounds arrive with their place: as given, or from where a blow lands.
+    device->advance(1);
+    kolva::util::playSound("click", {10.4f, 1});
+    EXPECT_NEAR(device->pan_of(device->last_started_voice()), 0.7f, 1e-4f);
+    {
+        const kolva::util::sound_origin origin({-6.4f, 1});
+        kolva::util::playSound("click");
+        EXPECT_NEAR(device->pan_of(device->last_started_voice()), -0.7f, 1e-4f);
+    }
+    kolva::util::playSound("click"); // a sound of no place: in the middle
+    EXPECT_EQ(device->pan_of(device->last_started_voice()), 0.0f);
+    kolva::game::playerHero = nullptr;
+}
+
+TEST_F(audio_test, a_new_track_cross_fades_from_the_one_playing_and_lets_it_go) {
+    sound_manager& m = start(); // "Playful LOOP NO MELODY" plays at once
+    const engine::voice_id old_voice = device->last_started_voice();
+    const engine::clip_id old_clip = device->clip_of(old_voice);
+    ASSERT_NE(old_clip, engine::no_clip);
+    m.playBgm("Jungle LOOP", false);
+    const engine::voice_id new_voice = device->last_started_voice();
+    ASSERT_NE(new_voice, old_voice);
+    EXPECT_EQ(m.currentBgm, "Jungle LOOP");
+    EXPECT_EQ(last_started(), "Jungle LOOP");
+    EXPECT_EQ(m.bgm_speaker->fading_out(), 1);
+    EXPECT_FLOAT_EQ(device->volume_of(new_voice), 0.0f);
+    EXPECT_FLOAT_EQ(device->volume_of(old_voice), 1.0f);
+
+    m.bgm_speaker->advance_fades(m.bgmCrossFade / 2); // half way: equal power from both
+    EXPECT_NEAR(device->volume_of(old_voice), 0.7071f, 1e-3f);
+    EXPECT_NEAR(device->volume_of(new_voice), 0.7071f, 1e-3f);
+    m.playBgm("Jungle LOOP", false); // the track playing is not started again
+    EXPECT_EQ(device->last_started_voice(), new_voice);
+
+    m.bgm_speaker->advance_fades(m.bgmCrossFade / 2 + 0.01);
+    EXPECT_FALSE(device->playing(old_voice));
+    EXPECT_FALSE(device->loaded(old_clip)); // a track that no longer sounds is let go
+    EXPECT_FLOAT_EQ(device->volume_of(new_voice), 1.0f);
+    EXPECT_EQ(m.bgm_speaker->fading_out(), 0);
+
+    const engine::clip_id jungle = device->clip_of(new_voice);
+    m.stopBgm();
+    EXPECT_EQ(device->playing_count(), 0);
+    EXPECT_FALSE(device->loaded(jungle));
+    m.playBgm("Jungle LOOP", false); // loaded again when wanted again
+    EXPECT_TRUE(m.bgmIsPlaying());
+    EXPECT_EQ(last_started(), "Jungle LOOP");
+}
+
+TEST_F(audio_test, the_next_town_track_takes_over_before_the_last_one_ends) {
+    for (const std::string& t : town) kolva_test::write_wav(dir.path(), "bgm/" + t, 8.0);
+    kolva::game::currentMapName = "lobby";
+    sound_manager& m = start();
+    m.stopBgm(); // not the start-up track, which the chooser would leave playing without naming it
+    s->advance(0.02);
+    const std::string first = m.currentBgm;
+    ASSERT_TRUE(in(town, first));
+    const std::size_t i = static_cast<std::size_t>(std::find(town.begin(), town.end(), first) - town.begin());
+    const std::string next = town[(i + 1) % town.size()];
+    double t = 0.02;
+    while (m.currentBgm == first && t < 9) {
+        s->advance(0.05);
+        device->advance(0.05);
+        t += 0.05;
+    }
+    EXPECT_EQ(m.currentBgm, next);
+    EXPECT_GE(t, 8.0 - m.bgmCrossFade - 0.2); // in its last cross-fade, not before
+    EXPECT_LE(t, 8.0 - m.bgmCrossFade + 0.2);
+    EXPECT_EQ(m.bgm_speaker->fading_out(), 1);     // the old track is still heard, going down
+    for (int k = 0; k < 40; ++k) s->advance(0.05); // the scene's frames carry the fade to its end
+    EXPECT_EQ(m.bgm_speaker->fading_out(), 0);
+    EXPECT_TRUE(m.bgmIsPlaying());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A test suite over the shipped definition tables: the game's classes registered and the tables read once,
-// before the suite's first test.
+// A test suite over the shipped definition tables: the game's classes registered and the tables read before
+// each test (the test programs start every test with the game's statics reset).
 #include <gtest/gtest.h>
 
 #include "engine/scene/content.h"
@@ -11,7 +11,7 @@ namespace kolva_test {
 
 class shipped_defs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         kolva::register_game_classes();
         kolva::DataBase::defSetup(content());
     }

@@ -16,6 +16,13 @@
 #include "game/flow/bt_spin.h"
 #include "game/flow/grid_bt_food.h"
 #include "game/flow/playerControl.h"
+#include "game/flow/keyBindings.h"
+#include "game/data/storage.h"
+#include "engine/store/stores.h"
+#include "engine/core/content_error.h"
+#include "support/test_support.h"
+#include <filesystem>
+#include <fstream>
 #include "game/flow/tg_auto.h"
 #include "world_scene.h"
 
@@ -423,4 +430,122 @@ TEST(playerControl, content_sets_the_mask_as_x_y_width_height_or_null_and_refuse
         EXPECT_THROW(f->set(self, engine::json::parse(bad)), engine::value_error);
     }
     EXPECT_THROW(f->set_text(self, "not json"), engine::value_error);
+}
+
+namespace {
+
+engine::window_events pad_events(std::vector<engine::pad_event> p) {
+    engine::window_events e;
+    e.pad = std::move(p);
+    return e;
+}
+engine::pad_event pad_press(engine::pad_button b, bool down = true) {
+    return {down ? engine::pad_event::kind::button_down : engine::pad_event::kind::button_up, b};
+}
+std::vector<engine::pad_event> pad_stick(float x, float y) {
+    engine::pad_event px{engine::pad_event::kind::axis}, py{engine::pad_event::kind::axis};
+    px.axis = engine::pad_axis::left_x;
+    px.value = x;
+    py.axis = engine::pad_axis::left_y;
+    py.value = y;
+    return {px, py};
+}
+
+} // namespace
+
+TEST(gamePad, the_left_stick_steers_a_spins_and_an_unplugged_pad_stops_the_hero) {
+    control_world w;
+    w.push(pad_events({{engine::pad_event::kind::connected}}));
+    w.push(pad_events(pad_stick(0, -1))); // pushed up (pads report down as positive)
+    w.step();
+    EXPECT_NEAR(w.control->stickAmount().y, 1, 1e-5);
+    w.step();
+    EXPECT_GT(w.velocity().y, 0);
+
+    w.push(pad_events({{engine::pad_event::kind::disconnected}}));
+    w.step();
+    EXPECT_EQ(w.control->stickAmount(), (engine::vec2{0, 0})) << "no stick stays stuck";
+    w.step();
+    EXPECT_EQ(w.velocity(), (engine::vec2{0, 0}));
+
+    w.push(pad_events({{engine::pad_event::kind::connected}, pad_press(engine::pad_button::a)}));
+    w.step();
+    EXPECT_TRUE(w.h->isSpin());
+}
+
+TEST(gamePad, the_left_shoulder_eats_the_first_food_slot_and_the_food_keys_the_others) {
+    control_world w;
+    const auto apple = meal("test_apple", 0, 2, 2);
+    const auto candy = meal("test_candy", 1, 1, 1);
+    kolva::DataBase::ar_useFood = {apple, candy};
+    w.push(pad_events({{engine::pad_event::kind::connected}, pad_press(engine::pad_button::left_shoulder)}));
+    w.step();
+    EXPECT_EQ(apple->count, 1);
+    EXPECT_EQ(candy->count, 1);
+    w.key("2", true);
+    w.step();
+    EXPECT_EQ(candy->count, 0);
+    EXPECT_EQ(w.h->ar_buff.size(), 2u);
+    kolva::DataBase::ar_useFood = {};
+}
+
+TEST(gamePad, pad_b_is_the_back_key) {
+    control_world w;
+    w.push(pad_events({{engine::pad_event::kind::connected}, pad_press(engine::pad_button::b)}));
+    w.step();
+    EXPECT_TRUE(w.scene->input().back_pressed());
+}
+
+TEST(keyBindings, a_rebound_spin_key_spins_after_a_restart_and_the_old_key_no_longer_does) {
+    std::string saved;
+    {
+        control_world w;
+        ASSERT_FALSE(w.scene->input().actions.rebind_key("spin", "J"));
+        ASSERT_TRUE(kolva::keyBindings::save(w.scene->input().actions));
+        saved = kolva::storage::prefs().get_string(kolva::keyBindings::prefsKey);
+    }
+    // The game starts again with those preferences: its input controller reads them when it is made.
+    control_world w;
+    ASSERT_TRUE(kolva::storage::prefs().set_string(kolva::keyBindings::prefsKey, saved));
+    w.scene->create("control again").add_component<playerControl>();
+    w.key("Space", true);
+    w.step();
+    EXPECT_FALSE(w.h->isSpin());
+    w.key("J", true);
+    w.step();
+    EXPECT_TRUE(w.h->isSpin());
+}
+
+TEST(keyBindings, the_shipped_settings_define_every_action_and_bad_files_name_their_line) {
+    const engine::content_library shipped(KOLVA_CONTENT);
+    const engine::action_map m = kolva::keyBindings::defaults(&shipped);
+    EXPECT_EQ(m.actions(), kolva::keyBindings::actionNames());
+    EXPECT_EQ(m.binding("spin").keys, (std::vector<std::string>{"Space"}));
+    EXPECT_EQ(m.binding("spin").pad, (std::vector<engine::pad_button>{engine::pad_button::a}));
+
+    struct bad {
+        const char* text;
+        const char* says;
+        int line;
+    } cases[] = {
+        {"[]", "expected {\"actions\"", 1},
+        {"{\"actions\": {\n\"spin\": {\"keys\": [\"Space\"], \"pad\": [\"z\"]}\n}}", "unknown pad button \"z\"", 2},
+        {"{\"actions\": {\n\"spin\": {\"keys\": [\"Space\"]}}}", "no binding for the action \"moveUp\"", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        kolva_test::temp_dir content;
+        std::filesystem::create_directories(content.path() + "/settings");
+        std::ofstream(content.path() + "/settings/actions.json") << c.text;
+        const engine::content_library lib(content.path());
+        try {
+            kolva::keyBindings::defaults(&lib);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::content_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("settings/actions.json:" + std::to_string(c.line)),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }

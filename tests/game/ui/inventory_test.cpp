@@ -421,6 +421,20 @@ TEST_F(inventory, AFirstTapSelectsASecondTapOnTheShownItemEquipsIt) {
     EXPECT_FALSE(pop->isOpen());
 }
 
+TEST_F(inventory, TheLogOfGainsDrawsAboveTheCoveringScreensAndBelowTheMessage) {
+    // Later children draw above earlier ones.
+    const auto& top = ui_manager::box_ui->children();
+    auto at = [&](const char* name) {
+        for (std::size_t i = 0; i < top.size(); ++i)
+            if (top[i]->name() == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at("log"), 0);
+    for (const char* screen : {"basic", "shop", "inven", "equipInfo", "arena", "dungeon", "option"})
+        EXPECT_LT(at(screen), at("log")) << screen;
+    EXPECT_LT(at("log"), at("popMessage"));
+}
+
 TEST_F(inventory, FoodIsCarriedAndBoughtThroughThePopUp) {
     std::shared_ptr<kolva::food> milk;
     for (const auto& f : DataBase::ar_food)
