@@ -17,9 +17,9 @@
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"
 #include "app/layout_check.h"
-#include "app/save_command.h"
 #include "app/replay.h"
 #include "app/replay_run.h"
+#include "app/save_command.h"
 #include "engine/store/data_dir.h"
 #include "engine/view/letterbox.h"
 #include "engine/core/content_error.h"
@@ -119,6 +119,10 @@ void add_population(nlohmann::ordered_json& summary) {
 
 // The game-over screen opens 1.5 s after the hero dies; the revive button is pressed half a second later.
 constexpr double revive_press_delay = 2.0;
+// How long a shot's --press waits for its button to become pressable.
+constexpr double press_wait_seconds = 3.0;
+// The time between play's --press presses: long enough for a chest's reveal.
+constexpr double press_interval = 0.8;
 
 } // namespace
 
@@ -308,7 +312,8 @@ int run_play(const options& o, const char* argv0) {
         header.autoplay = o.autoplay;
         header.window_size = view_size;
         header.save = snapshot_stores(s);
-        recording.emplace(header);
+        // A run steered by --open and --press would not play again from its window events alone.
+        if (o.open.empty() && o.press.empty()) recording.emplace(header);
     });
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
@@ -334,6 +339,11 @@ int run_play(const options& o, const char* argv0) {
     auto last = started;
     std::size_t next = 0; // the replay's next frame
     int speed = o.speed;
+    // --open and --press: the screen opened at once, then one press every press_interval seconds once its
+    // button can be pressed (for watching and measuring a screen's animation in the window).
+    std::size_t nextPress = 0;
+    double lastPress = 0;
+    bool opened = o.open.empty();
     while (true) {
         const auto frame_start = std::chrono::steady_clock::now();
         window.poll_events(events);
@@ -355,6 +365,25 @@ int run_play(const options& o, const char* argv0) {
             }
             if (next == playback->frames.size()) break;
         } else {
+            const double now = seconds_since(started);
+            // The screen opens once the town has settled in, the presses follow.
+            if (!opened && now >= press_interval) {
+                if (game::instance) game::instance->ui("open", o.open);
+                opened = true;
+                lastPress = now;
+            } else if (opened && nextPress < o.press.size() && now - lastPress >= press_interval) {
+                engine::game_object* target = ui_manager::getGbj(o.press[nextPress]);
+                engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
+                if (widget && widget->can_click()) {
+                    widget->on_click();
+                    ++nextPress;
+                    lastPress = now;
+                } else if (now - lastPress >= press_interval + press_wait_seconds) {
+                    std::cerr << "kolva: --press " << o.press[nextPress] << ": no button there can be pressed\n";
+                    ++nextPress;
+                    lastPress = now;
+                }
+            }
             replay_frame f;
             f.elapsed_us = frame_microseconds(std::chrono::duration<double>(frame_start - last).count());
             f.focused = window.focused();
@@ -448,7 +477,8 @@ int run_shot(const options& o, const char* argv0) {
         // Screens open through the screen manager; without one the shot shows the field only (logged).
         if (game::instance) game::instance->ui("open", o.open);
     }
-    // Each press takes a frame first, so what the last one opened has filled itself in.
+    // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
+    // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.
     for (const std::string& path : o.press) {
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
         engine::game_object* target = ui_manager::getGbj(path);
@@ -457,7 +487,13 @@ int run_shot(const options& o, const char* argv0) {
             std::cerr << "kolva: --press " << path << ": no button at that screen path\n";
             return 1;
         }
-        if (!widget->can_click()) {
+        for (long waited = 0; !widget->can_click() && waited < frames_for(press_wait_seconds); ++waited) {
+            run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+            target = ui_manager::getGbj(path);
+            widget = target ? target->get_component<engine::selectable>() : nullptr;
+            if (!widget) break;
+        }
+        if (!widget || !widget->can_click()) {
             std::cerr << "kolva: --press " << path << ": the button there cannot be pressed now (hidden or disabled)\n";
             return 1;
         }

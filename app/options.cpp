@@ -21,6 +21,10 @@ commands:
                          percentile frame times in ms (input, update, draw and present of each frame),
                          then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --open PATH        open a screen by its path 0.8 s into play (as shot does)
+      --press PATH       then press the button at that screen path, one press every 0.8 s once it can
+                         be pressed; repeatable (for watching and measuring a screen's animation; such
+                         a run is not recorded as a replay)
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
@@ -56,7 +60,9 @@ commands:
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
       --press PATH       after --open, press the button (or tap the item slot) at that screen path
                          ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
-                         given, one frame apart, so a shot can show what only a tap opens
+                         given, one frame apart, so a shot can show what only a tap opens; a button
+                         not yet pressable (a store row before the store is ready) is waited for, up
+                         to 3 s
   check-content        load every content file and report each problem as file:line: message
       --layout           also lay out every screen in every language offscreen (720 x 1280) and report
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
@@ -196,9 +202,9 @@ options parse_options(const std::vector<std::string>& args) {
             o.map = parse_map(value());
         } else if (a == "--floor" && have_command && o.cmd != command::check_content) {
             o.floor = parse_floor(value());
-        } else if (a == "--open" && have_command && o.cmd == command::shot) {
+        } else if (a == "--open" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.open = value();
-        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+        } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.press.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
@@ -259,6 +265,8 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
     if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
         throw usage_error("--record and --replay do not go together");
+    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) && (!o.record.empty() || !o.replay_file.empty()))
+        throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     return o;

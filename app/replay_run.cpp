@@ -12,6 +12,7 @@
 #include "app/game_run.h"
 #include "engine/core/log.h"
 #include "engine/scene/content.h"
+#include "engine/sound/audio_system.h"
 #include "engine/view/focus_pause.h"
 #include "game/flow/run_stats.h"
 #include "game/ui/ui_quit.h"
@@ -100,6 +101,7 @@ int run_replay(const options& o, const char* argv0) {
     auto shown = t0;
     for (std::size_t i = 0; i < r.frames.size(); ++i) {
         play_frame(run, pause, r.frames[i], nullptr);
+        engine::audio_system::current().advance(r.frames[i].elapsed_us / 1e6); // headless, sounds end too
         stats.observe(run.world().clock().time);
         ui_quit::takeQuitRequest(); // the recorded run ended after this frame anyway
         if (progress && std::chrono::steady_clock::now() - shown > std::chrono::seconds(1)) {
