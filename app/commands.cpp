@@ -17,6 +17,7 @@
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"
+#include "app/layout_check.h"
 #include "app/replay.h"
 #include "app/replay_run.h"
 #include "app/save_command.h"
@@ -330,6 +331,7 @@ nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double
 }
 
 int run_play(const options& o, const char* argv0) {
+    if (o.verbose) engine::set_log_threshold(engine::log_level::debug);
     if (!engine::window_renderer::display_available()) {
         std::cerr << "kolva: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use kolva sim)\n";
         return 1;
@@ -489,7 +491,7 @@ int run_play(const options& o, const char* argv0) {
 }
 
 int run_sim(const options& o, const char* argv0) {
-    engine::set_log_threshold(engine::log_level::warning);
+    engine::set_log_threshold(o.verbose ? engine::log_level::debug : engine::log_level::warning);
     const stop_on_signals stopping;
     game_run run(o, argv0, true);
     stop_on_signals::check();
@@ -547,7 +549,7 @@ void show_test_ad(game_run& run, ad_kind kind) {
 } // namespace
 
 int run_shot(const options& o, const char* argv0) {
-    engine::set_log_threshold(engine::log_level::warning);
+    engine::set_log_threshold(o.verbose ? engine::log_level::debug : engine::log_level::warning);
     const stop_on_signals stopping;
     game_run run(o, argv0, true);
     // The intro is shot as it plays; every other scene starts the game first.
@@ -611,6 +613,11 @@ int run_check_content(const options& o, const char* argv0) {
     const engine::content_library content(root);
     content_report report;
     check_content(content, report);
+    if (o.layout && report.empty()) {
+        // Screens are laid out by running the game, which needs sound content; any problem above comes first.
+        for (const layout_problem& p : layout_check(o, argv0, {o.text_scale / 100.0f, {}}).run())
+            report.add(p.file, p.line, p.screen + " [" + p.language + "]: " + p.message);
+    }
     for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n"; // escaped as it is made
     if (!report.empty()) {
         const std::size_t n = report.problems().size();

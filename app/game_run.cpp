@@ -17,6 +17,7 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/services/service_settings.h"
+#include "game/local/localStr.h"
 #include "game/flow/heroCam.h"
 #include "game/util/verse.h"
 
@@ -108,6 +109,8 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
+    // A language asked for is the saved choice, as the language screen makes it.
+    if (o.lang >= 0) storage::prefs().set_int(localStr::pref_lang, o.lang);
     // Runs without a player skip the first-run screens: a default look and name stand in for the choices.
     if (o.cmd != command::play && DataBase::startSettingStep() < 2) {
         DataBase::selectedChar(DataBase::selectedChar());

@@ -70,6 +70,10 @@ commands:
                          not yet pressable (a store row before the store is ready) is waited for, up
                          to 3 s
   check-content        load every content file and report each problem as file:line: message
+      --layout           also lay out every screen in every language offscreen (720 x 1280) and report
+                         each text that overflows its box, cuts a word, overlaps a neighbour or falls
+                         outside the frame, as file:line: screen path [language]: message
+      --text-scale P     with --layout: texts at P % of their size (default 100)
   save show            print the saved progress of the data directory as JSON (balances, arena step,
                        start-up step, look, name, every item's count and level, the equipped lists,
                        the preferences); it writes nothing
@@ -101,6 +105,11 @@ options:
                        (nothing ever loads). play: as content/settings says (sandbox); sim and shot:
                        offline, since nobody would close an ad there
   --ad-fail-loads      every sandbox ad load fails, so the retries after 2, 4, 8 ... s can be watched
+  --lang N             the language, by number: 0 Korean, 1 English, 2 Spanish, 3 French, 4 German,
+                       5 Japanese, 6 simplified Chinese, 7 traditional Chinese, 8 Russian,
+                       9 Indonesian, 10 Portuguese, 11 Thai, 12 Vietnamese (saved as the choice, as
+                       the language screen does; sim and shot save it in their fresh folder)
+  --verbose            also print the game's diagnostic lines (what it loads, chooses and does)
   --help               this text
 
 exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage error
@@ -112,7 +121,8 @@ namespace {
 std::uint64_t parse_seed(const std::string& v) {
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size()) throw usage_error("--seed takes a whole number, not \"" + v + "\"");
+    if (ec != std::errc{} || end != v.data() + v.size())
+        throw usage_error("--seed takes a whole number, not \"" + v + "\"");
     return n;
 }
 
@@ -159,6 +169,22 @@ double parse_seconds(const std::string& v) {
     return d;
 }
 
+int parse_lang(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 0 || n > 12)
+        throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
+    return n;
+}
+
+int parse_text_scale(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 50 || n > 300)
+        throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
+    return n;
+}
+
 } // namespace
 
 options parse_options(const std::vector<std::string>& args) {
@@ -195,6 +221,14 @@ options parse_options(const std::vector<std::string>& args) {
             o.show_ad = value();
             if (o.show_ad != "interstitial" && o.show_ad != "rewarded")
                 throw usage_error("--show-ad takes interstitial or rewarded, not \"" + o.show_ad + "\"");
+        } else if (a == "--lang") {
+            o.lang = parse_lang(value());
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--layout" && have_command && o.cmd == command::check_content) {
+            o.layout = true;
+        } else if (a == "--text-scale" && have_command && o.cmd == command::check_content) {
+            o.text_scale = parse_text_scale(value());
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
             o.seconds = parse_seconds(value());
         } else if (a == "--map" && have_command && o.cmd != command::check_content) {

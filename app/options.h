@@ -38,6 +38,10 @@ struct options {
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
     std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
+    int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)
+    bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too
+    bool layout = false;                 // check-content --layout: every screen laid out in every language
+    int text_scale = 100;                // check-content --text-scale P: texts at P % of their size
     std::string record;                  // play --record FILE: where the run's replay goes
     std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
     int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame

@@ -1,6 +1,6 @@
 // Draws every icon and sprite of the game into content/sprite/ as PNG files: equipment, food, currencies,
 // grade frames, the chests, the shop's tabs and the gacha's rays, arena tier badges, the inline rich-text
-// sprites and the field sprites.
+// sprites, the field sprites and the screens' frames and action icons (ui_pictures.cpp).
 //
 //   make_icons [CONTENT_DIR] [--check] [--sheet FILE.png [--sheet-px N]]
 //
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/paint.h"
+#include "tools/ui_pictures.h"
 
 namespace fs = std::filesystem;
 using namespace icons;
@@ -1085,6 +1086,7 @@ std::vector<icon> every_icon() {
     all.push_back({"sprite/field/coin", 64, [](canvas& c) { coin(c, {64, 64}, 48); }});
     all.push_back({"sprite/field/xp", 64, xp_orb});
     all.push_back({"sprite/field/shadow", 64, shadow});
+    for (ui_picture& p : ui_pictures()) all.push_back({std::move(p.path), p.px, std::move(p.draw)});
     return all;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 
@@ -125,6 +126,35 @@ vec2i font_set::measure(std::string_view utf8, int pixel_size) {
         below = std::max(below, h - TTF_FontAscent(r.font));
     }
     return width > 0 ? vec2i{width, ascent + below} : vec2i{};
+}
+
+vec2i font_set::ink(std::string_view utf8, int pixel_size) {
+    const std::vector<run_font> rs = runs(utf8, pixel_size);
+    int ascent = 0;
+    for (const run_font& r : rs) ascent = std::max(ascent, TTF_FontAscent(r.font));
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const run_font& r : rs) {
+        for (std::size_t i = 0; i < r.text.size();) {
+            // Decode one code point (invalid bytes are skipped).
+            const auto b = static_cast<unsigned char>(r.text[i]);
+            const std::size_t n = b < 0x80           ? 1
+                                  : (b >> 5) == 0x6  ? 2
+                                  : (b >> 4) == 0xE  ? 3
+                                  : (b >> 3) == 0x1E ? 4
+                                                     : 1;
+            std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+            for (std::size_t k = 1; k < n && i + k < r.text.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(r.text[i + k]) & 0x3Fu);
+            i += n;
+            if (cp == ' ' || cp == 0x3000) continue;
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(r.font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+            if (maxy <= miny) continue;
+            top = std::min(top, ascent - maxy);
+            bottom = std::max(bottom, ascent - miny);
+        }
+    }
+    return top <= bottom ? vec2i{top, bottom} : vec2i{};
 }
 
 SDL_Surface* font_set::render(std::string_view utf8, int pixel_size) {

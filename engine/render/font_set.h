@@ -34,6 +34,9 @@ public:
     font_face han_face() const { return han_face_; }
     // Width and height in pixels of one line of text at the pixel size (the em height); {0, 0} when empty.
     vec2i measure(std::string_view utf8, int pixel_size);
+    // The rows the glyphs' ink covers in the box measure gives: x the highest ink row, y one past the lowest
+    // (each glyph's own bounds on the shared baseline); {0, 0} when nothing draws.
+    vec2i ink(std::string_view utf8, int pixel_size);
     // One line of text as white glyphs over alpha coverage (ARGB8888), runs on a shared baseline; nullptr when
     // the text is empty or no font exists. The caller frees the surface.
     SDL_Surface* render(std::string_view utf8, int pixel_size);

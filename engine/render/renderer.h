@@ -63,6 +63,12 @@ public:
                            text_align align = text_align::top_left) = 0;
     // Width and height of the box draw_text would fill.
     virtual vec2 measure_text(std::string_view utf8, float pixel_size) = 0;
+    // Where the glyphs' ink lies inside that box: x the top of the highest glyph, y the bottom of the lowest,
+    // both from the box's top (accents above capitals and stacked marks reach higher than the font's ascent
+    // in some fonts). By default the whole box.
+    virtual vec2 measure_ink(std::string_view utf8, float pixel_size) {
+        return {0, measure_text(utf8, pixel_size).y};
+    }
     // The glyph forms Han ideographs take outside Japanese and Korean runs (follows the language).
     virtual void set_han_face(font_face face) = 0;
 

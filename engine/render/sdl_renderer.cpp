@@ -510,6 +510,12 @@ vec2 sdl_renderer::measure_text(std::string_view utf8, float pixel_size) {
     return {static_cast<float>(s.x), static_cast<float>(s.y)};
 }
 
+vec2 sdl_renderer::measure_ink(std::string_view utf8, float pixel_size) {
+    const int px = std::max(1, static_cast<int>(std::lround(pixel_size)));
+    const vec2i ink = fonts_->ink(utf8, px);
+    return {static_cast<float>(ink.x), static_cast<float>(ink.y)};
+}
+
 void sdl_renderer::set_han_face(font_face face) { fonts_->set_han_face(face); }
 
 void sdl_renderer::set_clip(std::optional<rect> clip) {

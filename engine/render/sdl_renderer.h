@@ -46,6 +46,7 @@ public:
     void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
                    text_align align = text_align::top_left) override;
     vec2 measure_text(std::string_view utf8, float pixel_size) override;
+    vec2 measure_ink(std::string_view utf8, float pixel_size) override;
     void set_han_face(font_face face) override;
     void set_clip(std::optional<rect> clip) override;
     texture_id create_target(vec2i size) override;

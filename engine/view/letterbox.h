@@ -65,6 +65,9 @@ public:
     engine::vec2 measure_text(std::string_view utf8, float pixel_size) override {
         return window_.measure_text(utf8, pixel_size);
     }
+    engine::vec2 measure_ink(std::string_view utf8, float pixel_size) override {
+        return window_.measure_ink(utf8, pixel_size);
+    }
     void set_han_face(engine::font_face face) override { window_.set_han_face(face); }
     // The clip is always kept inside the frame; nullopt clips to the whole frame.
     void set_clip(std::optional<engine::rect> clip) override;

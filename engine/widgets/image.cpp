@@ -13,6 +13,10 @@ const class_desc& image::static_desc() {
                                     .field("fill_clockwise", &image::fill_clockwise)
                                     .field("preserve_aspect", &image::preserve_aspect)
                                     .field("raycast_target", &image::raycast_target)
+                                    .field("slice", &image::slice)
+                                    .field("slice_scale", &image::slice_scale)
+                                    .field("pressed_sprite", &image::pressed_sprite)
+                                    .field("disabled_sprite", &image::disabled_sprite)
                                     .done();
     return d;
 }

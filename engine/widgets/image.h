@@ -3,6 +3,12 @@
 // and vertical fills cut the rect from one side (a sprite is cut with it); a radial fill sweeps from the top
 // clockwise (cool-downs) and is drawn in the image's colour only, without its sprite.
 // A sprite is a content path without extension ("sprite/icon/hammer1"), loaded by the screen renderer.
+//
+// A sliced sprite (slice > 0) is a nine-slice frame: its corners, slice texels square, keep their size (slice ×
+// slice_scale reference units, smaller only where the rect is too small for two), its edges stretch along
+// their length and its middle both ways, so a rounded outlined frame fits any rect without blurred corners.
+// On a button or toggle, pressed_sprite and disabled_sprite replace the sprite while it is pressed or not
+// interactable (their tint is then the image's colour alone).
 #include <string>
 
 #include "engine/core/math.h"
@@ -28,6 +34,10 @@ public:
     bool fill_clockwise = true;   // radial fills only
     bool preserve_aspect = false; // the sprite keeps its proportions, centred in the rect
     bool raycast_target = true;   // takes touches (and blocks them from what lies below)
+    float slice = 0;              // texels kept unstretched at each edge; 0: the sprite stretches whole
+    float slice_scale = 1;        // reference units per texel of the slices
+    std::string pressed_sprite;   // the look while pressed; empty: the sprite, tinted
+    std::string disabled_sprite;  // the look while not interactable; empty: the sprite, tinted
 
     // The part of the rect a horizontal or vertical fill shows, as fractions of the rect (y down): x, y, w, h.
     rect fill_fraction() const;

@@ -119,7 +119,8 @@ void screen_renderer::draw(scene& s) {
 namespace {
 bool covers(const game_object& o, const layout_frame& frame, const rect& box) {
     // A subtree faded by a group shows what lies beneath it.
-    if (const auto* group = o.get_component<canvas_group>(); group && group->enabled() && group->alpha < 1) return false;
+    if (const auto* group = o.get_component<canvas_group>(); group && group->enabled() && group->alpha < 1)
+        return false;
     if (const auto* img = o.get_component<image>();
         img && img->enabled() && img->sprite.empty() && img->fill == fill_method::none && img->color.a >= 1) {
         const rect r = frame.screen();
@@ -172,11 +173,22 @@ void screen_renderer::draw_image(game_object& o, rect r, float alpha, float rota
     const auto* img = o.get_component<image>();
     if (!img->enabled()) return;
     color tint = img->color;
-    if (const auto* w = o.get_component<selectable>(); w && w->enabled()) tint = multiply(tint, w->current_tint());
+    const std::string* look = &img->sprite;
+    if (const auto* w = o.get_component<selectable>(); w && w->enabled()) {
+        // A state with a picture of its own shows that picture; any other takes the state's tint.
+        const std::string& state = !w->interactable  ? img->disabled_sprite
+                                   : w->is_pressed() ? img->pressed_sprite
+                                                     : img->sprite;
+        if (&state != &img->sprite && !state.empty())
+            look = &state;
+        else
+            tint = multiply(tint, w->current_tint());
+    }
     tint.a *= alpha;
     if (tint.a <= 0 || r.w <= 0 || r.h <= 0) return;
     ++drawn_;
-    const texture_id tex = img->sprite.empty() ? 0 : sprite(img->sprite);
+    texture_id tex = look->empty() ? 0 : sprite(*look);
+    if (!tex && look != &img->sprite && !img->sprite.empty()) tex = sprite(img->sprite);
     switch (img->fill) {
     case fill_method::radial:
         fill_radial(r_, r, clamp01(img->fill_amount), img->fill_origin, img->fill_clockwise, tint);
@@ -208,10 +220,16 @@ void screen_renderer::draw_image(game_object& o, rect r, float alpha, float rota
         }
         const vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
         const float a = turn * pi / 180, cs = std::cos(a), sn = std::sin(a);
-        vec2 corners[4] = {{-r.w * 0.5f, -r.h * 0.5f}, {r.w * 0.5f, -r.h * 0.5f}, {r.w * 0.5f, r.h * 0.5f},
+        vec2 corners[4] = {{-r.w * 0.5f, -r.h * 0.5f},
+                           {r.w * 0.5f, -r.h * 0.5f},
+                           {r.w * 0.5f, r.h * 0.5f},
                            {-r.w * 0.5f, r.h * 0.5f}};
         for (vec2& p : corners) p = {c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs};
         r_.fill_polygon(corners, tint);
+        return;
+    }
+    if (img->slice > 0 && turn == 0) {
+        draw_sliced(tex, r, img->slice, img->slice * img->slice_scale * scale_, tint);
         return;
     }
     rect dst = r;
@@ -226,17 +244,39 @@ void screen_renderer::draw_image(game_object& o, rect r, float alpha, float rota
     r_.draw_texture(tex, dst, {tint, turn});
 }
 
+void screen_renderer::draw_sliced(texture_id tex, rect r, float slice, float border, color tint) {
+    const vec2i size = r_.texture_size(tex);
+    const float tw = static_cast<float>(size.x), th = static_cast<float>(size.y);
+    const float s = std::min({slice, tw * 0.5f, th * 0.5f});
+    const float b = std::min({border, r.w * 0.5f, r.h * 0.5f});
+    // Pixel edges of the three columns and rows on screen, and of the slices in the texture.
+    const float xs[4] = {std::round(r.x), std::round(r.x + b), std::round(r.x + r.w - b), std::round(r.x + r.w)};
+    const float ys[4] = {std::round(r.y), std::round(r.y + b), std::round(r.y + r.h - b), std::round(r.y + r.h)};
+    const float us[4] = {0, s, tw - s, tw};
+    const float vs[4] = {0, s, th - s, th};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (dst.w <= 0 || dst.h <= 0) continue;
+            const rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+            r_.draw_texture(tex, dst, {tint, 0, src});
+        }
+}
+
 void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float scale, float alpha) {
     if (t.text.empty() || alpha <= 0) return;
     const text_block& b = t.layout_for(r_, local_size, scale);
     if (b.lines.empty()) return;
     ++drawn_;
+    // A text too big for its box even at its smallest size is cut at the box, never drawn over its neighbours.
+    const bool clip = r.w > 0 && r.h > 0 && (b.width > r.w + 1 || b.fit_height() > r.h + 1);
+    if (clip) r_.set_clip(clips_.empty() ? r : intersect(clips_.back(), r));
     const bool outlined = t.outline_color.a > 0 && t.outline_width > 0;
     const float o = std::max(1.0f, std::round(t.outline_width * scale));
     const vec2 around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
     const int a = static_cast<int>(t.align);
     const int col = a % 3, row = a / 3;
-    const float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - b.height) * 0.5f : r.y + r.h - b.height;
+    const float top = b.top_in(r.y, r.h, row);
     for (const text_line& line : b.lines) {
         const float left = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) * 0.5f : r.x + r.w - line.width;
         for (const text_piece& p : line.pieces) {
@@ -255,6 +295,7 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
             }
         }
     }
+    if (clip) r_.set_clip(clips_.empty() ? std::nullopt : std::optional<rect>(clips_.back()));
 }
 
 void screen_renderer::draw_inline_sprite(const std::string& name, rect r, color tint) {

@@ -48,6 +48,8 @@ private:
     // alpha: the product of the groups above; rotation: the ancestors' z rotations, degrees.
     void draw_tree(game_object& o, const layout_frame& frame, float alpha, float rotation);
     void draw_image(game_object& o, rect r, float alpha, float rotation);
+    // A nine-slice frame: corners of `border` pixels, edges and middle stretched; pieces meet on whole pixels.
+    void draw_sliced(texture_id tex, rect r, float slice, float border, color tint);
     void draw_inline_sprite(const std::string& name, rect r, color tint);
 
     renderer& r_;

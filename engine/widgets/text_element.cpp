@@ -10,6 +10,8 @@
 
 namespace engine {
 
+float text_element::text_scale = 1;
+
 const class_desc& text_element::static_desc() {
     static const class_desc d = describe<text_element>("text_element")
                                     .base<component>()
@@ -46,7 +48,7 @@ const text_block& text_element::lay_out(renderer& m, cached& slot, float font_px
     const std::vector<rich_run> runs =
         rich_text ? parse_rich_text(text, color)
                   : (text.empty() ? std::vector<rich_run>{} : std::vector<rich_run>{{text, color, {}}});
-    slot.block = lay_out_text(m, runs, {font_px, line_spacing, wrap ? width : 0});
+    slot.block = lay_out_text(m, runs, {font_px, line_spacing, width});
     slot.metrics = &m;
     slot.text = text;
     slot.font_px = font_px;
@@ -69,44 +71,58 @@ float wrap_width(const game_object& o) {
 } // namespace
 
 float text_element::preferred_height(renderer& m) {
-    return lay_out(m, measure_cache_, font_size, wrap_width(object())).height;
+    return lay_out(m, measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).height;
 }
 float text_element::preferred_height() { return preferred_height(metrics()); }
 float text_element::preferred_width() {
-    return lay_out(metrics(), measure_cache_, font_size, wrap_width(object())).width;
+    return lay_out(metrics(), measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).width;
 }
 
 const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {
     if (scale <= 0) scale = 1;
-    const float width = wrap && rect_size.x > 0 ? rect_size.x * scale : 0;
-    float size = font_size;
+    const float box_width = rect_size.x > 0 ? rect_size.x * scale : 0;
+    const float full = font_size * text_scale, floor_size = min_font_size * text_scale;
+    float size = full;
+    bool wrapped = wrap;
     if (auto_size && rect_size.x > 0 && rect_size.y > 0) {
-        // The largest whole size from min_font_size to font_size whose block fits the rect, found by halving.
         const bool same = fit_key_text_ == text && fit_key_height_ == rect_size.y &&
-                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == font_size &&
-                          fit_key_metrics_ == &m && fit_key_spacing_ == line_spacing && fit_key_wrap_ == wrap;
+                          fit_key_width_ == rect_size.x && fit_key_scale_ == scale && fit_key_size_ == full &&
+                          fit_key_metrics_ == &m && fit_key_spacing_ == line_spacing && fit_key_wrap_ == wrap &&
+                          fit_key_min_ == floor_size;
         if (same) {
             size = shown_font_size_;
+            wrapped = shown_wrapped_;
         } else {
-            const auto fits = [&](float s) {
-                const text_block& b = lay_out(m, fit_cache_, s * scale, width);
-                return b.height <= rect_size.y * scale + 0.5f && b.width <= rect_size.x * scale + 0.5f;
+            // A fit is a block inside the rect with every word whole.
+            const auto fits = [&](float s, bool w) {
+                const text_block& b = lay_out(m, fit_cache_, s * scale, w ? box_width : 0);
+                return !b.word_cut && b.fit_height() <= rect_size.y * scale + 0.5f && b.width <= box_width + 0.5f;
             };
-            float lo = std::min(min_font_size, font_size), hi = font_size;
-            if (fits(hi)) {
-                size = hi;
-            } else {
-                size = lo;
+            // The largest whole size from the floor to font_size that fits, found by halving; -1 for none.
+            const float lo = std::min(floor_size, full), hi = full;
+            const auto largest = [&](bool w) -> float {
+                if (fits(hi, w)) return hi;
+                if (!fits(lo, w)) return -1;
                 int lo_i = static_cast<int>(std::ceil(lo)), hi_i = static_cast<int>(std::floor(hi));
                 while (lo_i < hi_i) {
                     const int mid = (lo_i + hi_i + 1) / 2;
-                    if (fits(static_cast<float>(mid)))
+                    if (fits(static_cast<float>(mid), w))
                         lo_i = mid;
                     else
                         hi_i = mid - 1;
                 }
-                size = std::max(lo, static_cast<float>(lo_i));
+                return std::max(lo, static_cast<float>(lo_i));
+            };
+            // A label kept on one line shrinks first and wraps only when even the floor size is too wide; a
+            // wrapping text wraps at the largest size that fits. What fits nowhere takes the floor size,
+            // wrapped, and is clipped to its box when drawn.
+            float found = -1;
+            if (!wrap) {
+                found = largest(false);
+                wrapped = found < 0;
             }
+            if (found < 0) found = largest(true);
+            size = found < 0 ? lo : found;
             fit_key_text_ = text;
             fit_key_metrics_ = &m;
             fit_key_spacing_ = line_spacing;
@@ -114,11 +130,13 @@ const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float sc
             fit_key_height_ = rect_size.y;
             fit_key_width_ = rect_size.x;
             fit_key_scale_ = scale;
-            fit_key_size_ = font_size;
+            fit_key_size_ = full;
+            fit_key_min_ = floor_size;
         }
     }
     shown_font_size_ = size;
-    return lay_out(m, draw_cache_, size * scale, width);
+    shown_wrapped_ = wrapped;
+    return lay_out(m, draw_cache_, size * scale, wrapped ? box_width : 0);
 }
 
 } // namespace engine

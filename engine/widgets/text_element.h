@@ -4,8 +4,9 @@
 // font role to a font; an empty role is the renderer's default.
 //
 // On a screen the text is laid out inside its element's rect: wrapped at the rect's width (when wrap is on),
-// placed by align, and with auto_size shrunk (down to min_font_size) until it fits the rect. Layouts are kept
-// until the text, size or width changes.
+// placed by align, and with auto_size shrunk (down to min_font_size) until it fits the rect with every word
+// whole. A label that does not wrap (buttons, tabs, titles) shrinks first and wraps at its words only when even
+// min_font_size is too wide. Layouts are kept until the text, size or width changes.
 #include <string>
 
 #include "engine/core/math.h"
@@ -40,6 +41,9 @@ public:
     engine::color outline_color{0, 0, 0, 0}; // drawn around the glyphs; transparent: no outline
     float outline_width = 2;                 // reference units
 
+    // Every screen text is drawn at this factor of its size (and of its floor size): the player's text size.
+    static float text_scale;
+
     // Height the text takes at font_size, wrapped at its rect's width: what it really draws, measured with the
     // canvas's renderer (or the latest live screen renderer; an estimate headless). 0 for an empty text.
     float preferred_height();
@@ -51,6 +55,8 @@ public:
     const text_block& layout_for(renderer& metrics, vec2 rect_size, float scale);
     // The font size used by the last layout_for (below font_size when auto_size shrank it).
     float shown_font_size() const { return shown_font_size_; }
+    // Whether the last layout_for wrapped its lines (auto_size wraps a one-line label that cannot shrink enough).
+    bool shown_wrapped() const { return shown_wrapped_; }
     // Layouts computed so far (a static text computes one).
     int layout_count() const { return layout_count_; }
 
@@ -71,6 +77,8 @@ private:
     cached draw_cache_;
     cached fit_cache_; // auto_size probes
     float shown_font_size_ = 0;
+    bool shown_wrapped_ = true;
+    float fit_key_min_ = -1;
     float fit_key_height_ = -1, fit_key_width_ = -1, fit_key_scale_ = -1, fit_key_size_ = -1;
     std::string fit_key_text_;
     const renderer* fit_key_metrics_ = nullptr;

@@ -39,16 +39,25 @@ bool is_cjk(char32_t cp) {
     return in(cp, 0x3000, 0x30FF) || in(cp, 0x3400, 0x4DBF) || in(cp, 0x4E00, 0x9FFF) || in(cp, 0xF900, 0xFAFF) ||
            in(cp, 0xFF00, 0xFFEF) || in(cp, 0x20000, 0x2FFFF);
 }
-// Closing marks that never start a line, and opening ones that never end one.
+// Closing marks, small kana, the prolonged sound mark and iteration marks never start a line: they stay with
+// the character before.
 bool no_break_before(char32_t cp) {
-    static constexpr char32_t marks[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF09,
-                                         0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0xFF1A,
-                                         0xFF1B, 0x30FB, 0x309B, 0x309C, '!',    '?',    ',',
-                                         '.',    ':',    ';',    ')',    ']',    '}',    '%'};
-    return std::find(std::begin(marks), std::end(marks), cp) != std::end(marks);
+    static constexpr char32_t marks[] = {
+        0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF09, 0xFF3D, 0xFF5D, 0x300D, 0x300F, 0x3011,
+        0x3009, 0x300B, 0x3015, 0x3017, 0x3019, 0x301F, 0x30FC, 0xFF1A, 0xFF1B, 0x30FB, 0x309B, 0x309C,
+        0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0x2026, 0x2025, 0xFF05, 0x00B7, 0xFF5E, 0x301C, '!',
+        '?',    ',',    '.',    ':',    ';',    ')',    ']',    '}',    '%',    0x2019, 0x201D};
+    // Small hiragana and katakana: ぁぃぅぇぉっゃゅょゎゕゖ and their katakana forms, and the phonetic extensions.
+    static constexpr char32_t small_kana[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085,
+                                              0x3087, 0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
+                                              0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
+    if (in(cp, 0x31F0, 0x31FF)) return true;
+    return std::find(std::begin(marks), std::end(marks), cp) != std::end(marks) ||
+           std::find(std::begin(small_kana), std::end(small_kana), cp) != std::end(small_kana);
 }
 bool no_break_after(char32_t cp) {
-    static constexpr char32_t marks[] = {0x300C, 0x300E, 0x3010, 0x3008, 0x300A, 0xFF08, '(', '[', '{'};
+    static constexpr char32_t marks[] = {0x300C, 0x300E, 0x3010, 0x3008, 0x300A, 0x3014, 0x3016, 0x3018, 0x301D,
+                                         0xFF08, 0xFF3B, 0xFF5B, '(',    '[',    '{',    0x2018, 0x201C};
     return std::find(std::begin(marks), std::end(marks), cp) != std::end(marks);
 }
 bool is_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
@@ -190,7 +199,15 @@ void finish_line(renderer& m, text_block& b, std::vector<seg>& segs, float px, f
         x += p.width;
     }
     // Labels of different fonts differ in ascent; centring them on the line keeps their baselines close.
-    for (text_piece& p : line.pieces) p.y = (line.height - p.height) * 0.5f;
+    bool inked = false;
+    for (text_piece& p : line.pieces) {
+        p.y = (line.height - p.height) * 0.5f;
+        const vec2 ink = p.sprite.empty() ? m.measure_ink(p.text, px) : vec2{0, px};
+        if (ink.y <= ink.x) continue;
+        line.ink_top = inked ? std::min(line.ink_top, p.y + ink.x) : p.y + ink.x;
+        line.ink_bottom = inked ? std::max(line.ink_bottom, p.y + ink.y) : p.y + ink.y;
+        inked = true;
+    }
     line.width = x;
     b.width = std::max(b.width, x);
     b.lines.push_back(std::move(line));
@@ -204,6 +221,19 @@ struct thai_breaker {
 };
 
 } // namespace
+
+float text_block::top_in(float box_top, float box_height, int row) const {
+    // A block whose lines fit is placed by its lines; a single line whose font's line box is taller than the
+    // box while its ink fits is placed by its ink.
+    if (height <= box_height || fit_height() == height) {
+        if (row == 0) return box_top;
+        if (row == 1) return box_top + (box_height - height) * 0.5f;
+        return box_top + box_height - height;
+    }
+    if (row == 0) return box_top - ink_top;
+    if (row == 1) return box_top + (box_height - (ink_bottom - ink_top)) * 0.5f - ink_top;
+    return box_top + box_height - ink_bottom;
+}
 
 std::vector<std::size_t> thai_break_offsets(std::string_view utf8) {
     std::vector<std::size_t> out;
@@ -261,6 +291,7 @@ text_block lay_out_text(renderer& m, const std::vector<rich_run>& runs, const te
         if (wrap && !line_started && u.trimmed > o.max_width) {
             std::vector<unit> chars = split_chars(u);
             if (chars.size() > 1) {
+                b.word_cut = true;
                 for (auto it = chars.rbegin(); it != chars.rend(); ++it) pending.push_front(std::move(*it));
                 continue;
             }
@@ -277,11 +308,26 @@ text_block lay_out_text(renderer& m, const std::vector<rich_run>& runs, const te
         }
     }
     if (line_started) finish_line(m, b, line, o.font_px, font_line);
+    // Each line steps down by its height times the spacing, but never so little that its ink meets the ink
+    // of the line after it (an empty line has no ink and takes its step as it is).
+    const float gap = min_ink_gap * o.font_px;
     float y = 0;
+    const text_line* prev = nullptr;
     for (text_line& l : b.lines) {
+        if (prev) {
+            float step = prev->height * o.line_spacing;
+            const bool both_inked = prev->ink_bottom > prev->ink_top && l.ink_bottom > l.ink_top;
+            if (both_inked) step = std::max(step, prev->ink_bottom + gap - l.ink_top);
+            y += step;
+        }
         l.y = y;
         b.height = y + l.height;
-        y += l.height * o.line_spacing;
+        if (l.ink_bottom > l.ink_top) {
+            const bool first = !(b.ink_bottom > b.ink_top);
+            b.ink_top = first ? y + l.ink_top : std::min(b.ink_top, y + l.ink_top);
+            b.ink_bottom = first ? y + l.ink_bottom : std::max(b.ink_bottom, y + l.ink_bottom);
+        }
+        prev = &l;
     }
     return b;
 }

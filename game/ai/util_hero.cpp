@@ -49,7 +49,7 @@ void util_hero::heroToOtherUserSetup(hero& h, float statLvFloat, const std::vect
     h.setBaseStats(st);
     const float R = H * 0.0666667f;
     auto whole = [](float v) { return std::to_string(static_cast<long long>(std::lround(v))); };
-    engine::log_info("dmg : " + whole(D) + ", hp : " + whole(H) + ", hpRegen : " + whole(R));
+    engine::log_debug("dmg : " + whole(D) + ", hp : " + whole(H) + ", hpRegen : " + whole(R));
 }
 
 } // namespace kolva

@@ -1,4 +1,5 @@
 #include "game/core/hero.h"
+#include "game/flow/runRecord.h"
 
 #include <algorithm>
 
@@ -166,6 +167,7 @@ void hero::tick_spin() {
 // ---- growth ----
 
 void hero::getXp(float amount) {
+    if (isPlayer()) runRecord::addXp(amount);
     xp += amount;
     if (xp >= maxXp) {
         xp = 0; // the surplus is lost

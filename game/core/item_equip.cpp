@@ -104,7 +104,7 @@ engine::routine item_equip::co_destroy(float seconds) {
     co_await engine::wait_seconds(seconds);
     if (defType == def::en_type::equip) {
         ++timeOutNum;
-        engine::log_info(engine::compose("eat:{0}, destroy:{1}", {eatNum, timeOutNum}));
+        engine::log_debug(engine::compose("eat:{0}, destroy:{1}", {eatNum, timeOutNum}));
     }
     object().destroy();
 }

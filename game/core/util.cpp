@@ -244,7 +244,7 @@ engine::vec2 util::findEntrance(const engine::game_object& map, int num) {
         if (e->num == num) chosen = e;
     if (!chosen) {
         chosen = verse::GetRandom(all);
-        engine::log_info("num에 해당하는 entrance를 찾을 수 없습니다. 랜덤한 entrance를 선정합니다");
+        engine::log_debug("num에 해당하는 entrance를 찾을 수 없습니다. 랜덤한 entrance를 선정합니다");
     }
     return chosen->object().position().xy();
 }

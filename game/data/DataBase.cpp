@@ -127,7 +127,7 @@ void DataBase::defSetup(const engine::content_library& content) {
 }
 
 void DataBase::load() {
-    engine::log_info("load");
+    engine::log_debug("load");
     for (const auto& part : ar_equip)
         for (const auto& e : part) e->load();
     for (const auto& f : ar_food) f->load();

@@ -27,13 +27,13 @@ void inven::on_destroy() {
 
 void inven::useEquip(equip& e) {
     if (!e.canEquip()) return;
-    engine::log_info("inven-useEquip : " + e.defName);
+    engine::log_debug("inven-useEquip : " + e.defName);
     DataBase::ar_useEquipDefName_set(static_cast<int>(e.part), e.isEquiped() ? "" : e.defName);
     hero::checkPlayerStats();
 }
 
 void inven::useEquip(food& f) {
-    engine::log_info("inven-useFood : " + f.defName);
+    engine::log_debug("inven-useFood : " + f.defName);
     DataBase::ar_useFoodDefName_set(f.slot, f.isEquiped() ? "" : f.defName);
 }
 

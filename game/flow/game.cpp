@@ -12,6 +12,7 @@
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/pop_message.h"
@@ -100,7 +101,7 @@ void game::callByName(std::string_view className, const std::string& op, const e
     }
     std::string what = std::string(className) + "." + op;
     if (const auto* s = std::get_if<std::string>(&arg)) what += " \"" + *s + "\"";
-    engine::log_info(what + ": not in this scene");
+    engine::log_debug(what + ": not in this scene");
 }
 
 void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
@@ -108,7 +109,7 @@ void game::ui(const std::string& op, const std::string& path) const { callByName
 void game::setAutoPlay(bool restoreChoice) const {
     engine::component* c = findByClassName("playerControl");
     if (!c) {
-        engine::log_info(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
+        engine::log_debug(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
                          ": not in this scene");
         return;
     }
@@ -129,7 +130,7 @@ void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
         pop_message::instance->open(text, localStr::getStr("continue"), localStr::getStr("toLobby"), &object(),
                                     replyOp);
     else
-        engine::log_info("pop_message: not in this scene (" + text + ")");
+        engine::log_debug("pop_message: not in this scene (" + text + ")");
 }
 
 // ---- maps ----
@@ -164,9 +165,11 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
         old->set_active(false);
         old->destroy();
     }
+    const bool fromTown = currentMapName.empty() || currentMapName == "lobby";
     engine::game_object& map = loadMap(code);
     gbj_map = &map;
     const bool lobby = code == "lobby";
+    if (fromTown && !lobby) runRecord::start(world().clock().time, DataBase::gold());
 
     hero* h = playerHero ? playerHero->get_component<hero>() : nullptr;
     if (h) {
@@ -209,7 +212,7 @@ engine::routine game::co_startSetting() {
 // ---- runs ----
 
 void game::gameOver() {
-    engine::log_info("game over");
+    engine::log_debug("game over");
     ui("open", "basic/gameOver");
 }
 

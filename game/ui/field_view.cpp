@@ -1,12 +1,15 @@
 #include "game/ui/field_view.h"
+#include "game/ui/map_frame.h"
 #include "game/ui/stick_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/scene/game_object.h"
 #include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/text_element.h"
+#include "game/flow/dungeon.h"
 #include "game/flow/heroCam.h"
 #include "game/local/localStr.h"
 
@@ -33,6 +36,14 @@ void field_view::render(engine::scene& s) {
     if (const kolva::heroCam* cam = kolva::heroCam::instance) {
         camera_center = cam->centre();
         pixels_per_unit = base_pixels_per_unit * cam->zoom();
+        // The view stays on the map where the map is larger than it.
+        if (const kolva::dungeon* map = kolva::dungeon::instance)
+            if (const auto bounds = map_frame::bounds(map->object())) {
+                const auto size = renderer_.size();
+                const vec2 half{static_cast<float>(size.x) * 0.5f / pixels_per_unit,
+                                static_cast<float>(size.y) * 0.5f / pixels_per_unit};
+                camera_center = map_frame::clamp(camera_center, half, *bounds);
+            }
     }
     // Han characters take the glyph forms of the language being shown.
     renderer_.set_han_face(kolva::localStr::hanFaceOf(kolva::localStr::languageNum));
@@ -45,11 +56,13 @@ void field_view::render(engine::scene& s) {
         renderer_.begin_frame(looks_.backdrop().value_or(ground));
         looks_.paint();
         if (looks_.seen_looks() == 0) draw_grid();
+        bars_.draw(renderer_, s, projection());
         draw_world_texts(s);
     }
     if (show_frame_counter) draw_overlay(s);
     draw_player_stick(renderer_);
     engine::draw_screens(s, screens_);
+    previews_.draw(s);
     renderer_.end_frame();
 }
 
@@ -84,7 +97,17 @@ void field_view::draw_world_texts(engine::scene& s) {
         const engine::vec3 at = t.object().position();
         const float scale = window_scale * std::abs(t.object().lossy_scale().x);
         if (scale <= 0) continue;
-        const vec2 centre = to_screen(at.xy()) + vec2{0, at.z * pixels_per_unit};
+        vec2 centre = to_screen(at.xy()) + vec2{0, at.z * pixels_per_unit};
+        // A label whose point is in view is kept whole inside it (names near the edges are not cut).
+        const auto size = renderer_.size();
+        const vec2 window{static_cast<float>(size.x), static_cast<float>(size.y)};
+        if (centre.x >= 0 && centre.x <= window.x && centre.y >= 0 && centre.y <= window.y) {
+            const engine::text_block& b = t.layout_for(renderer_, {0, 0}, scale);
+            const float margin = 4 * window_scale;
+            const float half_w = b.width * 0.5f + margin, half_h = b.height * 0.5f + margin;
+            if (2 * half_w < window.x) centre.x = std::clamp(centre.x, half_w, window.x - half_w);
+            if (2 * half_h < window.y) centre.y = std::clamp(centre.y, half_h, window.y - half_h);
+        }
         screens_.draw_text(t, {centre.x, centre.y, 0, 0}, {0, 0}, scale);
     }
 }

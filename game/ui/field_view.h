@@ -1,17 +1,19 @@
 #pragma once
 // Draws the running scene onto a renderer: the field seen from above (every object's look), its floating
 // texts, then the screens over everything.
-#include "engine/view/look_painter.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/view/look_painter.h"
 #include "engine/widgets/screen_renderer.h"
+#include "game/ui/char_preview.h"
+#include "game/ui/unit_bars.h"
 
 namespace kolva {
 
 class field_view : public engine::frame_hooks {
 public:
-    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r), looks_(r) {}
+    explicit field_view(engine::renderer& r) : renderer_(r), screens_(r), looks_(r), previews_(r) {}
 
     void render(engine::scene& s) override;
 
@@ -29,6 +31,9 @@ public:
     // What the last frame drew of the field.
     const engine::look_painter& looks() const { return looks_; }
     engine::look_painter& looks() { return looks_; }
+    // The health bars and the character previews of the last frame.
+    const unit_bars& bars() const { return bars_; }
+    const char_preview& previews() const { return previews_; }
 
 private:
     void draw_grid();                        // an empty field still shows where it is
@@ -38,6 +43,8 @@ private:
     engine::renderer& renderer_;
     engine::screen_renderer screens_;
     engine::look_painter looks_;
+    unit_bars bars_;
+    char_preview previews_;
 };
 
 } // namespace kolva

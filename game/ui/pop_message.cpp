@@ -100,7 +100,7 @@ void pop_message::show(std::string text, int buttons, const std::string& str0, c
         if (engine::game_object* bt = ar_bt[i].get()) bt->set_active(i < buttons);
         if (engine::text_element* label = ar_tx_bt[i].get(); label && i < buttons) label->text = *labels[i];
     }
-    engine::log_info("message: " + message);
+    engine::log_debug("message: " + message);
     on_update(); // sized before it is first drawn
 }
 

@@ -36,6 +36,11 @@
 #include "game/ui/ui_setName.h"
 #include "game/ui/ui_status.h"
 #include "game/ui/ui_subInfo.h"
+#include "game/ui/ui_xpBar.h"
+#include "game/ui/ui_floorLabel.h"
+#include "game/ui/ui_standings.h"
+#include "game/ui/ui_fitBox.h"
+#include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_wallet.h"
 
 namespace kolva {
@@ -92,6 +97,11 @@ void register_ui_classes() {
     class_registry::add(ui_status::static_desc());
     class_registry::add(ui_subInfo::static_desc());
     class_registry::add(ui_log::static_desc());
+    class_registry::add(ui_xpBar::static_desc());
+    class_registry::add(ui_floorLabel::static_desc());
+    class_registry::add(ui_standings::static_desc());
+    class_registry::add(ui_fitBox::static_desc());
+    class_registry::add(ui_charPreview::static_desc());
     class_registry::add(tx_dmg::static_desc());
     class_registry::add(tx_indicator::static_desc());
     class_registry::add(tx_custom_base::static_desc());

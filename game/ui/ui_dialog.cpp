@@ -1,5 +1,7 @@
 #include "game/ui/ui_dialog.h"
 
+#include "game/flow/npc.h"
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
@@ -22,6 +24,7 @@ const engine::class_desc& ui_dialog::static_desc() {
                                             .reference("pop", &ui_dialog::pop)
                                             .reference("box", &ui_dialog::box)
                                             .reference("box_bt", &ui_dialog::box_bt)
+                                            .reference("tx_say", &ui_dialog::tx_say)
                                             .op("OnBtClick", &ui_dialog::OnBtClick)
                                             .done();
     return d;
@@ -80,6 +83,12 @@ void ui_dialog::open(engine::object_ref _sendMsgTarget, std::vector<dialogInfo> 
                 {.ease = engine::ease::out_cubic}, box_ref);
         }
     sendMsgTarget = _sendMsgTarget;
+    if (engine::text_element* say = self->tx_say.get()) {
+        const npc* who = _sendMsgTarget ? _sendMsgTarget->get_component<npc>() : nullptr;
+        const std::string code = who ? sayCodeOf(who->name) : std::string();
+        say->text = code.empty() ? std::string() : localStr::getStr(code);
+        if (say->text == "#none") say->text.clear();
+    }
     ar_dialogInfo = std::move(_ar_dialogInfo);
     for (std::size_t i = 0; i < ar_bt.size(); ++i) {
         const bool shown = i < ar_dialogInfo.size();
@@ -87,6 +96,12 @@ void ui_dialog::open(engine::object_ref _sendMsgTarget, std::vector<dialogInfo> 
         if (engine::text_element* tx = ar_tx[i].get(); tx && shown)
             tx->text = localStr::getStr(ar_dialogInfo[i].btLabel);
     }
+}
+
+std::string ui_dialog::sayCodeOf(const std::string& npcCode) {
+    constexpr std::string_view prefix = "npc_";
+    if (npcCode.size() <= prefix.size() || npcCode.compare(0, prefix.size(), prefix) != 0) return {};
+    return "say_" + npcCode.substr(prefix.size());
 }
 
 void ui_dialog::close() {

@@ -7,11 +7,15 @@
 
 namespace kolva_test {
 
-log_capture::log_capture() {
-    previous_ =
-        engine::set_log_sink([this](engine::log_level, std::string_view line) { lines_.emplace_back(line); });
+// A capture sees the diagnostic lines too, as --verbose shows them.
+log_capture::log_capture() : threshold_(engine::log_threshold()) {
+    previous_ = engine::set_log_sink([this](engine::log_level, std::string_view line) { lines_.emplace_back(line); });
+    engine::set_log_threshold(engine::log_level::debug);
 }
-log_capture::~log_capture() { engine::set_log_sink(std::move(previous_)); }
+log_capture::~log_capture() {
+    engine::set_log_threshold(threshold_);
+    engine::set_log_sink(std::move(previous_));
+}
 bool log_capture::contains(const std::string& needle) const {
     for (const auto& l : lines_)
         if (l.find(needle) != std::string::npos) return true;

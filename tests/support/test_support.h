@@ -22,6 +22,7 @@ public:
 private:
     std::vector<std::string> lines_;
     engine::log_sink previous_;
+    engine::log_level threshold_;
 };
 
 // Records calls by name that reach nothing while it lives, instead of failing the test.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/scene/content.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
@@ -253,6 +255,49 @@ TEST(ScreenMeasure, TextsMeasureWithTheLiveScreenRendererFromTheFirstFrame) {
     EXPECT_EQ(canvas->measurer(), nullptr);
     EXPECT_EQ(engine::screen_canvas::fallback_measurer(), nullptr);
     EXPECT_EQ(t->preferred_height(), estimate);
+}
+
+// A sliced frame keeps its corners' size whatever the rect's shape: the top-left corner of a wide button and
+// of a tall one are the same pixels; a pressed button shows its pressed picture, not a tinted one.
+TEST(ScreenSlices, CornersKeepTheirSizeAndStatesShowTheirPictures) {
+    engine::offscreen_renderer out{{720, 1280}};
+    const engine::content_library content(KOLVA_CONTENT);
+    engine::screen_renderer screens{out, &content};
+    engine::scene s;
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [
+        {"name": "wide", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1],
+          "pivot": [0, 1], "size_delta": [600, 120], "anchored_position": [40, -40]},
+          {"type": "image", "sprite": "sprite/ui/button", "slice": 30, "pressed_sprite": "sprite/ui/button_pressed"},
+          {"type": "selectable"}]},
+        {"name": "tall", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1],
+          "pivot": [0, 1], "size_delta": [120, 600], "anchored_position": [40, -400]},
+          {"type": "image", "sprite": "sprite/ui/button", "slice": 30}]}]})");
+    const auto draw = [&] {
+        out.begin_frame({0, 0, 0, 1});
+        screens.draw(s);
+        out.end_frame();
+    };
+    draw();
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const rgba8 a = out.pixel(40 + x, 40 + y), b = out.pixel(40 + x, 400 + y);
+            differing += !(a == b);
+            lit += !(a == black);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 200); // the corner holds the frame's outline and rim, not nothing
+    // The middle of the wide button is its body colour, as is the middle of the tall one.
+    EXPECT_EQ(out.pixel(340, 100), out.pixel(100, 700));
+
+    const rgba8 standing = out.pixel(340, 100);
+    root.find("wide")->get_component<engine::selectable>()->press(1);
+    draw();
+    const rgba8 pressed = out.pixel(340, 100);
+    EXPECT_FALSE(pressed == standing);
+    // The pressed picture is drawn untinted: its body is the picture's own grey, not the standing body × 0.78.
+    EXPECT_GT(std::abs(static_cast<int>(pressed.r) - static_cast<int>(standing.r * 0.78f)), 4);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,91 @@ TEST_F(TextMetrics, ElementMeasuresItsRealHeightAndShrinksToFit) {
     t->text = "ok";
     t->layout_for(out, {300, 80}, 1);
     EXPECT_EQ(t->shown_font_size(), 30);
+}
+
+// However tight the spacing factor, one line's ink never reaches the next line's, in every script; at a
+// spacing of 1 lines step by the font's own height.
+TEST_F(TextMetrics, TightSpacingNeverBringsLinesOntoEachOther) {
+    const char* texts[] = {"Ág\nÉjy", "Tự động\nCài đặt", "ダッシュ\n設定", "ปุ่มหมุน\nตั้งค่า", "Настройки\nЁж"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const auto runs = engine::parse_rich_text(text, white);
+        const engine::text_block tight = engine::lay_out_text(out, runs, {30, 0.64f, 0});
+        const engine::text_block loose = engine::lay_out_text(out, runs, {30, 1, 0});
+        ASSERT_EQ(tight.lines.size(), 2u);
+        const engine::text_line& a = tight.lines[0];
+        const engine::text_line& b = tight.lines[1];
+        EXPECT_GT(a.ink_bottom, a.ink_top);
+        EXPECT_LE(a.y + a.ink_bottom + engine::min_ink_gap * 30 - 0.01f, b.y + b.ink_top);
+        EXPECT_LE(tight.height, loose.height); // the factor still tightens, or keeps, never loosens
+        EXPECT_FLOAT_EQ(loose.lines[1].y,
+                        std::max(loose.lines[0].height, a.ink_bottom + engine::min_ink_gap * 30 - b.ink_top));
+    }
+}
+
+// Small kana and closing punctuation stay with the character before them; only a word wider than the line
+// is cut, and the block says so.
+TEST_F(TextMetrics, KeepsSmallKanaAndClosingMarksWithTheCharacterBefore) {
+    const float one = out.measure_text("ダ", 30).x;
+    for (float width : {one * 3.5f, one * 4.5f}) {
+        const engine::text_block b = lay_out("ダッシュ。", width);
+        for (const auto& l : b.lines) {
+            const std::string t = line_text(l);
+            SCOPED_TRACE(t);
+            for (const char* never_first : {"ッ", "ュ", "。"}) EXPECT_NE(t.rfind(never_first, 0), 0u);
+        }
+        EXPECT_FALSE(b.word_cut);
+    }
+    EXPECT_FALSE(lay_out("Настройки игры", out.measure_text("Настройки", 30).x + 2).word_cut);
+    EXPECT_TRUE(lay_out("Настройки", out.measure_text("Настр", 30).x).word_cut);
+}
+
+// A label that keeps to one line shrinks to fit; when even the floor size is too wide it wraps at a word
+// rather than cutting one; a wrapping text never takes a size at which a word is cut.
+TEST_F(TextMetrics, FixedBoxLabelsShrinkThenWrapNeverCut) {
+    engine::scene s;
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [{"name": "bt", "components": [{"type": "rect_layout", "size_delta": [160, 70]},
+        {"type": "text_element", "font_size": 34, "auto_size": true, "wrap": false, "min_font_size": 20}]}]})");
+    root.get_component<engine::screen_canvas>()->set_measurer(&out);
+    auto* t = root.find("bt")->get_component<engine::text_element>();
+    t->text = "Настройки";
+    const engine::text_block& one = t->layout_for(out, {160, 70}, 1);
+    EXPECT_EQ(one.lines.size(), 1u);
+    EXPECT_LT(t->shown_font_size(), 34);
+    EXPECT_LE(one.width, 160.5f);
+    EXPECT_FALSE(t->shown_wrapped());
+
+    t->text = "Hồi sinh ngay bây giờ";
+    const engine::text_block& two = t->layout_for(out, {160, 70}, 1);
+    EXPECT_TRUE(t->shown_wrapped());
+    EXPECT_GE(two.lines.size(), 2u);
+    EXPECT_FALSE(two.word_cut);
+    EXPECT_LE(two.height, 70.5f);
+
+    t->wrap = true;
+    t->text = "Pengaturan";
+    const engine::text_block& word = t->layout_for(out, {160, 70}, 1);
+    EXPECT_FALSE(word.word_cut);
+    EXPECT_EQ(word.lines.size(), 1u);
+}
+
+// A one-line label fits a box by its ink: a font with a tall line box (Thai) keeps its size in a box its ink
+// fits, and is centred on its ink there; lines of more than one keep their full height.
+TEST_F(TextMetrics, OneLineLabelsFitByTheirInk) {
+    const engine::text_block b = lay_out("ตั้งค่า", 0, 40);
+    ASSERT_EQ(b.lines.size(), 1u);
+    ASSERT_GT(b.ink_bottom, b.ink_top);
+    EXPECT_LT(b.fit_height(), b.height);
+    const float box = (b.fit_height() + b.height) * 0.5f; // holds the ink, not the line box
+    const float top = b.top_in(100, box, 1);
+    EXPECT_NEAR(top + b.ink_top - 100, 100 + box - (top + b.ink_bottom), 0.01f); // ink centred
+    EXPECT_GE(top + b.ink_top, 100 - 0.01f);
+    EXPECT_LE(top + b.ink_bottom, 100 + box + 0.01f);
+    // In a box that holds the line box, placement is as before.
+    EXPECT_FLOAT_EQ(b.top_in(100, b.height + 20, 1), 110);
+    const engine::text_block two = lay_out("ตั้งค่า\nภาษา", 0, 40);
+    EXPECT_FLOAT_EQ(two.fit_height(), two.height);
 }
 
 } // namespace

@@ -473,14 +473,14 @@ TEST_F(inventory, TheWalletAndTheShopsTabs) {
     ui_test::frame(w.scene());
     EXPECT_EQ(text("shop/box/wallet/box/gold").text, "<sprite name=gold> 7");
 
-    // The HUD's wallet shows in the town only.
+    // The HUD's wallet stands in the top bar on every map: in the town and on a farm floor.
     kolva::game::currentMapName = "lobby";
     ui_test::frame(w.scene());
     EXPECT_TRUE(shown("basic/wallet/box"));
     EXPECT_EQ(text("basic/wallet/box/gold").text, "<sprite name=gold> 7");
     kolva::game::currentMapName = "dungeon1";
     ui_test::frame(w.scene());
-    EXPECT_FALSE(shown("basic/wallet/box"));
+    EXPECT_TRUE(shown("basic/wallet/box"));
     EXPECT_TRUE(shown("shop/box/wallet/box")) << "the shop's wallet shows wherever the shop is open";
     kolva::game::currentMapName.clear();
 

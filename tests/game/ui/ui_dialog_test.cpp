@@ -4,6 +4,7 @@
 
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/text_element.h"
+#include "game/flow/npc.h"
 #include "game/local/localStr.h"
 #include "game/ui/dialogInfo.h"
 #include "game/ui/ui_dialog.h"
@@ -127,6 +128,24 @@ TEST(dialog_option, ReadsFromLayoutObjectsOrText) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(codec::from_json(engine::json::parse(bad), v), engine::value_error);
     }
+}
+
+// The box shows the townsman's own line above the options; a townsman without a line of its own shows none.
+TEST_F(option_dialog, ShowsTheTownsmansLine) {
+    kolva::localStr::setTable({{"dlg_shop", "Shop"}, {"say_smith", "Bring me copies, I make them stronger."}});
+    auto* d = pop->parent()->get_component<ui_dialog>();
+    auto& say = node(s, pop, "say").add_component<engine::text_element>();
+    d->tx_say = &say;
+    auto& smith = node(s, nullptr, "npc_smith").add_component<kolva::npc>();
+    smith.name = "npc_smith";
+    ui_dialog::open(&smith.object(), {{"dlg_shop", "shop", ""}});
+    EXPECT_EQ(say.text, "Bring me copies, I make them stronger.");
+    auto& elder = node(s, nullptr, "npc_elder").add_component<kolva::npc>();
+    elder.name = "npc_elder";
+    ui_dialog::open(&elder.object(), {{"dlg_shop", "shop", ""}});
+    EXPECT_EQ(say.text, ""); // no "say_elder" in this table
+    ui_dialog::open(&townsman->object(), {{"dlg_shop", "shop", ""}});
+    EXPECT_EQ(say.text, "");
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Where the player is, at the top of the heads-up display: "Dungeon 3 · 2/3" on a farm floor (the dungeon,
+// the floor and the floors it has), the arena step's label in an arena, the town's name in the town.
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class text_element;
+}
+
+namespace kolva {
+
+class dungeon;
+
+class ui_floorLabel : public engine::component {
+    KOLVA_COMPONENT(ui_floorLabel)
+
+public:
+    static constexpr int floorCount = 3; // floors of a farm dungeon
+
+    engine::ref<engine::text_element> tx; // the label (the one on this object when not given)
+
+    void on_create() override;
+    // The label of the current map; empty without one.
+    void on_update() override;
+
+    // The label of a map in the current language.
+    static std::string labelOf(const dungeon& d);
+
+private:
+    std::string shown_;
+};
+
+} // namespace kolva
