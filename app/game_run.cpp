@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/check/content_check.h"
 #include "engine/core/content_error.h"
+#include "engine/core/current.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "game/check/content_check.h"
 #include "game/data/DataBase.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
-#include "game/game_classes.h"
 #include "game/flow/heroCam.h"
+#include "game/game_classes.h"
 #include "game/util/verse.h"
 
 namespace kolva::app {
@@ -68,12 +69,11 @@ void refuse_bad_tables(const engine::content_library& content) {
 game_run::game_run(const options& o, const char* argv0, bool scratch_data,
                    const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
-    seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
-    engine::shared_random().reseed(seed_);
     // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
     // process (a replay after its recording, in tests) plays as the first.
-    verse::R.reseed(1);
-    heroCam::resetShake();
+    engine::reset_statics();
+    seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
+    engine::shared_random().reseed(seed_);
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)

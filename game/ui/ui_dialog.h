@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/ui/dialogInfo.h"
 
@@ -17,7 +18,7 @@ class ui_dialog : public engine::component {
     KOLVA_COMPONENT(ui_dialog)
 
 public:
-    static ui_dialog* instance; // the live dialog, cleared when it goes
+    static engine::current<ui_dialog> instance; // the live dialog, cleared when it goes
 
     engine::object_ref pop;    // the dialog
     engine::object_ref box;    // the sliding box inside it
