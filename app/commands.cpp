@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -16,9 +17,9 @@
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"
-#include "app/save_command.h"
 #include "app/replay.h"
 #include "app/replay_run.h"
+#include "app/save_command.h"
 #include "engine/store/data_dir.h"
 #include "engine/view/letterbox.h"
 #include "engine/core/content_error.h"
@@ -27,8 +28,11 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/window_renderer.h"
 #include "engine/sound/audio_system.h"
+#include "engine/store/store_error.h"
 #include "game/core/hero.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveFailure.h"
+#include "game/data/storage.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 #include "game/flow/playerControl.h"
@@ -77,6 +81,38 @@ private:
     engine::audio_system* previous_;
 };
 
+// SIGINT and SIGTERM during a headless run: the run stops at the end of its frame and leaves as a failure,
+// so its scratch data folder is removed on the way out. Handlers are in place while the guard lives.
+volatile std::sig_atomic_t stop_signal = 0;
+extern "C" void note_stop_signal(int signal) { stop_signal = signal; }
+
+class stop_on_signals {
+public:
+    stop_on_signals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = note_stop_signal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_int_);
+        sigaction(SIGTERM, &action, &previous_term_);
+    }
+    ~stop_on_signals() {
+        sigaction(SIGINT, &previous_int_, nullptr);
+        sigaction(SIGTERM, &previous_term_, nullptr);
+    }
+    stop_on_signals(const stop_on_signals&) = delete;
+    stop_on_signals& operator=(const stop_on_signals&) = delete;
+    // Throws when a signal has come.
+    static void check() {
+        if (stop_signal)
+            throw std::runtime_error(std::string("stopped by ") + (stop_signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    }
+
+private:
+    struct sigaction previous_int_ {};
+    struct sigaction previous_term_ {};
+};
+
 // Frames for the given game seconds at 60 frames a second, rounded to the nearest frame.
 long frames_for(double seconds) { return std::lround(seconds / sim_frame_dt); }
 
@@ -118,6 +154,10 @@ void add_population(nlohmann::ordered_json& summary) {
 
 // The game-over screen opens 1.5 s after the hero dies; the revive button is pressed half a second later.
 constexpr double revive_press_delay = 2.0;
+// How long a shot's --press waits for its button to become pressable.
+constexpr double press_wait_seconds = 3.0;
+// The time between play's --press presses: long enough for a chest's reveal.
+constexpr double press_interval = 0.8;
 
 } // namespace
 
@@ -224,6 +264,7 @@ void save_recording(const replay_recorder& rec, game_run& run, const options& o)
 } // namespace
 
 nlohmann::ordered_json simulate(game_run& run, const options& o, const std::function<void(long)>& before_frame) {
+    if (o.dia >= 0) DataBase::dia(o.dia);
     run.start_play(o);
     const bool autoOn = o.autoplay && switch_auto_play_on();
     run_stats stats;
@@ -235,10 +276,18 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
     bool diedForGood = false;
     for (long i = 0; i < frames && !diedForGood; ++i) {
         if (before_frame) before_frame(i);
+        stop_on_signals::check();
         const auto frame_start = std::chrono::steady_clock::now();
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
         engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
         if (cost) cost->frame_done(run.world(), i, seconds_since(frame_start));
+        // A headless run whose progress the save file did not take has failed: it stops with the reason.
+        if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
+        if (const std::string& failed = storage::data().first_write_failure(); !failed.empty())
+            throw std::runtime_error("progress cannot be saved: " +
+                                     std::string(storage::data().first_write_failure_was_disk_full()
+                                                     ? "the disk is full (" + failed + ")"
+                                                     : failed));
         const double now = run.world().clock().time;
         stats.observe(now);
         if (!stats.heroDead()) continue;
@@ -292,7 +341,9 @@ int run_play(const options& o, const char* argv0) {
     }
     const options po = playback ? options_of(*playback, o) : o;
     std::optional<replay_recorder> recording;
-    game_run run(po, argv0, playback.has_value(), [&](engine::stores& s) {
+    std::optional<game_run> started_run;
+    try {
+        started_run.emplace(po, argv0, playback.has_value(), [&](engine::stores& s) {
         if (playback) {
             if (!restore_stores(s, playback->save))
                 throw std::runtime_error("cannot write the replay's save into a scratch store");
@@ -306,8 +357,18 @@ int run_play(const options& o, const char* argv0) {
         header.autoplay = o.autoplay;
         header.window_size = view_size;
         header.save = snapshot_stores(s);
-        recording.emplace(header);
+        // A run steered by --open and --press would not play again from its window events alone.
+        if (o.open.empty() && o.press.empty()) recording.emplace(header);
     });
+    } catch (const engine::store_error& e) {
+        // The save is left where it is: the player reads why in a box, mends it and starts again.
+        std::cerr << "kolva: " << e.what() << "\n";
+        engine::window_renderer::show_error("Kolva", std::string("Your progress cannot be opened, so the game "
+                                                                 "stops here and leaves it untouched.\n\n") +
+                                                         e.what());
+        return 1;
+    }
+    game_run& run = *started_run;
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
     wo.size = view_size;
@@ -332,6 +393,11 @@ int run_play(const options& o, const char* argv0) {
     auto last = started;
     std::size_t next = 0; // the replay's next frame
     int speed = o.speed;
+    // --open and --press: the screen opened at once, then one press every press_interval seconds once its
+    // button can be pressed (for watching and measuring a screen's animation in the window).
+    std::size_t nextPress = 0;
+    double lastPress = 0;
+    bool opened = o.open.empty();
     while (true) {
         const auto frame_start = std::chrono::steady_clock::now();
         window.poll_events(events);
@@ -353,6 +419,25 @@ int run_play(const options& o, const char* argv0) {
             }
             if (next == playback->frames.size()) break;
         } else {
+            const double now = seconds_since(started);
+            // The screen opens once the town has settled in, the presses follow.
+            if (!opened && now >= press_interval) {
+                if (game::instance) game::instance->ui("open", o.open);
+                opened = true;
+                lastPress = now;
+            } else if (opened && nextPress < o.press.size() && now - lastPress >= press_interval) {
+                engine::game_object* target = ui_manager::getGbj(o.press[nextPress]);
+                engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
+                if (widget && widget->can_click()) {
+                    widget->on_click();
+                    ++nextPress;
+                    lastPress = now;
+                } else if (now - lastPress >= press_interval + press_wait_seconds) {
+                    std::cerr << "kolva: --press " << o.press[nextPress] << ": no button there can be pressed\n";
+                    ++nextPress;
+                    lastPress = now;
+                }
+            }
             replay_frame f;
             f.elapsed_us = frame_microseconds(std::chrono::duration<double>(frame_start - last).count());
             f.focused = window.focused();
@@ -397,7 +482,9 @@ int run_play(const options& o, const char* argv0) {
 
 int run_sim(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
+    const stop_on_signals stopping;
     game_run run(o, argv0, true);
+    stop_on_signals::check();
     const nlohmann::ordered_json summary = simulate(run, o);
     if (o.json) {
         std::cout << summary.dump() << "\n";
@@ -440,13 +527,17 @@ int run_sim(const options& o, const char* argv0) {
 
 int run_shot(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
+    const stop_on_signals stopping;
     game_run run(o, argv0, true);
     run.start_play(o);
     if (!o.open.empty()) {
-        // Screens open through the screen manager; without one the shot shows the field only (logged).
-        if (game::instance) game::instance->ui("open", o.open);
+        // Screens open through the screen manager; a path it does not know is no shot of that screen.
+        if (!game::instance || !ui_manager::getGbj(o.open))
+            throw std::runtime_error("no screen \"" + o.open + "\" to open (--open)");
+        game::instance->ui("open", o.open);
     }
-    // Each press takes a frame first, so what the last one opened has filled itself in.
+    // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
+    // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.
     for (const std::string& path : o.press) {
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
         engine::game_object* target = ui_manager::getGbj(path);
@@ -455,7 +546,13 @@ int run_shot(const options& o, const char* argv0) {
             std::cerr << "kolva: --press " << path << ": no button at that screen path\n";
             return 1;
         }
-        if (!widget->can_click()) {
+        for (long waited = 0; !widget->can_click() && waited < frames_for(press_wait_seconds); ++waited) {
+            run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+            target = ui_manager::getGbj(path);
+            widget = target ? target->get_component<engine::selectable>() : nullptr;
+            if (!widget) break;
+        }
+        if (!widget || !widget->can_click()) {
             std::cerr << "kolva: --press " << path << ": the button there cannot be pressed now (hidden or disabled)\n";
             return 1;
         }
@@ -465,6 +562,7 @@ int run_shot(const options& o, const char* argv0) {
     field_view view(surface);
     const long frames = std::max(1L, frames_for(o.seconds));
     for (long i = 0; i < frames; ++i) {
+        stop_on_signals::check();
         const bool last = i + 1 == frames;
         run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale),
                               last ? &view : nullptr);
@@ -489,7 +587,7 @@ int run_check_content(const options& o, const char* argv0) {
     const engine::content_library content(root);
     content_report report;
     check_content(content, report);
-    for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n";
+    for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n"; // escaped as it is made
     if (!report.empty()) {
         const std::size_t n = report.problems().size();
         std::cerr << "kolva: " << n << (n == 1 ? " problem" : " problems") << " in " << root.filename().string()
@@ -522,7 +620,7 @@ int run_command(const options& o, const char* argv0) {
     } catch (const engine::content_error& e) {
         std::cerr << e.what() << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "kolva: " << e.what() << "\n";
+        std::cerr << "kolva: " << engine::printable(e.what()) << "\n";
     }
     return 1;
 }

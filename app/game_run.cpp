@@ -12,6 +12,7 @@
 #include "engine/store/data_dir.h"
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveFailure.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/flow/heroCam.h"
@@ -52,11 +53,11 @@ void hash_tree(digest& d, const engine::game_object& o) {
     d.value(o.components().size());
     for (const auto* c : o.children()) hash_tree(d, *c);
 }
-// The game does not start on tables it cannot read or index: the first problem is the reason given, and
-// check-content lists them all.
-void refuse_bad_tables(const engine::content_library& content) {
+// The game does not start on content that check-content refuses (the same check): the first problem is the
+// reason given, and check-content lists them all.
+void refuse_bad_content(const engine::content_library& content) {
     content_report report;
-    check_tables(content, report);
+    check_content(content, report);
     if (report.empty()) return;
     const content_problem& first = report.problems().front();
     std::string message = first.message;
@@ -69,18 +70,20 @@ void refuse_bad_tables(const engine::content_library& content) {
 game_run::game_run(const options& o, const char* argv0, bool scratch_data,
                    const std::function<void(engine::stores&)>& on_stores) {
     register_game_classes();
-    // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
-    // process (a replay after its recording, in tests) plays as the first.
-    engine::reset_statics();
     seed_ = o.seed ? *o.seed : (o.cmd == command::play ? clock_seed() : 1);
-    engine::shared_random().reseed(seed_);
 
     const std::filesystem::path root = o.content_dir.empty()
                                            ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
                                            : std::filesystem::path(o.content_dir);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
-    refuse_bad_tables(*content_);
+    // Checked before the run is seeded: building every template for the check may draw random numbers.
+    refuse_bad_content(*content_);
+
+    // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
+    // process (a replay after its recording, in tests) plays as the first.
+    engine::reset_statics();
+    engine::shared_random().reseed(seed_);
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {
@@ -89,7 +92,8 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     } else {
         data = engine::resolve_data_dir(o.data_dir);
     }
-    stores_ = std::make_unique<engine::stores>(data);
+    stores_ = std::make_unique<engine::stores>(data, o.store_layer);
+    saveFailure::clear();
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
     if (on_stores) on_stores(*stores_);

@@ -21,6 +21,10 @@ commands:
                          percentile frame times in ms (input, update, draw and present of each frame),
                          then the same percentiles of each part: input and update, drawing, presenting
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --open PATH        open a screen by its path 0.8 s into play (as shot does)
+      --press PATH       then press the button at that screen path, one press every 0.8 s once it can
+                         be pressed; repeatable (for watching and measuring a screen's animation; such
+                         a run is not recorded as a replay)
       --map CODE         start on that map instead of the town (for checks and measurements; the
                          save is the player's own), with --floor N as for sim
       --auto             with --map on a farm dungeon: automatic play switched on, as the toggle does
@@ -45,6 +49,8 @@ commands:
                          drops (equipment by grade, food, coins and their gold), deaths (game time of
                          each), revives, population, objects, state_hash, physics_recoveries
                          (bodies put back after the solver lost them), and "cost" with --cost
+      --dia N            the player holds N diamonds when play starts (--revive spends 50 a revive), so
+                         a weak hero on a hard floor can play on for a long run
       --cost             measure: the wall time per simulated second of each third of the run, beside
                          a bare Box2D world holding copies of the same bodies (copied afresh each game
                          second, then stepped as many times as the game stepped), and their ratio
@@ -56,7 +62,9 @@ commands:
       --open PATH        a screen to open by its path before the shot ("basic/gameOver")
       --press PATH       after --open, press the button (or tap the item slot) at that screen path
                          ("inven/box/grid/view/content/list/slot0"); repeatable, pressed in the order
-                         given, one frame apart, so a shot can show what only a tap opens
+                         given, one frame apart, so a shot can show what only a tap opens; a button
+                         not yet pressable (a store row before the store is ready) is waited for, up
+                         to 3 s
   check-content        load every content file and report each problem as file:line: message
   save show            print the saved progress of the data directory as JSON (balances, arena step,
                        start-up step, look, name, every item's count and level, the equipped lists,
@@ -103,6 +111,14 @@ int parse_floor(const std::string& v) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > 3)
         throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
+    return n;
+}
+
+int parse_dia(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < 0)
+        throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
     return n;
 }
 
@@ -162,9 +178,9 @@ options parse_options(const std::vector<std::string>& args) {
             o.map = parse_map(value());
         } else if (a == "--floor" && have_command && o.cmd != command::check_content) {
             o.floor = parse_floor(value());
-        } else if (a == "--open" && have_command && o.cmd == command::shot) {
+        } else if (a == "--open" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.open = value();
-        } else if (a == "--press" && have_command && o.cmd == command::shot) {
+        } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.press.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
@@ -180,6 +196,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
             o.revive = true;
+        } else if (a == "--dia" && have_command && o.cmd == command::sim) {
+            o.dia = parse_dia(value());
         } else if (a == "--cost" && have_command && o.cmd == command::sim) {
             o.cost = true;
         } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {
@@ -225,6 +243,8 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
     if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
         throw usage_error("--record and --replay do not go together");
+    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) && (!o.record.empty() || !o.replay_file.empty()))
+        throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     return o;

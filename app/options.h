@@ -19,6 +19,7 @@ struct options {
     bool json = false;                   // sim --json
     bool autoplay = false;               // sim --auto: automatic play switched on in farm dungeons
     bool revive = false;                 // sim --revive: a dead hero is revived with diamonds while it can be
+    int dia = -1;                        // sim --dia N: diamonds held when play starts (< 0: the save's own)
     bool cost = false;                   // sim --cost: wall time per simulated second by thirds, beside bare physics
     std::string out;                     // shot --out FILE.png
     std::string scene = "lobby";         // --scene NAME: the scene the run starts in
@@ -30,6 +31,7 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
     std::string record;                  // play --record FILE: where the run's replay goes
     std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
     int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame

@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include "engine/store/store_error.h"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -468,19 +470,24 @@ std::vector<replay_value> snapshot_stores(const engine::stores& s) {
 }
 
 bool restore_stores(engine::stores& s, const std::vector<replay_value>& values) {
-    bool ok = s.data.delete_all() && s.preferences.delete_all();
-    for (const replay_value& v : values) {
-        engine::kv_store& store = v.preference ? s.preferences : s.data;
-        switch (v.type) {
-        case engine::value_type::whole: ok = store.set_int(v.key, v.whole) && ok; break;
-        case engine::value_type::real: ok = store.set_float(v.key, v.real) && ok; break;
-        case engine::value_type::boolean: ok = store.set_bool(v.key, v.boolean) && ok; break;
-        case engine::value_type::text: ok = store.set_string(v.key, v.text) && ok; break;
-        case engine::value_type::text_list: ok = store.set_string_list(v.key, v.list) && ok; break;
-        case engine::value_type::record: ok = store.set_record(v.key, v.fields) && ok; break;
+    try {
+        s.data.delete_all();
+        s.preferences.delete_all();
+        for (const replay_value& v : values) {
+            engine::kv_store& store = v.preference ? s.preferences : s.data;
+            switch (v.type) {
+            case engine::value_type::whole: store.set_int(v.key, v.whole); break;
+            case engine::value_type::real: store.set_float(v.key, v.real); break;
+            case engine::value_type::boolean: store.set_bool(v.key, v.boolean); break;
+            case engine::value_type::text: store.set_string(v.key, v.text); break;
+            case engine::value_type::text_list: store.set_string_list(v.key, v.list); break;
+            case engine::value_type::record: store.set_record(v.key, v.fields); break;
+            }
         }
+        return true;
+    } catch (const engine::store_write_error&) {
+        return false; // logged by the store
     }
-    return ok;
 }
 
 std::filesystem::path replay_folder(const std::filesystem::path& data_dir) {

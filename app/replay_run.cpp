@@ -1,5 +1,8 @@
 #include "app/replay_run.h"
 
+#include "engine/store/store_error.h"
+#include "game/data/saveFailure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -76,7 +79,12 @@ void play_frame(game_run& run, engine::focus_pause& pause, const replay_frame& f
     // the back key).
     run.world().input().push(f.events);
     pause.before_frame(clock);
-    run.world().advance(f.elapsed_us / 1e6, hooks);
+    try {
+        run.world().advance(f.elapsed_us / 1e6, hooks);
+    } catch (const engine::store_write_error& e) {
+        // A write no pick-up or purchase guarded: the frame stops there, the player is told, play goes on.
+        saveFailure::report(e);
+    }
 }
 
 std::uint32_t frame_microseconds(double elapsed_seconds) {

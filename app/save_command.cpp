@@ -121,7 +121,7 @@ std::string set_saved_value(const std::string& key, const std::string& value) {
     if (key == "lang" || key == "option_sound" || key == "option_bgm") {
         const int n =
             key == "lang" ? parseInt(key, value, 0, localStr::languageCount - 1) : parseInt(key, value, 0, 1);
-        if (!storage::prefs().set_int(key, n)) throw std::runtime_error("could not write the preferences");
+        storage::prefs().set_int(key, n); // a failed write throws with its reason
         return std::to_string(storage::prefs().get_int(key));
     }
     const auto dot = key.rfind('.');

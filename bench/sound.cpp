@@ -136,3 +136,25 @@ static void sound_pitched_copy(benchmark::State& state) {
     }
 }
 BENCHMARK(sound_pitched_copy)->Unit(benchmark::kMicrosecond);
+
+// What starting a music track costs on the frame that starts it: a shipped track (105 s of stereo Ogg Vorbis)
+// decoded whole into the mixer's format on SDL's dummy driver, then let go.
+static void sound_decode_track(benchmark::State& state) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string why;
+    auto mixer = sdl_audio::open(why);
+    if (!mixer) {
+        state.SkipWithError(("no SDL audio: " + why).c_str());
+        return;
+    }
+    const std::filesystem::path track = std::filesystem::path(KOLVA_SOURCE_CONTENT) / "bgm" / "Lab LOOP.ogg";
+    for (auto _ : state) {
+        const clip_id c = mixer->load(track, why);
+        if (c == no_clip) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        mixer->unload(c);
+    }
+}
+BENCHMARK(sound_decode_track)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Costs of the screens: one frame of a screen with about sixty widgets drawn offscreen (texts still, and texts
-// that change every frame), the pointer pass over it, and laying out a long message.
+// that change every frame), the same screen faded as a group with its slots turned (a reveal in progress),
+// the pointer pass over it, and laying out a long message.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "engine/render/font_settings.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/screen_renderer.h"
@@ -109,6 +111,32 @@ void screen_counting(benchmark::State& state) {
     }
 }
 BENCHMARK(screen_counting)->Unit(benchmark::kMicrosecond);
+
+// A reveal in progress: the whole screen under a group at half opacity, every slot in a group of its own
+// fading in and its icon turned, the values changing every frame as a tween would change them.
+void screen_fading_and_turning(benchmark::State& state) {
+    screen_fixture f;
+    canvas_group& all = f.root->add_component<canvas_group>();
+    std::vector<canvas_group*> slots;
+    std::vector<game_object*> icons;
+    for (int i = 0; i < 18; ++i) {
+        game_object* slot = f.root->find("slot" + std::to_string(i));
+        slots.push_back(&slot->add_component<canvas_group>());
+        icons.push_back(slot->find("icon"));
+    }
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        all.alpha = 0.5f + 0.5f * static_cast<float>(n % 60) / 60.0f;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            slots[i]->alpha = static_cast<float>((n + i * 7) % 60) / 60.0f;
+            icons[i]->local_euler.z = static_cast<float>(n * 3 % 360);
+        }
+        f.frame();
+    }
+    state.counters["elements"] = f.screens.drawn_elements();
+}
+BENCHMARK(screen_fading_and_turning)->Unit(benchmark::kMicrosecond);
 
 void pointer_pass(benchmark::State& state) {
     screen_fixture f;

@@ -27,6 +27,8 @@ void register_game_classes() {
     register_player_classes();
     register_ai_classes();
     register_ui_classes();
+    register_shop_classes();
+    register_service_classes();
 }
 
 } // namespace kolva

@@ -16,4 +16,6 @@ void register_town_classes();   // portals, townsmen and the pet chick
 void register_player_classes(); // player input, action buttons and the follow camera
 void register_ai_classes();     // rival hero brains and the nickname table
 void register_ui_classes();     // the screen tree, dialogs, the message pop-up and the small screens
+void register_shop_classes();   // the shop's chest, gold and diamond rows, the gacha and the store's screens
+void register_service_classes(); // the purchase manager
 } // namespace kolva

@@ -12,6 +12,7 @@ packages=(
   libthai-dev
   fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg
   python3-numpy vorbis-tools
+  clang libclang-rt-14-dev
   clang-format
 )
 

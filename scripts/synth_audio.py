@@ -16,8 +16,10 @@ each file, its mastering gain and a hash of the samples the synthesis made.
 
 The check synthesises everything again in memory and fails when a committed file is not what the synthesis
 makes (effects to the last bit or one step of rounding; tracks decoded and compared with the synthesis, since
-Vorbis is lossy), when a loop's seam jumps (the step across the wrap larger than the track's typical step), or
-when a loudness or peak figure is off its target.
+Vorbis is lossy: the match must be as close as when the file was made), when a loop's seam jumps (the step
+across the wrap larger than the track's typical step), or when a loudness or peak figure is off its target.
+A hash of the synthesis's samples that differs from the recorded one is reported: on the machine that made the
+files it means the synthesis changed; elsewhere a maths library may round a last bit otherwise.
 """
 import argparse
 import hashlib
@@ -51,6 +53,7 @@ EFFECT_TOLERANCE = 0.5    # LU either side of EFFECT_LUFS
 OGG_QUALITY = "0"
 OGG_SERIAL = 20261226     # the same stream serial every time, so the same samples make the same file
 MATCH_SNR_DB = 12.0       # a decoded track against its synthesis; a different piece scores near 0
+SNR_DRIFT_DB = 0.02       # how far that match, second by second, may move from when the file was made
 LEVELS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "audio_levels.json")
 
 # ---------------------------------------------------------------- pitch
@@ -1307,6 +1310,19 @@ def snr_db(reference, other):
     return 10 * math.log10(float(np.sum(a * a)) / err) if err > 0 else float("inf")
 
 
+def match_profile(reference, other):
+    """The match of a decoded file with its synthesis second by second (dB): a note changed anywhere moves the
+    second it sounds in, while a last bit rounded otherwise moves nothing."""
+    a = reference.astype(np.float64)
+    b = other.astype(np.float64)
+    out = []
+    for start in range(0, len(a), SR):
+        sig = float(np.sum(a[start:start + SR] ** 2))
+        err = float(np.sum((a[start:start + SR] - b[start:start + SR]) ** 2))
+        out.append(round(10 * math.log10((sig + 1.0) / (err + 1.0)), 3))
+    return out
+
+
 def selected(names, only):
     return [n for n in names if not only or n in only]
 
@@ -1338,7 +1354,7 @@ def _make_track_job(args):
         os.remove(old)
     _, decoded = read_ogg(path)
     return key, dict(figures(decoded, True), gain=gain, pcm_sha256=sha(pcm),
-                     match_snr_db=round(snr_db(pcm, decoded), 1))
+                     match_snr_db=round(snr_db(pcm, decoded), 3), match_by_second_db=match_profile(pcm, decoded))
 
 
 def _pool(jobs):
@@ -1426,14 +1442,24 @@ def check_track(out, name, levels):
         problems.append(f"{key}: {len(got)} frames, the synthesis makes {len(fresh)}")
     else:
         snr = snr_db(fresh, got)
+        rec = levels.get(key, {})
         if snr < MATCH_SNR_DB:
             problems.append(f"{key}: is not what the synthesis makes (decoded against it: {snr:.1f} dB, "
                             f"needs {MATCH_SNR_DB:g} dB): run scripts/synth_audio.py")
-    rec = levels.get(key)
-    if not rec:
+        elif rec.get("pcm_sha256") != sha(fresh):
+            # Another machine's maths library may round a last bit otherwise, which leaves the match with the
+            # decoded file where it was; a changed note, however quiet, moves the second it sounds in.
+            was = rec.get("match_by_second_db", [])
+            now = match_profile(fresh, got)
+            moved = [k for k, (x, y) in enumerate(zip(now, was)) if abs(x - y) > SNR_DRIFT_DB]
+            if len(was) != len(now) or moved:
+                at = f" from {moved[0]} s" if moved else ""
+                problems.append(f"{key}: the synthesis has changed since the file was made (its match with the "
+                                f"decoded file moved{at}): run scripts/synth_audio.py")
+            else:
+                notes.append(f"note: {key}: the synthesis's samples differ in their last bits from the recorded ones")
+    if key not in levels:
         problems.append(f"{key}: missing from the levels file")
-    elif rec.get("pcm_sha256") != sha(fresh):
-        notes.append(f"note: {key}: the synthesis's samples differ in their last bits from the recorded ones")
     return (key, fig), problems, notes
 
 

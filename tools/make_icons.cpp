@@ -1,5 +1,6 @@
 // Draws every icon and sprite of the game into content/sprite/ as PNG files: equipment, food, currencies,
-// grade frames, the chest, arena tier badges, the inline rich-text sprites and the field sprites.
+// grade frames, the chests, the shop's tabs and the gacha's rays, arena tier badges, the inline rich-text
+// sprites and the field sprites.
 //
 //   make_icons [CONTENT_DIR] [--check] [--sheet FILE.png [--sheet-px N]]
 //
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -861,6 +863,77 @@ void chest(canvas& c) {
     c.sparkle({20, 30}, 5);
 }
 
+// A shop chest: the chest in its own wood and bands, a gem on the lock and the emblem of what it holds on
+// the lid (0 hammer, 1 helmet, 2 armour, 3 glove, 4 boot, 5 ring, 6 apple).
+void part_chest(canvas& c, col wood_c, col band, col gem_c, int emblem) {
+    c.glow({64, 70}, 62, gem_c, 0.35f);
+    c.piece(box({64, 88}, {52, 28}, 6), wood_c, 9, 5);
+    c.piece(unite({box({64, 54}, {52, 14}, 4), intersect(ellipse({64, 54}, 52, 30), half_plane({0, 54}, {0, 1}))}),
+            lighter(wood_c, 0.08f), 7, 5);
+    c.line({14, 66}, {114, 66}, 3);
+    for (float x : {28.f, 100.f})
+        c.flat(intersect(unite({box({64, 88}, {52, 28}, 6), ellipse({64, 54}, 52, 30), box({64, 54}, {52, 14}, 4)}),
+                         box({x, 72}, {6, 62}, 0)),
+               band, 3, 2);
+    c.piece(box({64, 74}, {13, 15}, 4), band, 3, 2);
+    c.gem({64, 76}, 7, gem_c, 6);
+    // The emblem, small and light on the lid.
+    const col e = lighter(band, 0.45f);
+    switch (emblem) {
+    case 0:
+        c.piece(capsule({56, 50}, {72, 34}, 3), lighter(wood_c, 0.4f), 2, 1);
+        c.piece(rbox({74, 34}, {10, 6}, 2, -45), e, 2, 1);
+        break;
+    case 1:
+        c.piece(intersect(circle({64, 46}, 13), half_plane({0, 48}, {0, 1})), e, 2, 1);
+        c.piece(box({64, 49}, {15, 3}, 1), e, 2, 1);
+        break;
+    case 2:
+        c.piece(poly({{52, 32}, {76, 32}, {74, 48}, {64, 56}, {54, 48}}), e, 2, 1);
+        break;
+    case 3:
+        c.piece(unite({box({64, 46}, {10, 9}, 4), capsule({56, 40}, {56, 34}, 3), capsule({62, 38}, {62, 31}, 3),
+                       capsule({68, 38}, {68, 31}, 3)}),
+                e, 2, 1);
+        break;
+    case 4:
+        c.piece(unite({box({60, 40}, {6, 10}, 2), box({65, 49}, {12, 5}, 3)}), e, 2, 1);
+        break;
+    case 5:
+        c.piece(ring({64, 46}, 9, 5), e, 2, 1);
+        c.gem({64, 35}, 5, gem_c, 4);
+        break;
+    default:
+        c.piece(unite({circle({60, 46}, 9), circle({68, 46}, 9)}), hex(0xe8483a), 2, 1);
+        c.piece(ellipse({68, 34}, 6, 3), leaf, 1, 1);
+        break;
+    }
+    c.sparkle({112, 22}, 8);
+    c.sparkle({18, 30}, 5);
+}
+
+// A tab of the shop's tab bar: dark when unselected, warm and lit when selected.
+void shop_tab(canvas& c, bool on) {
+    const sdf shape = box({64, 64}, {62, 60}, 18);
+    c.fill(shape, outline_col);
+    const col base = on ? hex(0xf2b33d) : hex(0x3a4256);
+    c.fill(grow(shape, -4), [=](v2 p) { return mix(lighter(base, 0.25f), darker(base, 0.2f), std::clamp(p.y / 128.f, 0.f, 1.f)); });
+    c.fill(box({64, 22}, {46, 6}, 6), with_alpha(white, on ? 0.35f : 0.12f));
+}
+
+// The rays behind an opening chest: soft wedges fading out from the middle (turned on screen).
+void rays(canvas& c) {
+    c.fill(circle({64, 64}, 64), [](v2 p) {
+        const v2 d = p - v2{64, 64};
+        const float r = len(d) / 64.0f;
+        const float a = std::atan2(d.y, d.x);
+        const float wedge = 0.5f + 0.5f * std::cos(a * 12);
+        const float k = std::clamp(wedge * 1.6f - 0.6f, 0.0f, 1.0f) * std::clamp(1 - r, 0.0f, 1.0f);
+        return col{1, 0.93f, 0.6f, 0.75f * k};
+    });
+    c.glow({64, 64}, 30, hex(0xfff2b0), 0.6f);
+}
+
 void tier_badge(canvas& c, int tier) {
     static const col metal[4] = {hex(0xc8844a), hex(0xcfd8e2), hex(0xf2c23a), hex(0x8fe8ff)};
     const col m = metal[tier];
@@ -948,6 +1021,35 @@ std::vector<icon> every_icon() {
     for (int g = 1; g <= 4; ++g)
         all.push_back({"sprite/gradeFrame/" + std::to_string(g), 128, [g](canvas& c) { grade_frame(c, g); }});
     all.push_back({"sprite/chest/chest", 128, chest});
+    struct chest_look {
+        const char* name;
+        std::uint32_t wood, band, gem;
+    };
+    const chest_look chests[7] = {{"weapon", 0xa8642e, 0xf2c23a, 0xff5a3a}, {"head", 0x7a5a8a, 0xdde4ec, 0x4da6ff},
+                                  {"body", 0x6a7a3a, 0xf2c23a, 0x66d94d},   {"hand", 0x9a4a3a, 0xcf7f4a, 0xffb830},
+                                  {"foot", 0x5a4a3a, 0xbcc6d3, 0x9fe0ff},   {"acc", 0x3a4a7a, 0xf2c23a, 0xbf73ff},
+                                  {"food", 0x8a6a2a, 0x66d94d, 0xff7a5a}};
+    for (int i = 0; i < 7; ++i)
+        all.push_back({std::string("sprite/chest/chest_") + chests[i].name, 128, [l = chests[i], i](canvas& c) {
+                           part_chest(c, hex(l.wood), hex(l.band), hex(l.gem), i);
+                       }});
+    all.push_back({"sprite/ui/tab_0", 128, [](canvas& c) { shop_tab(c, false); }});
+    all.push_back({"sprite/ui/tab_1", 128, [](canvas& c) { shop_tab(c, true); }});
+    all.push_back({"sprite/shop/tab_chest", 128, [](canvas& c) {
+                       part_chest(c, hex(0xa8642e), gold, hex(0xff5a3a), 0);
+                   }});
+    all.push_back({"sprite/shop/tab_gold", 128, gold_pile});
+    all.push_back({"sprite/shop/tab_dia", 128, [](canvas& c) {
+                       c.glow({64, 64}, 62, hex(0x9fe0ff), 0.5f);
+                       diamond(c, {46, 74}, 1.0f, hex(0x4fc0ff));
+                       diamond(c, {82, 58}, 1.25f, hex(0x7fd8ff));
+                   }});
+    all.push_back({"sprite/shop/tab_item", 128, [](canvas& c) { hammer(c, 1, 3); }});
+    all.push_back({"sprite/shop/rays", 256, rays});
+    all.push_back({"sprite/shop/sparkle", 64, [](canvas& c) {
+                       c.glow({64, 64}, 40, hex(0xfff2b0), 0.7f);
+                       c.sparkle({64, 64}, 44);
+                   }});
     for (int t = 0; t <= 3; ++t)
         all.push_back({"sprite/tier/" + std::to_string(t), 128, [t](canvas& c) { tier_badge(c, t); }});
     all.push_back({"sprite/rich/gold", 64, [](canvas& c) { coin(c, {64, 64}, 52); }});

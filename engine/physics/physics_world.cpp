@@ -53,6 +53,8 @@ struct physics_world::impl final : b2ContactListener {
         std::uint64_t user = 0;
         float target_mass = -1; // set_mass's value, kept across fixture changes; <0: from density
         std::vector<fixture_id> fixtures;
+        vec2 placed;               // where it was made or last put (a static body stays there)
+        float placed_angle_deg = 0;
     };
     struct fixture_rec {
         b2Fixture* fixture = nullptr; // null while its creation is queued
@@ -241,11 +243,38 @@ physics_world::~physics_world() {
 bool physics_world::locked() const { return impl_->locked(); }
 const b2World& physics_world::box2d() const { return impl_->world; }
 
+void physics_world::clear_motion(body_id body) {
+    if (impl_->defer([this, body] { clear_motion(body); })) return;
+    b2Body* b = impl_->live_body(body);
+    if (!b) return;
+    b->SetLinearVelocity(b2Vec2(0, 0));
+    b->SetAngularVelocity(0);
+    // The solver writes the same numbers into the static bodies it touched (their zero inverse mass times
+    // an impulse that is not a number): those go back to where they were placed, or they lose every body that
+    // touches them from then on.
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+        b2Body* other = e->other;
+        const b2Vec2 p = other->GetPosition();
+        if (other->GetType() != b2_staticBody || (std::isfinite(p.x) && std::isfinite(p.y))) continue;
+        if (const impl::body_rec* r = impl_->find_body(static_cast<body_id>(other->GetUserData().pointer)))
+            impl_->guarded([&] { other->SetTransform(to_b2(r->placed), r->placed_angle_deg * deg_to_rad); });
+        other->SetLinearVelocity(b2Vec2(0, 0));
+    }
+    // Out of the broad phase and back: its boxes there and its contacts are made afresh from where it is now.
+    if (b->IsEnabled())
+        impl_->guarded([&] {
+            b->SetEnabled(false);
+            b->SetEnabled(true);
+        });
+}
+
 body_id physics_world::create_body(const body_def& def) {
     body_id id = impl_->next_body++;
     auto& r = impl_->bodies[id];
     r.user = def.user;
     r.pending = def;
+    r.placed = def.position;
+    r.placed_angle_deg = def.angle_deg;
     if (!impl_->defer([this, id] { impl_->realize_body(id); })) impl_->realize_body(id);
     return id;
 }
@@ -389,7 +418,11 @@ float physics_world::angle_deg(body_id body) const {
 
 void physics_world::set_transform(body_id body, vec2 position, float angle_deg) {
     if (impl_->defer([this, body, position, angle_deg] { set_transform(body, position, angle_deg); })) return;
-    if (b2Body* b = impl_->live_body(body)) b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
+    impl::body_rec* r = impl_->find_body(body);
+    if (!r) return;
+    r->placed = position;
+    r->placed_angle_deg = angle_deg;
+    if (b2Body* b = r->body) b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
 }
 
 vec2 physics_world::velocity(body_id body) const {
@@ -446,7 +479,14 @@ void physics_world::set_contact_listener(std::function<void(const contact_event&
 std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask,
                                                      bool include_sensors) const {
     std::vector<query_hit> hits;
-    if (!(radius >= 0) || mask == 0) return hits;
+    overlap_circle(center, radius, mask, include_sensors, hits);
+    return hits;
+}
+
+void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                                   std::vector<query_hit>& hits) const {
+    hits.clear();
+    if (!(radius >= 0) || mask == 0) return;
 
     struct callback final : b2QueryCallback {
         const impl* self;
@@ -476,7 +516,6 @@ std::vector<query_hit> physics_world::overlap_circle(vec2 center, float radius, 
     impl_->world.QueryAABB(&cb, box);
     std::sort(hits.begin(), hits.end(),
               [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
-    return hits;
 }
 
 std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t mask,

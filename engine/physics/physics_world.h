@@ -117,6 +117,9 @@ public:
     // asked; in a deterministic order (by fixture id).
     std::vector<query_hit> overlap_circle(vec2 center, float radius, std::uint16_t mask,
                                           bool include_sensors = true) const;
+    // The same into out (emptied first), which keeps its room from call to call.
+    void overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                        std::vector<query_hit>& out) const;
     // Fixtures the segment crosses, nearest first; sensors included when asked. A zero-length segment
     // reports nothing.
     std::vector<query_hit> ray_cast(vec2 from, vec2 to, std::uint16_t mask, bool include_sensors = false) const;
@@ -125,6 +128,10 @@ public:
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;
+    // Stops the body, spin included, and makes its broad-phase boxes and contacts afresh (reporting the ends
+    // and beginnings of its contacts), as after a body was lost: a value that is not a number left in them
+    // would lose it again in the next step.
+    void clear_motion(body_id body);
     // Bodies put back after the solver lost them (a position that is not a number), counted each time.
     void count_recovery() { ++recoveries_; }
     std::size_t recoveries() const { return recoveries_; }

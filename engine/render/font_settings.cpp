@@ -39,9 +39,18 @@ struct reader {
         }
     }
 
-    std::filesystem::path resolve(const std::string& path) const {
+    // A font file lies in the content folder (a relative path) or in the system's font folders, as every
+    // other path content names stays inside the content folder.
+    std::filesystem::path resolve(const std::string& path, const char* name) const {
         const std::filesystem::path p(path);
-        return p.is_absolute() ? p : content_dir / p;
+        for (const auto& part : p)
+            if (part == "..") fail(name, "the font file \"" + path + "\" leaves its folder (\"..\")");
+        if (!p.is_absolute()) return content_dir / p;
+        for (const char* folder : {"/usr/share/fonts/", "/usr/local/share/fonts/"})
+            if (p.string().rfind(folder, 0) == 0) return p;
+        fail(name, "the font file \"" + path +
+                       "\" is outside the content folder and the system's font folders (/usr/share/fonts, "
+                       "/usr/local/share/fonts)");
     }
 
     std::vector<std::filesystem::path> files(const json& root, const char* name) const {
@@ -54,11 +63,11 @@ struct reader {
         if (!entry.contains("file")) fail(name, "\"" + std::string(name) + "\" needs a \"file\"");
         const json& file_value = entry.at("file");
         if (file_value.is_string()) {
-            out.push_back(resolve(file_value.get<std::string>()));
+            out.push_back(resolve(file_value.get<std::string>(), name));
         } else if (file_value.is_array()) {
             for (const json& f : file_value) {
                 if (!f.is_string()) fail(name, "each \"file\" of \"" + std::string(name) + "\" must be a string");
-                out.push_back(resolve(f.get<std::string>()));
+                out.push_back(resolve(f.get<std::string>(), name));
             }
         } else {
             fail(name, "\"file\" of \"" + std::string(name) + "\" must be a path or a list of paths");

@@ -60,6 +60,10 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
 
 } // namespace
 
+bool window_renderer::show_error(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 bool window_renderer::display_available() {
     if (const char* list = std::getenv("SDL_VIDEODRIVER"); list && *list) {
         // SDL tries each driver of a comma-separated list in turn.

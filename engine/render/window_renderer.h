@@ -24,6 +24,8 @@ public:
     // Whether a display can show a window. SDL falls back to an invisible driver without complaint, so this
     // reads SDL_VIDEODRIVER and DISPLAY / WAYLAND_DISPLAY first: "dummy" and "offscreen" show nothing.
     static bool display_available();
+    // A modal error box with the message (no window needed); false when it cannot be shown.
+    static bool show_error(const std::string& title, const std::string& message);
 
     // Opens the window (hardware renderer, else software); throws std::runtime_error with SDL's reason.
     explicit window_renderer(const window_options& options);

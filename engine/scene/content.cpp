@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_limits.h"
 
 namespace engine {
 
@@ -38,34 +39,16 @@ struct counting_iterator {
     bool operator!=(const counting_iterator& o) const { return p != o.p; }
 };
 
-std::string escape_pointer_token(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-// Builds the document with nlohmann's own DOM builder and records the line of every key and every object or
-// array opened inside an array.
+// Builds the document with nlohmann's own DOM builder and records the line of every key and every value
+// inside a list; refuses nesting deeper than the limit before it costs anything.
 class line_recorder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
     using base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
 
 public:
     line_recorder(nlohmann::json& root, json_doc& doc, const int& line) : base(root, true), doc_(doc), line_(line) {}
 
-    bool start_object(std::size_t n) {
-        enter_value();
-        stack_.push_back({path_, false, 0});
-        return base::start_object(n);
-    }
-    bool start_array(std::size_t n) {
-        enter_value();
-        stack_.push_back({path_, true, 0});
-        return base::start_array(n);
-    }
+    bool start_object(std::size_t n) { return open(false) && base::start_object(n); }
+    bool start_array(std::size_t n) { return open(true) && base::start_array(n); }
     bool end_object() {
         leave();
         return base::end_object();
@@ -75,8 +58,7 @@ public:
         return base::end_array();
     }
     bool key(std::string& k) {
-        path_ = stack_.back().path + "/" + escape_pointer_token(k);
-        doc_.lines.emplace(path_, line_);
+        current_ = doc_.lines.add(stack_.back().entry, k, line_);
         return base::key(k);
     }
     bool null() { return value([&] { return base::null(); }); }
@@ -99,18 +81,28 @@ public:
 
 private:
     struct level {
-        std::string path;
+        int entry; // the line entry of the object or list
         bool array;
         std::size_t next;
     };
-    // A value inside an array gets the next index as its path.
+    bool open(bool array) {
+        if (static_cast<int>(stack_.size()) >= content_limits::json_nesting) {
+            error_line = line_;
+            error_text = "nested deeper than " + std::to_string(content_limits::json_nesting) +
+                         " levels of objects and lists";
+            return false;
+        }
+        enter_value();
+        stack_.push_back({current_, array, 0});
+        return true;
+    }
+    // A value inside a list gets the next index as its step; the first value is the root.
     void enter_value() {
         if (!stack_.empty() && stack_.back().array) {
-            path_ = stack_.back().path + "/" + std::to_string(stack_.back().next++);
-            doc_.lines.emplace(path_, line_);
+            current_ = doc_.lines.add(stack_.back().entry, std::to_string(stack_.back().next++), line_);
         } else if (stack_.empty()) {
-            path_.clear();
-            doc_.lines.emplace("", line_);
+            current_ = json_lines::root;
+            doc_.lines.set_root_line(line_);
         }
     }
     template <class F> bool value(F&& f) {
@@ -119,13 +111,13 @@ private:
     }
     void leave() {
         stack_.pop_back();
-        path_ = stack_.empty() ? std::string{} : stack_.back().path;
+        current_ = stack_.empty() ? json_lines::root : stack_.back().entry;
     }
 
     json_doc& doc_;
     const int& line_;
     std::vector<level> stack_;
-    std::string path_;
+    int current_ = json_lines::root;
 };
 
 std::string strip_library_prefix(std::string what) {
@@ -137,19 +129,51 @@ std::string strip_library_prefix(std::string what) {
 
 } // namespace
 
-int json_doc::line_of(const std::string& pointer) const {
-    std::string p = pointer;
-    while (true) {
-        auto it = lines.find(p);
-        if (it != lines.end()) return it->second;
-        if (p.empty()) return 1;
-        p.erase(p.rfind('/'));
+json_lines::json_lines() : line_{1} {}
+
+std::string json_lines::key(int parent, std::string_view step) {
+    std::string k = std::to_string(parent);
+    k += '/';
+    k.append(step);
+    return k;
+}
+
+int json_lines::add(int parent, std::string_view step, int line) {
+    const auto [it, fresh] = children_.emplace(key(parent, step), static_cast<int>(line_.size()));
+    if (fresh) line_.push_back(line);
+    else line_[static_cast<std::size_t>(it->second)] = line; // a key given twice: the last one counts
+    return it->second;
+}
+
+int json_lines::line_of(std::string_view pointer) const {
+    // Walk the pointer's steps ("/a~1b/0" → "a/b", "0") as far as entries go; the deepest found answers.
+    int entry = root;
+    std::string step;
+    std::size_t at = 0;
+    while (at < pointer.size() && pointer[at] == '/') {
+        const std::size_t end = std::min(pointer.find('/', at + 1), pointer.size());
+        step.clear();
+        for (std::size_t i = at + 1; i < end; ++i) {
+            if (pointer[i] == '~' && i + 1 < end && (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+                step += pointer[++i] == '0' ? '~' : '/';
+            } else {
+                step += pointer[i];
+            }
+        }
+        const auto it = children_.find(key(entry, step));
+        if (it == children_.end()) break;
+        entry = it->second;
+        at = end;
     }
+    return line_[static_cast<std::size_t>(entry)];
 }
 
 json_doc parse_json_doc(std::string text, std::string file_for_messages) {
     json_doc doc;
     doc.file = std::move(file_for_messages);
+    if (text.size() > content_limits::file_bytes)
+        throw content_error(doc.file, 0, "larger than " + std::to_string(content_limits::file_bytes / 1024) +
+                                             " KB, the most a content file may be");
     int line = 1;
     counting_iterator first{text.data(), &line}, last{text.data() + text.size(), &line};
     line_recorder sax(doc.root, doc, line);
@@ -207,6 +231,12 @@ bool content_library::exists(std::string_view path, std::string_view extension) 
 std::string content_library::read_text(std::string_view path, std::string_view extension) const {
     const auto file = file_of(path, extension);
     const std::string shown = std::string(path) + std::string(extension);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw content_error(shown, 0, "is a folder, not a file");
+    if (const auto size = std::filesystem::file_size(file, error); !error && size > content_limits::file_bytes)
+        throw content_error(shown, 0, "larger than " + std::to_string(content_limits::file_bytes / 1024) +
+                                          " KB, the most a content file may be");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw content_error(shown, 0, "no such content file (looked in " + root_.filename().string() + "/)");
     std::ostringstream ss;

@@ -13,16 +13,38 @@
 
 namespace engine {
 
+// The line of every key and of every value inside a list of a JSON document, found by JSON pointer
+// ("/components/0/hp"). Each entry keeps its own step of the pointer and its parent, never the whole
+// pointer, so the memory grows with the file's size, not with the square of its depth.
+class json_lines {
+public:
+    static constexpr int root = 0;
+    json_lines();
+    // Records the child of parent reached by the (unescaped) step, at line; returns the child.
+    int add(int parent, std::string_view step, int line);
+    // The line of the pointer, or of its nearest parent that has one (1 at worst).
+    int line_of(std::string_view pointer) const;
+    // The line where the document's value starts.
+    void set_root_line(int line) { line_[0] = line; }
+    std::size_t size() const { return line_.size(); }
+
+private:
+    std::vector<int> line_;                         // per entry
+    std::unordered_map<std::string, int> children_; // parent number, '/', step → entry
+    static std::string key(int parent, std::string_view step);
+};
+
 struct json_doc {
     std::string file;  // as shown in messages: the path inside the content folder, with extension
     nlohmann::json root;
-    std::unordered_map<std::string, int> lines;  // JSON pointer ("/components/0/hp") → line
+    json_lines lines;
 
     // The line of the pointer, or of its nearest parent that has one (1 at worst).
-    int line_of(const std::string& pointer) const;
+    int line_of(const std::string& pointer) const { return lines.line_of(pointer); }
 };
 
-// Parses JSON text; a syntax error is a content_error with the file and line.
+// Parses JSON text; a syntax error, a file larger than content_limits::file_bytes or one nested deeper than
+// content_limits::json_nesting is a content_error with the file and line.
 json_doc parse_json_doc(std::string text, std::string file_for_messages);
 
 // The collision layers named in "settings/layers": name → layer number 0..31.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_limits.h"
 #include "engine/scene/build_origin.h"
 #include "engine/scene/scene.h"
 
@@ -32,6 +33,7 @@ struct build_context {
     std::vector<pending_reference> references;
     int depth;
     std::vector<object_ref>* created;  // every object made, so a failed build can take them all back
+    std::string placing;               // at depth 0: the pointer of the template placement being built
 
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
         throw content_error(doc.file, doc.line_of(pointer), message);
@@ -162,7 +164,9 @@ game_object& build(build_context& cx, scene& s, const json& node, const std::str
     if (node.contains("template")) {
         // Another template placed here; its own references resolve against its own root.
         if (!cx.content) cx.fail(ptr, "templates need content");
-        if (cx.depth > 32) cx.fail(ptr + "/template", "templates nest too deeply (a template that includes itself?)");
+        if (cx.depth + 1 >= content_limits::template_nesting)
+            cx.fail(ptr + "/template", "templates nest more than " + std::to_string(content_limits::template_nesting) +
+                                           " deep (a template that includes itself?)");
         const std::string path = read<std::string>(cx, node, ptr, "template");
         const json_doc* inner_doc = nullptr;
         try {
@@ -170,13 +174,17 @@ game_object& build(build_context& cx, scene& s, const json& node, const std::str
         } catch (const content_error& e) {
             cx.fail(ptr + "/template", e.what());
         }
-        build_context inner{*inner_doc, cx.content, {}, cx.depth + 1, cx.created};
+        if (cx.depth == 0) cx.placing = ptr + "/template";
+        build_context inner{*inner_doc, cx.content, {}, cx.depth + 1, cx.created, {}};
         game_object& o = build(inner, s, inner_doc->root, "", parent);
         resolve_references(inner, o);
         apply_object_keys(cx, o, node, ptr);
         add_components(cx, o, node, ptr, true);
         return build_children(cx, s, o, node, ptr);
     }
+    if (cx.created->size() >= content_limits::objects_per_template)
+        cx.fail(ptr, "this template would make more than " + std::to_string(content_limits::objects_per_template) +
+                         " objects (templates inside templates multiply)");
     game_object& o = s.create(node.contains("name") ? read<std::string>(cx, node, ptr, "name") : "object", parent);
     o.set_building(true);
     cx.created->push_back(&o);
@@ -192,12 +200,25 @@ void finish_building(game_object& o) {
 
 } // namespace
 
+// Nothing of a failed tree was created or enabled, so it goes without callbacks.
+void scene::take_back(std::vector<object_ref>& created) {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+        game_object* o = it->get();
+        if (!o) continue;
+        for (auto& c : o->components_) c->forgotten_ = true;
+        forget_components();
+        o->detach_from_parent();
+        for (game_object* ch : std::vector<game_object*>(o->children_)) ch->parent_ = nullptr;
+        free_object(*o);
+    }
+}
+
 build_observer set_build_observer(build_observer o) { return std::exchange(observer(), std::move(o)); }
 
 game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
                               const vec3* position, const vec3* euler) {
     std::vector<object_ref> created;
-    build_context cx{doc, content_, {}, 0, &created};
+    build_context cx{doc, content_, {}, 0, &created, {}};
     const bool parent_building = parent && parent->is_building();
     game_object* root = nullptr;
     try {
@@ -205,17 +226,15 @@ game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, 
         if (!pointer.empty()) node = &doc.root.at(json::json_pointer(pointer));
         root = &build(cx, *this, *node, pointer, parent);
         resolve_references(cx, *root);
+    } catch (const content_error& e) {
+        take_back(created);
+        // A fault inside a placed template is this template's fault: reported at the placement, naming
+        // where inside it lies.
+        if (e.file() == doc.file || cx.placing.empty()) throw;
+        throw content_error(doc.file, doc.line_of(cx.placing),
+                            e.message() + " (in " + e.file() + (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ")");
     } catch (...) {
-        // Nothing of a failed tree was created or enabled, so it goes without callbacks.
-        for (auto it = created.rbegin(); it != created.rend(); ++it) {
-            game_object* o = it->get();
-            if (!o) continue;
-            for (auto& c : o->components_) c->forgotten_ = true;
-            forget_components();
-            o->detach_from_parent();
-            for (game_object* ch : std::vector<game_object*>(o->children_)) ch->parent_ = nullptr;
-            free_object(*o);
-        }
+        take_back(created);
         throw;
     }
     if (position) root->set_position(*position);

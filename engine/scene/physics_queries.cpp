@@ -76,6 +76,15 @@ std::vector<collider_hit> overlap_circle(scene& s, vec2 center, float radius, st
     return to_hits(s, s.physics().overlap_circle(center, radius, mask, include_triggers));
 }
 
+void overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask, bool include_triggers,
+                    std::vector<collider_hit>& out) {
+    thread_local std::vector<query_hit> found; // the main thread's, kept for its room
+    s.physics().overlap_circle(center, radius, mask, include_triggers, found);
+    out.clear();
+    for (const query_hit& h : found)
+        if (collider* c = collider_of(s, h.body_user, h.user)) out.push_back({c, &c->object(), h.point, h.fraction});
+}
+
 std::vector<collider_hit> ray_cast(scene& s, vec2 from, vec2 to, std::uint16_t mask, bool include_triggers) {
     return to_hits(s, s.physics().ray_cast(from, to, mask, include_triggers));
 }

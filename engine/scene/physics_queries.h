@@ -35,6 +35,10 @@ collider* collider_of(const scene& s, std::uint64_t body_user, std::uint64_t fix
 // for the same world.
 std::vector<collider_hit> overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask,
                                          bool include_triggers = true);
+// The same into out (emptied first), allocating nothing once out has room: for queries made many times a
+// second.
+void overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask, bool include_triggers,
+                    std::vector<collider_hit>& out);
 // Colliders on the mask's layers that the segment crosses, nearest first; a zero-length segment finds nothing.
 // A collider that contains the start is not reported.
 std::vector<collider_hit> ray_cast(scene& s, vec2 from, vec2 to, std::uint16_t mask,

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/scene/circle_collider.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/physics_queries.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -84,6 +86,28 @@ void rigidbody::on_disable() {
     std::erase(world().live_rigidbodies(), this);
 }
 
+vec2 rigidbody::free_place_near(vec2 at) const {
+    // The body's solid circles, as they sit around its origin.
+    float reach = 0;
+    for (const circle_collider* c : object().get_components_in_children<circle_collider>())
+        if (!c->is_trigger && c->attached_rigidbody() == this) reach = std::max(reach, c->world_radius());
+    if (reach <= 0) return at;
+    const game_object& self = object();
+    auto free = [&](vec2 p) {
+        for (const collider_hit& h : overlap_circle(world(), p, reach, 0xffff, false))
+            if (h.coll->attached_rigidbody() != this && h.object != &self) return false;
+        return true;
+    };
+    if (free(at)) return at;
+    // Rings of eight places, a quarter of the body's radius further out each, up to eight radii away.
+    for (int ring = 1; ring <= 32; ++ring)
+        for (int k = 0; k < 8; ++k) {
+            const vec2 p = at + rotate_deg({reach * 0.25f * static_cast<float>(ring), 0}, 45.0f * static_cast<float>(k));
+            if (free(p)) return p;
+        }
+    return at;
+}
+
 void rigidbody::push_transform() {
     if (!body_) return;
     const game_object& o = object();
@@ -101,13 +125,19 @@ void rigidbody::pull_transform() {
     game_object& o = object();
     const vec2 p = w.position(body_);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-        // The solver lost this body (a degenerate contact); it goes back to where it was, standing, rather
-        // than carrying a position that is not a number into every query.
-        static bool told = false;
-        if (!std::exchange(told, true))
-            log_warning("physics: the body of \"" + o.name() + "\" left the solver; put back where it was");
-        w.set_transform(body_, synced_position_, synced_angle_);
-        w.set_velocity(body_, {});
+        // The solver lost this body (a degenerate contact, as when it is wedged inside something solid): it
+        // goes back, standing, to the nearest free place around where it was, rather than carrying a position
+        // that is not a number into every query or going back into the same wedge. Each time is counted.
+        const std::size_t n = ++recoveries_told_;
+        w.count_recovery();
+        const vec2 to = free_place_near(synced_position_);
+        if (n == 1 || n % 100 == 0)
+            log_warning("physics: the body of \"" + o.name() + "\" left the solver; put back (" +
+                        std::to_string(w.recoveries()) + " times in this world)");
+        w.set_transform(body_, to, synced_angle_);
+        w.clear_motion(body_);
+        if (to != synced_position_) o.set_position({to.x, to.y, o.position().z});
+        synced_position_ = to;
         return;
     }
     o.set_position({p.x, p.y, o.position().z});

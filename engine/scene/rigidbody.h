@@ -49,6 +49,9 @@ private:
     vec2 velocity_;
     vec2 synced_position_; // the object's position and angle when body and object last agreed
     float synced_angle_ = 0;
+    std::size_t recoveries_told_ = 0; // times this body left the solver
+    // The nearest place around `at` where the body's solid circles overlap nothing solid of anything else.
+    vec2 free_place_near(vec2 at) const;
 };
 
 } // namespace engine

@@ -106,6 +106,8 @@ private:
     void end_of_frame();
     void destroy_now(game_object& o);
     void free_object(game_object& o);
+    // Frees the objects of a tree whose build failed (nothing of it was created or enabled).
+    void take_back(std::vector<object_ref>& created);
     void apply_scene_load();
 
     const content_library* content_;

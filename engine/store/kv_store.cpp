@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <initializer_list>
 #include <limits>
 #include <system_error>
@@ -101,15 +103,13 @@ struct bad_file {
     std::string reason;
 };
 
-// Failures that say nothing about the file (another process holds it, the disk is full, memory ran out):
-// keeping the file aside would not help, so opening fails instead.
-bool is_environment_failure(int code) {
+// Only a file that is not a database, or one that is damaged, is kept aside: everything else that can go
+// wrong at open (another process holds the file, it may not be written, the disk fails or is full, memory
+// ran out) says nothing against the file, and keeping it aside would throw a good save away.
+bool is_bad_file(int code) {
     switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
         return true;
     default:
         return false;
@@ -282,11 +282,15 @@ std::filesystem::path keep_aside(const std::filesystem::path& path) {
 
 struct kv_store::impl {
     std::filesystem::path path;
+    std::string vfs; // the SQLite file layer, empty for the system's
     std::string label; // "store "<file name>": ", the start of its log lines
     std::optional<std::filesystem::path> kept_aside;
     sqlite3* db = nullptr;
+    int lock_fd = -1; // holds our lock on the file (see take_file)
     std::array<sqlite3_stmt*, statement_count> statements{};
     int open_transactions = 0;       // kv_store::transaction objects alive on this store
+    std::string first_write_failure; // the log line of the first write that failed, empty while none has
+    bool first_write_failure_full = false;
     bool transaction_failed = false; // a write inside the open transaction failed
 
     impl() = default;
@@ -295,6 +299,20 @@ struct kv_store::impl {
     ~impl() {
         for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
         sqlite3_close_v2(db);
+        // Only after SQLite has let go: closing any descriptor of the file drops the process's POSIX locks.
+        if (lock_fd >= 0) ::close(lock_fd);
+    }
+
+    // Two copies started together would otherwise both take SQLite's shared lock, and then neither its
+    // exclusive one: both would fail. A lock of our own on the file, taken before SQLite reads it, lets
+    // exactly one win; the other is told another program has the file. A file that cannot be opened here is
+    // left for SQLite to report.
+    void take_file() {
+        lock_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock_fd < 0) lock_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lock_fd < 0) return;
+        if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            throw store_error(join({"cannot open the store ", quoted(path), ": another program is using it"}));
     }
 
     sqlite3_stmt* statement(statement_id id) const { return statements[id]; }
@@ -306,11 +324,24 @@ struct kv_store::impl {
 
     [[noreturn]] void fail(int code, std::string_view doing) const {
         std::string reason = join({doing, ": ", failure(code)});
-        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-            throw store_error(join({"cannot open the store ", quoted(path), ": another program is using it"}));
-        if (is_environment_failure(code))
-            throw store_error(join({"cannot open the store ", quoted(path), ": ", reason}));
-        throw bad_file{std::move(reason)};
+        if (is_bad_file(code)) throw bad_file{std::move(reason)};
+        throw store_error(join({"cannot open the store ", quoted(path), ": ", why_not(code, reason)}));
+    }
+    // What the player can do about a failure at open, in a few words.
+    std::string why_not(int code, const std::string& reason) const {
+        switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using it";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return join({"it cannot be written (", reason, "); check that this user owns it and its \"",
+                         path.filename().string(), "-wal\" and may write them"});
+        case SQLITE_FULL:
+            return "the disk is full";
+        default:
+            return reason;
+        }
     }
     void exec(const char* sql, std::string_view doing) const {
         const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -339,7 +370,9 @@ struct kv_store::impl {
     // Opens and checks the file, creating the layout in a new or empty one. Throws bad_file when the file is
     // not a usable store, store_error when the failure is not the file's.
     void connect() {
-        const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        take_file();
+        const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                         vfs.empty() ? nullptr : vfs.c_str());
         if (code != SQLITE_OK) fail(code, "opening");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 1000);
@@ -350,7 +383,7 @@ struct kv_store::impl {
         // write would make (a read costs a quarter as much), keeps the log's index in memory, and makes a
         // second copy of the game fail at open instead of mixing its progress into this one's.
         exec("PRAGMA locking_mode = EXCLUSIVE", "taking the file for this process");
-        if (sqlite3_db_readonly(db, "main") == 1) throw bad_file{"the file cannot be written"};
+        if (sqlite3_db_readonly(db, "main") == 1) fail(SQLITE_READONLY, "opening for writing");
 
         // Everything up to the layout check only reads, so a file that turns out not to be ours is kept
         // aside exactly as it was found.
@@ -360,8 +393,10 @@ struct kv_store::impl {
             if (number("SELECT count(*) FROM sqlite_schema", "reading the tables") != 0)
                 throw bad_file{"it holds tables of another kind"};
         } else if (version > schema_version) {
-            throw bad_file{join({"it has layout version ", std::to_string(version), ", newer than this game's ",
-                                 std::to_string(schema_version)})};
+            // A save of a newer game is a good save: left as it is for that game.
+            throw store_error(join({"cannot open the store ", quoted(path), ": it was written by a newer version "
+                                    "of the game (layout ", std::to_string(version), ", this game reads up to ",
+                                    std::to_string(schema_version), ")"}));
         } else {
             // Older layouts would be brought up to date here, one version at a time.
             for (const table_layout& table : expected_layout) {
@@ -379,6 +414,11 @@ struct kv_store::impl {
                     join({"it is damaged: ", one_line(problems.empty() ? "no check result" : problems.front())})};
         }
 
+        // A file that reads but cannot take a write (its log belongs to another user) would lose every write
+        // of the run: refuse it now, before anything is written.
+        exec("BEGIN IMMEDIATE", "taking the file for writing");
+        exec("ROLLBACK", "taking the file for writing");
+
         const std::vector<std::string> mode = rows("PRAGMA journal_mode = WAL", "turning on the write-ahead log");
         if (mode.empty() || mode.front() != "wal")
             log_warning(join({label, "no write-ahead log on this file system (journal mode ",
@@ -395,11 +435,12 @@ struct kv_store::impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
 
-    // Runs body (which returns the step code of its last statement) inside one write transaction; rolls back
-    // and logs when any part fails.
+    // Runs body (which returns the step code of its last statement) inside one write transaction; when any
+    // part fails, rolls back, logs and throws store_write_error.
     // Inside an open kv_store::transaction the body joins it: nothing is committed here, and a failure dooms
-    // the whole transaction (rolled back at once, so later writes in it fail too and change nothing).
-    template <class Body> bool write(std::string_view what, std::string_view key, Body body) {
+    // the whole transaction (rolled back at once, so later writes in it fail too and change nothing) without
+    // a throw: its commit() answers false, and the caller undoes what it changed.
+    template <class Body> void write(std::string_view what, std::string_view key, Body body) {
         const bool joined = open_transactions > 0;
         int code = SQLITE_DONE;
         if (joined && transaction_failed)
@@ -408,21 +449,31 @@ struct kv_store::impl {
             code = run(statement(begin_write));
         if (code == SQLITE_DONE) code = body();
         if (code == SQLITE_DONE && !joined) code = run(statement(commit_write));
-        if (code == SQLITE_DONE) return true;
-        const std::string reason = joined && transaction_failed && code == SQLITE_ABORT
-                                       ? std::string("an earlier write of its transaction failed")
-                                       : failure(code);
+        if (code == SQLITE_DONE) return;
+        const bool earlier = joined && transaction_failed && code == SQLITE_ABORT;
+        const std::string reason = earlier ? std::string("an earlier write of its transaction failed") : failure(code);
         if (!sqlite3_get_autocommit(db)) run(statement(rollback_write));
-        if (joined) transaction_failed = true;
-        log_error(
-            join({label, "could not ", what, key.data() ? " " : "", key.data() ? quoted(key) : "", ": ", reason}));
-        return false;
+        const std::string line =
+            join({label, "could not ", what, key.data() ? " " : "", key.data() ? quoted(key) : "", ": ", reason});
+        log_error(line);
+        if (!earlier) note_write_failure(line, (code & 0xff) == SQLITE_FULL);
+        if (joined) {
+            transaction_failed = true;
+            return;
+        }
+        throw store_write_error(line, (code & 0xff) == SQLITE_FULL);
+    }
+    // The first write that failed since the store opened, for a run to stop on.
+    void note_write_failure(const std::string& line, bool full) {
+        if (!first_write_failure.empty()) return;
+        first_write_failure = line;
+        first_write_failure_full = full;
     }
 
     // Replaces whatever key held: drops its items, then writes the entry with bind_value for its value.
     template <class BindValue, class WriteItems>
-    bool put(std::string_view key, value_type type, BindValue bind_value, WriteItems write_items) {
-        return write("write", key, [&] {
+    void put(std::string_view key, value_type type, BindValue bind_value, WriteItems write_items) {
+        write("write", key, [&] {
             int code = run_with_key(statement(delete_items), key);
             if (code != SQLITE_DONE) return code;
             {
@@ -434,8 +485,8 @@ struct kv_store::impl {
             return code == SQLITE_DONE ? write_items() : code;
         });
     }
-    bool put_scalar(std::string_view key, const record_value& value) {
-        return put(
+    void put_scalar(std::string_view key, const record_value& value) {
+        put(
             key, type_of_scalar(value), [&](statement_use& use) { use.scalar(3, value); },
             [] { return SQLITE_DONE; });
     }
@@ -516,11 +567,12 @@ struct kv_store::impl {
     }
 };
 
-kv_store kv_store::open(const std::filesystem::path& path) {
+kv_store kv_store::open(const std::filesystem::path& path, std::string_view vfs) {
     const bool existed = file_exists(path);
     auto attempt = [&] {
         auto state = std::make_unique<impl>();
         state->path = path;
+        state->vfs = std::string(vfs);
         state->label = join({"store ", quoted(path.filename()), ": "});
         state->connect();
         return state;
@@ -559,15 +611,15 @@ kv_store::~kv_store() {
 const std::filesystem::path& kv_store::path() const { return impl_->path; }
 const std::optional<std::filesystem::path>& kv_store::kept_aside() const { return impl_->kept_aside; }
 
-bool kv_store::set_int(std::string_view key, std::int64_t value) { return impl_->put_scalar(key, value); }
-bool kv_store::set_float(std::string_view key, double value) { return impl_->put_scalar(key, value); }
-bool kv_store::set_bool(std::string_view key, bool value) { return impl_->put_scalar(key, value); }
-bool kv_store::set_string(std::string_view key, std::string_view value) {
-    return impl_->put(
+void kv_store::set_int(std::string_view key, std::int64_t value) { impl_->put_scalar(key, value); }
+void kv_store::set_float(std::string_view key, double value) { impl_->put_scalar(key, value); }
+void kv_store::set_bool(std::string_view key, bool value) { impl_->put_scalar(key, value); }
+void kv_store::set_string(std::string_view key, std::string_view value) {
+    impl_->put(
         key, value_type::text, [&](statement_use& use) { use.text(3, value); }, [] { return SQLITE_DONE; });
 }
-bool kv_store::set_string_list(std::string_view key, const std::vector<std::string>& value) {
-    return impl_->put(
+void kv_store::set_string_list(std::string_view key, const std::vector<std::string>& value) {
+    impl_->put(
         key, value_type::text_list, [](statement_use&) {},
         [&] {
             for (std::size_t i = 0; i < value.size(); ++i) {
@@ -577,8 +629,8 @@ bool kv_store::set_string_list(std::string_view key, const std::vector<std::stri
             return SQLITE_DONE;
         });
 }
-bool kv_store::set_record(std::string_view key, const record& value) {
-    return impl_->put(
+void kv_store::set_record(std::string_view key, const record& value) {
+    impl_->put(
         key, value_type::record, [](statement_use&) {},
         [&] {
             std::int64_t position = 0;
@@ -637,15 +689,15 @@ std::vector<std::string> kv_store::keys() const {
     return result;
 }
 
-bool kv_store::delete_key(std::string_view key) {
-    return impl_->write("delete", key, [&] {
+void kv_store::delete_key(std::string_view key) {
+    impl_->write("delete", key, [&] {
         const int code = run_with_key(impl_->statement(delete_items), key);
         return code == SQLITE_DONE ? run_with_key(impl_->statement(delete_entry), key) : code;
     });
 }
 
-bool kv_store::delete_all() {
-    return impl_->write("delete every key", {}, [&] {
+void kv_store::delete_all() {
+    impl_->write("delete every key", {}, [&] {
         const int code = run(impl_->statement(delete_all_items));
         return code == SQLITE_DONE ? run(impl_->statement(delete_all_entries)) : code;
     });
@@ -657,6 +709,9 @@ bool kv_store::checkpoint() {
     log_warning(join({impl_->label, "checkpoint failed: ", impl_->failure(code)}));
     return false;
 }
+
+const std::string& kv_store::first_write_failure() const { return impl_->first_write_failure; }
+bool kv_store::first_write_failure_was_disk_full() const { return impl_->first_write_failure_full; }
 
 bool kv_store::set_writable(bool writable) {
     const int code = sqlite3_exec(impl_->db, writable ? "PRAGMA query_only = 0" : "PRAGMA query_only = 1", nullptr,

@@ -5,14 +5,16 @@
 // the process being killed. The automatic checkpoint is off because it stalls the writer for milliseconds:
 // call checkpoint() at safe points (map changes, pauses); the log grows until then. Closing checkpoints too.
 //
-// A file that is not a usable store (not a database, damaged, another schema, cannot be opened) is renamed
-// to "<name>.corrupt-YYYYMMDD-HHMMSS" (with "-N" added when that name is taken), a warning names both files
-// and an empty store starts in its place; kept_aside() tells where the old file went. The old file is never
-// overwritten.
+// A file that is not a store (not a database, another program's tables or columns) or is damaged (fails
+// its integrity check) is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (with "-N" added when that name is
+// taken), a warning names both files and an empty store starts in its place; kept_aside() tells where the
+// old file went. The old file is never overwritten. Every other failure at open (the file or its log may not
+// be written, cannot be opened or read, another program holds it, a newer game wrote it) leaves the file
+// where it is and throws store_error, so the player can mend the cause and lose nothing.
 //
 // Reading a key stored with another type than asked returns the default and logs a warning naming the key.
-// A write that fails (disk full, file gone read-only) logs an error and returns false; the store keeps
-// its last committed state.
+// A write that fails (disk full, file gone read-only) logs an error and throws store_write_error; the store
+// keeps its last committed state. Inside a transaction (below) it dooms the transaction instead of throwing.
 //
 // Several writes that must land together (a price paid and the item granted) go into one transaction: while
 // a kv_store::transaction lives, the store's writes join it instead of committing one by one, and commit()
@@ -48,7 +50,8 @@ public:
 
     // Opens the store at path, creating the file when missing (the folder must exist). A bad file is kept
     // aside and a fresh store started (see above). Throws store_error when no store can be opened at path.
-    static kv_store open(const std::filesystem::path& path);
+    // vfs names a registered SQLite file layer (tests use store_faults); empty for the system's.
+    static kv_store open(const std::filesystem::path& path, std::string_view vfs = {});
 
     kv_store(kv_store&&) noexcept;
     kv_store& operator=(kv_store&&) noexcept;
@@ -61,13 +64,14 @@ public:
     // Where the unusable file found at open was moved, if one was.
     const std::optional<std::filesystem::path>& kept_aside() const;
 
-    // Writes replace whatever the key held, of any type. Each returns false (and logs) when the write failed.
-    bool set_int(std::string_view key, std::int64_t value);
-    bool set_float(std::string_view key, double value);
-    bool set_bool(std::string_view key, bool value);
-    bool set_string(std::string_view key, std::string_view value);
-    bool set_string_list(std::string_view key, const std::vector<std::string>& value);
-    bool set_record(std::string_view key, const record& value);
+    // Writes replace whatever the key held, of any type. Each throws store_write_error (and logs) when the
+    // write failed, leaving the key as it was.
+    void set_int(std::string_view key, std::int64_t value);
+    void set_float(std::string_view key, double value);
+    void set_bool(std::string_view key, bool value);
+    void set_string(std::string_view key, std::string_view value);
+    void set_string_list(std::string_view key, const std::vector<std::string>& value);
+    void set_record(std::string_view key, const record& value);
 
     // Reads return fallback when the key is missing or holds another type (the latter logs a warning).
     std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
@@ -83,12 +87,17 @@ public:
     std::optional<value_type> type_of(std::string_view key) const;
     // Every key, in byte order.
     std::vector<std::string> keys() const;
-    // Removing a missing key is not an error. Both return false (and log) when the write failed.
-    bool delete_key(std::string_view key);
-    bool delete_all();
+    // Removing a missing key is not an error. Both throw store_write_error (and log) when the write failed.
+    void delete_key(std::string_view key);
+    void delete_all();
 
     // Copies the write-ahead log into the database file and empties the log. Returns false (and logs) on failure.
     bool checkpoint();
+
+    // The log line of the first write that failed since the store opened (inside a transaction or not), empty
+    // while none has; and whether the disk was full then. A run stops on it.
+    const std::string& first_write_failure() const;
+    bool first_write_failure_was_disk_full() const;
 
     // With false, every later write fails (and logs) and leaves the file untouched, until set back to true:
     // for looking at a save without changing it.

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-stores::stores(const std::filesystem::path& dir)
-    : data(kv_store::open(dir / data_file_name)), preferences(kv_store::open(dir / preferences_file_name)) {}
+stores::stores(const std::filesystem::path& dir, std::string_view vfs)
+    : data(kv_store::open(dir / data_file_name, vfs)), preferences(kv_store::open(dir / preferences_file_name, vfs)) {}
 
 std::vector<std::filesystem::path> stores::kept_aside() const {
     std::vector<std::filesystem::path> result;
@@ -12,10 +12,11 @@ std::vector<std::filesystem::path> stores::kept_aside() const {
     return result;
 }
 
-bool stores::clear_all() {
-    const bool data_cleared = data.delete_all() && data.checkpoint();
-    const bool preferences_cleared = preferences.delete_all() && preferences.checkpoint();
-    return data_cleared && preferences_cleared;
+void stores::clear_all() {
+    data.delete_all();
+    preferences.delete_all();
+    data.checkpoint();
+    preferences.checkpoint();
 }
 
 } // namespace engine

@@ -15,15 +15,16 @@ public:
     static constexpr std::string_view preferences_file_name = "preferences.sqlite";
 
     // Opens both stores in dir (which must exist), creating their files when missing. Throws store_error.
-    explicit stores(const std::filesystem::path& dir);
+    // vfs names the SQLite file layer, as kv_store::open takes it.
+    explicit stores(const std::filesystem::path& dir, std::string_view vfs = {});
 
     kv_store data;        // the save file: every value type
     kv_store preferences; // whole numbers and strings
 
     // Files found unusable when the stores opened, now under their new names: the player is told.
     std::vector<std::filesystem::path> kept_aside() const;
-    // Forgets every saved value and preference (the developers' reset). False (and logged) on failure.
-    bool clear_all();
+    // Forgets every saved value and preference (the developers' reset). Throws store_write_error on failure.
+    void clear_all();
 };
 
 } // namespace engine

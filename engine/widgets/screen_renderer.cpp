@@ -8,6 +8,7 @@
 #include "engine/input/reference_frame.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/screen_canvas.h"
@@ -106,7 +107,7 @@ void screen_renderer::draw(scene& s) {
     offset_ = frame.offset();
     for (screen_canvas* canvas : active_canvases(s)) {
         if (canvas->measurer_slot() != measurer_) canvas->set_measurer(measurer_);
-        draw_tree(canvas->object(), layout_frame{screen_canvas::reference_rect()});
+        draw_tree(canvas->object(), layout_frame{screen_canvas::reference_rect()}, 1, 0);
     }
     if (!clips_.empty()) {
         clips_.clear();
@@ -117,6 +118,8 @@ void screen_renderer::draw(scene& s) {
 
 namespace {
 bool covers(const game_object& o, const layout_frame& frame, const rect& box) {
+    // A subtree faded by a group shows what lies beneath it.
+    if (const auto* group = o.get_component<canvas_group>(); group && group->enabled() && group->alpha < 1) return false;
     if (const auto* img = o.get_component<image>();
         img && img->enabled() && img->sprite.empty() && img->fill == fill_method::none && img->color.a >= 1) {
         const rect r = frame.screen();
@@ -137,12 +140,17 @@ bool screens_cover_view(scene& s) {
     return false;
 }
 
-void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
+void screen_renderer::draw_tree(game_object& o, const layout_frame& frame, float alpha, float rotation) {
+    if (const auto* group = o.get_component<canvas_group>(); group && group->enabled()) {
+        alpha *= clamp01(group->alpha);
+        if (alpha <= 0) return; // nothing of the subtree would show
+    }
+    rotation += o.local_euler.z;
     const rect ref = frame.screen();
     const rect win{ref.x * scale_ + offset_.x, ref.y * scale_ + offset_.y, ref.w * scale_, ref.h * scale_};
-    if (o.get_component<image>()) draw_image(o, win);
+    if (o.get_component<image>()) draw_image(o, win, alpha, rotation);
     if (auto* t = o.get_component<text_element>(); t && t->enabled())
-        draw_text(*t, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x);
+        draw_text(*t, win, {frame.local.w, frame.local.h}, scale_ * frame.scale.x, alpha);
 
     const auto* view = o.get_component<scroll_view>();
     const bool clip = view && view->enabled() && view->clip;
@@ -152,7 +160,7 @@ void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
     }
     for (game_object* child : o.children()) {
         if (!child->active_self() || child->get_component<screen_canvas>()) continue;
-        draw_tree(*child, child_frame(frame, *child));
+        draw_tree(*child, child_frame(frame, *child), alpha, rotation);
     }
     if (clip) {
         clips_.pop_back();
@@ -160,11 +168,12 @@ void screen_renderer::draw_tree(game_object& o, const layout_frame& frame) {
     }
 }
 
-void screen_renderer::draw_image(game_object& o, rect r) {
+void screen_renderer::draw_image(game_object& o, rect r, float alpha, float rotation) {
     const auto* img = o.get_component<image>();
     if (!img->enabled()) return;
     color tint = img->color;
     if (const auto* w = o.get_component<selectable>(); w && w->enabled()) tint = multiply(tint, w->current_tint());
+    tint.a *= alpha;
     if (tint.a <= 0 || r.w <= 0 || r.h <= 0) return;
     ++drawn_;
     const texture_id tex = img->sprite.empty() ? 0 : sprite(img->sprite);
@@ -190,8 +199,19 @@ void screen_renderer::draw_image(game_object& o, rect r) {
     case fill_method::none:
         break;
     }
+    // Clockwise on screen, as the renderer turns sprites.
+    const float turn = -std::fmod(rotation, 360.0f);
     if (!tex) {
-        r_.fill_rect(r, tint);
+        if (turn == 0) {
+            r_.fill_rect(r, tint);
+            return;
+        }
+        const vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const float a = turn * pi / 180, cs = std::cos(a), sn = std::sin(a);
+        vec2 corners[4] = {{-r.w * 0.5f, -r.h * 0.5f}, {r.w * 0.5f, -r.h * 0.5f}, {r.w * 0.5f, r.h * 0.5f},
+                           {-r.w * 0.5f, r.h * 0.5f}};
+        for (vec2& p : corners) p = {c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs};
+        r_.fill_polygon(corners, tint);
         return;
     }
     rect dst = r;
@@ -203,11 +223,11 @@ void screen_renderer::draw_image(game_object& o, rect r) {
             dst = {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
         }
     }
-    r_.draw_texture(tex, dst, {tint});
+    r_.draw_texture(tex, dst, {tint, turn});
 }
 
-void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float scale) {
-    if (t.text.empty()) return;
+void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float scale, float alpha) {
+    if (t.text.empty() || alpha <= 0) return;
     const text_block& b = t.layout_for(r_, local_size, scale);
     if (b.lines.empty()) return;
     ++drawn_;
@@ -221,16 +241,17 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
         const float left = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) * 0.5f : r.x + r.w - line.width;
         for (const text_piece& p : line.pieces) {
             const vec2 at{std::round(left + p.x), std::round(top + line.y + p.y)};
+            const color fill{p.color.r, p.color.g, p.color.b, p.color.a * alpha};
             if (p.sprite.empty()) {
                 if (outlined) {
                     // The same label drawn around itself: the cache rasterises it once.
                     const color edge{t.outline_color.r, t.outline_color.g, t.outline_color.b,
-                                     t.outline_color.a * p.color.a};
+                                     t.outline_color.a * fill.a};
                     for (vec2 d : around) r_.draw_text(p.text, at + d, b.font_px, edge);
                 }
-                r_.draw_text(p.text, at, b.font_px, p.color);
+                r_.draw_text(p.text, at, b.font_px, fill);
             } else {
-                draw_inline_sprite(p.sprite, {at.x, at.y, b.font_px, b.font_px}, {1, 1, 1, p.color.a});
+                draw_inline_sprite(p.sprite, {at.x, at.y, b.font_px, b.font_px}, {1, 1, 1, fill.a});
             }
         }
     }

@@ -4,6 +4,9 @@
 // button's tint), texts as laid-out lines of labels (the renderer caches the labels; the texts cache their
 // layouts). Sprites are loaded once by content path; a missing sprite draws its colour as a plain rect.
 // Inline rich-text sprites are "sprite/rich/" + name; "gold" and "dia" have drawn stand-ins when absent.
+// A canvas_group multiplies the alpha of everything under it. An element's rotation about the viewing axis
+// (local_euler.z, degrees, counter-clockwise as the layout's y points up; the rotations of its ancestors
+// add to it) turns its image about the rect's centre; layout, texts and fills stay upright.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,11 +41,13 @@ public:
     int drawn_elements() const { return drawn_; }
     // One text laid out and placed by its alignment in a window rect (a zero-size rect: around that point);
     // local_size is the rect in reference units and scale the window pixels per reference unit.
-    void draw_text(text_element& t, rect window_rect, vec2 local_size, float scale);
+    // alpha multiplies every piece's alpha (a group's opacity).
+    void draw_text(text_element& t, rect window_rect, vec2 local_size, float scale, float alpha = 1);
 
 private:
-    void draw_tree(game_object& o, const layout_frame& frame);
-    void draw_image(game_object& o, rect r);
+    // alpha: the product of the groups above; rotation: the ancestors' z rotations, degrees.
+    void draw_tree(game_object& o, const layout_frame& frame, float alpha, float rotation);
+    void draw_image(game_object& o, rect r, float alpha, float rotation);
     void draw_inline_sprite(const std::string& name, rect r, color tint);
 
     renderer& r_;

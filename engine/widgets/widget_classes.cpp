@@ -2,6 +2,7 @@
 
 #include "engine/scene/describe.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/screen_canvas.h"
@@ -17,6 +18,7 @@ void register_widget_classes() {
     class_registry::add(rect_layout::static_desc());
     class_registry::add(screen_canvas::static_desc());
     class_registry::add(image::static_desc());
+    class_registry::add(canvas_group::static_desc());
     class_registry::add(text_element::static_desc());
     class_registry::add(selectable::static_desc());
     class_registry::add(button::static_desc());

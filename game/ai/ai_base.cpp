@@ -130,15 +130,18 @@ engine::vec2 ai_base::toTarget() const {
 
 // ---- perception ----
 
-std::vector<obj*> ai_base::perceive() const {
-    std::vector<obj*> out;
+const std::vector<obj*>& ai_base::perceive() const {
+    std::vector<obj*>& out = seen_;
+    out.clear();
     const unit* u = body();
     if (!u || !util::instance) return out;
     const std::uint16_t mask = util::instance->layer_unit | util::instance->layer_item;
     // One entry per object, where its first collider was reported: a hero's body and its pick-up trigger
     // would otherwise count it twice among the enemies.
-    for (const engine::collider_hit& h : engine::overlap_circle(world(), u->position().xy(), sensRange, mask))
-        if (obj* o = obj::of(h.object); o && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    engine::overlap_circle(world(), u->position().xy(), sensRange, mask, true, hits_);
+    seenSet_.clear();
+    for (const engine::collider_hit& h : hits_)
+        if (obj* o = obj::of(h.object); o && seenSet_.insert(o).second) out.push_back(o);
     return out;
 }
 
@@ -233,7 +236,7 @@ void ai_base::pursue(obj* E) {
 
 void ai_base::thinkAction() {
     if (!body()) return;
-    const std::vector<obj*> seen = perceive();
+    const std::vector<obj*>& seen = perceive();
     obj* E = findTarget_enemy(seen, -1);
     const int N = getEnemyCount(seen);
     // The item branch: a found item becomes the target on its roll and roll r, and ends the think.

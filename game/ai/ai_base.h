@@ -4,12 +4,14 @@
 // routines do the work: one re-judges the stance, one re-chooses the action, one steers, one re-draws the
 // noise, and the hero brains add fall prevention. The brains differ only in what they perceive, which items
 // they seek and how they steer in `kill`.
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/object_ref.h"
+#include "engine/scene/physics_queries.h"
 #include "engine/time/routine.h"
 
 namespace kolva {
@@ -72,11 +74,17 @@ public:
     engine::routine co_fallPrevent();
 
     // What one circle query of radius sensRange over the unit and item layers found: each object once, in the
-    // order the query first reported it.
-    std::vector<obj*> perceive() const;
+    // order the query first reported it. The list is the brain's own, good until its next perceive.
+    const std::vector<obj*>& perceive() const;
     // Strongest of the enemies in the list (below threatLimit when it is at least 0); the first met on a tie.
     obj* findTarget_enemy(const std::vector<obj*>& seen, float threatLimit) const;
     int getEnemyCount(const std::vector<obj*>& seen) const;
+
+private:
+    // perceive's answer and scratch, kept for their room: a think allocates nothing.
+    mutable std::vector<obj*> seen_;
+    mutable std::vector<engine::collider_hit> hits_;
+    mutable std::unordered_set<const obj*> seenSet_;
 
 protected:
     // ---- what the brains differ in ----

@@ -9,9 +9,11 @@
 
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
+#include "engine/core/content_limits.h"
 #include "engine/render/font_settings.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "game/check/content_refs.h"
 #include "game/check/text_codes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
@@ -485,6 +487,41 @@ void check_json(const content_library& content, std::vector<code_use>& uses, con
     }
 }
 
+// Count fields of components in templates, scenes and screens, against the limits.
+void check_count_node(const json_doc& doc, const json& node, const std::string& ptr, content_report& report) {
+    if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i)
+            check_count_node(doc, node[i], ptr + "/" + std::to_string(i), report);
+        return;
+    }
+    if (!node.is_object()) return;
+    const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
+    if (!type.empty())
+        for (const auto& limit : engine::content_limits::counts) {
+            if (*limit.type && type != limit.type) continue;
+            if (!node.contains(limit.field) || !node[limit.field].is_number()) continue;
+            const double n = node[limit.field].get<double>();
+            if (n >= 0 && n <= static_cast<double>(limit.most)) continue;
+            report.add(doc.file, doc.line_of(ptr + "/" + limit.field),
+                       std::string(limit.field) + " is " + node[limit.field].dump() + ", it may be 0 to " +
+                           std::to_string(limit.most));
+        }
+    for (const auto& [key, value] : node.items())
+        if (value.is_structured()) check_count_node(doc, value, ptr + "/" + key, report);
+}
+
+void check_counts(const content_library& content, content_report& report) {
+    for (const auto& path : content.list("", ".json")) {
+        if (path.rfind("settings/", 0) == 0 || path.rfind("anim/", 0) == 0) continue;
+        try {
+            const json_doc& doc = content.json(path);
+            check_count_node(doc, doc.root, "", report);
+        } catch (const content_error&) {
+            // The template check reports a file that does not parse.
+        }
+    }
+}
+
 // The tables as the game reads them when it starts; `full` adds the drop weights' values.
 database_tables check_start_tables(const content_library& content, content_report& report, bool full) {
     register_game_classes();
@@ -514,6 +551,12 @@ void check_content(const content_library& content, content_report& report) {
     for (const kept_record* r : d.all())
         if (!r->def->nameCode().empty()) uses.push_back({r->def->nameCode(), r->file, r->line});
     check_json(content, uses, report);
+    check_references(content, report);
+    check_counts(content, report);
+    // The icons of the records the screens and drops show.
+    for (const kept_record* r : d.all())
+        if (r->def->type() != def::en_type::def || !r->def->iconPath.empty())
+            check_sprite(content, r->def->icon(), r->file, r->line, report);
     content_calls::check(content, [&](std::string file, int line, std::string message) {
         report.add(std::move(file), line, std::move(message));
     });

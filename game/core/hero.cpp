@@ -9,6 +9,7 @@
 #include "game/core/unitSkin.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveFailure.h"
 #include "game/data/equip.h"
 #include "game/flow/game.h"
 
@@ -129,7 +130,8 @@ void hero::checkPlayerStats() {
 
 void hero::on_trigger_enter(engine::collider& other) {
     if (isDead || !isControled || !other.object().compare_tag("item")) return;
-    if (item* it = other.object().get_component<item>()) it->use(*this);
+    // A pick-up the save file does not take stays on the floor; the player is told.
+    if (item* it = other.object().get_component<item>()) saveFailure::guard([&] { it->use(*this); });
 }
 
 // ---- skills ----

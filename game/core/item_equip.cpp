@@ -81,18 +81,19 @@ void item_equip::showDef(const std::string& icon, int grade) {
 
 void item_equip::use(unit& u) {
     if (isDead) return;
-    if (u.isPlayer()) util::playSound("loot");
     saveableDef* d = nullptr;
     if (defType == def::en_type::equip && _equip) {
-        ++eatNum;
         d = _equip.get();
     } else if (defType == def::en_type::food && _food) {
         d = _food.get();
     }
     if (!d) return;
-    isDead = true;
+    // Saved first: an item the file did not take stays on the floor (save puts the count back).
     d->count += n;
     d->save();
+    if (defType == def::en_type::equip) ++eatNum;
+    isDead = true;
+    if (u.isPlayer()) util::playSound("loot");
     util::tx(object().position().xy(), d->labelColor());
     object().destroy();
 }

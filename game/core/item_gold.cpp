@@ -22,12 +22,12 @@ item_gold& item_gold::setup(int a) {
 
 void item_gold::use(unit& u) {
     if (isDead) return;
+    // Whoever touched it, the gold is the player's. Saved first: gold the file did not take stays here.
+    DataBase::gold(DataBase::gold() + amount);
     isDead = true;
     if (u.isPlayer())
         util::playSound("coin" + std::to_string(engine::shared_random().range_int(1, 4)),
                         object().position().xy());
-    // Whoever touched it, the gold is the player's.
-    DataBase::gold(DataBase::gold() + amount);
     std::string text = "+"; // built in place: g++ 12 warns falsely on "literal" + std::string at -O2
     text += std::to_string(amount);
     util::tx(object().position().xy(), text, {1, 0.92f, 0.016f, 1}, 1);

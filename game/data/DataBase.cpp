@@ -172,14 +172,19 @@ void DataBase::check_ar_useFood() {
 }
 
 void DataBase::ar_useEquipDefName_set(int index, const std::string& name) {
-    ar_useEquipDefName.at(static_cast<std::size_t>(index)) = name;
-    storage::data().set_string_list("ar_useEquipDefName", ar_useEquipDefName);
+    std::vector<std::string> names = ar_useEquipDefName;
+    names.at(static_cast<std::size_t>(index)) = name;
+    // Written first: a change the save file did not take is not made.
+    storage::data().set_string_list("ar_useEquipDefName", names);
+    ar_useEquipDefName = std::move(names);
     check_ar_useEquip();
 }
 
 void DataBase::ar_useFoodDefName_set(int index, const std::string& name) {
-    ar_useFoodDefName.at(static_cast<std::size_t>(index)) = name;
-    storage::data().set_string_list("ar_useFoodDefName", ar_useFoodDefName);
+    std::vector<std::string> names = ar_useFoodDefName;
+    names.at(static_cast<std::size_t>(index)) = name;
+    storage::data().set_string_list("ar_useFoodDefName", names);
+    ar_useFoodDefName = std::move(names);
     check_ar_useFood();
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/store/store_error.h"
 #include "game/data/storage.h"
 
 namespace kolva {
@@ -13,18 +14,29 @@ const engine::class_desc& saveableDef::static_desc() {
     return d;
 }
 
-void saveableDef::save() const {
+void saveableDef::save() {
     // A plain record has nothing of its own to save, and its key would overwrite a balance.
     if (type() == en_type::def) return;
     engine::record r;
     writeSaved(r);
-    storage::data().set_record(saveCode(), r);
+    engine::kv_store& data = storage::data();
+    try {
+        data.set_record(saveCode(), r);
+    } catch (const engine::store_write_error&) {
+        // Back to what the file holds, or to the table's values while it holds nothing of this record.
+        readSaved(data.has_key(saveCode()) ? data.get_record(saveCode()) : tableValues_);
+        throw;
+    }
 }
 
 void saveableDef::load() {
     if (type() == en_type::def) return;
     engine::kv_store& data = storage::data();
-    if (!data.has_key(saveCode())) return;
+    if (!data.has_key(saveCode())) {
+        tableValues_.clear();
+        writeSaved(tableValues_);
+        return;
+    }
     readSaved(data.get_record(saveCode()));
 }
 

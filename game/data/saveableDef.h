@@ -13,8 +13,10 @@ class saveableDef : public def {
 public:
     // The key of the saved record: defName.
     const std::string& saveCode() const { return defName; }
-    // Writes the saved properties under saveCode into the data save file (nothing for a plain record).
-    void save() const;
+    // Writes the saved properties under saveCode into the data save file (nothing for a plain record). When
+    // the write fails, the properties go back to what the file holds and engine::store_write_error is thrown,
+    // so nothing the player sees differs from the save.
+    void save();
     // Reads the saved properties back when the save file holds saveCode; otherwise the table values stay.
     void load();
 
@@ -24,6 +26,9 @@ protected:
     virtual void readSaved(const engine::record& /*in*/) {}
     // The whole-number property name of in, or nothing when it is absent or of another type.
     static bool readInt(const engine::record& in, std::string_view name, int& out);
+
+private:
+    engine::record tableValues_; // the saved properties as the table gives them, before the file holds any
 };
 
 } // namespace kolva

@@ -5,13 +5,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/circle_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routine.h"
 #include "game/ai/ai_hero.h"
 #include "game/ai/nick_manager.h"
 #include "game/ai/util_hero.h"
 #include "game/core/hero.h"
+#include "game/core/item.h"
+#include "game/core/item_equip.h"
 #include "game/core/obstacle.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
@@ -42,6 +46,7 @@ const engine::class_desc& dungeon::static_desc() {
                                             .field("targetTotalMonNum", &dungeon::targetTotalMonNum)
                                             .field("ar_equipDropWeight", &dungeon::ar_equipDropWeight)
                                             .field("rewardCount", &dungeon::rewardCount)
+                                            .field("maxItems", &dungeon::maxItems)
                                             .op("reset", &dungeon::reset)
                                             .op("moveToNextLv", &dungeon::moveToNextLv)
                                             .op("moveToPrevLv", &dungeon::moveToPrevLv)
@@ -150,6 +155,7 @@ engine::game_object& dungeon::makeItem(const std::string& name, engine::vec3 pos
     // Picked-up items leave empty handles behind; a long run forgets them now and then.
     if (ar_item.size() >= 256 && ar_item.size() % 256 == 0) dropGone(ar_item);
     ar_item.emplace_back(&o);
+    if (ar_item.size() > static_cast<std::size_t>(std::max(maxItems, 0))) clearOldestItems();
     return o;
 }
 
@@ -165,8 +171,35 @@ obstacle* dungeon::makeObstacle(const std::string& name, int lv, engine::vec2 po
     return &ob->setLvLocal(lv);
 }
 
+namespace {
+// Whether the object's solid colliders, where they now are, overlap a solid collider of anything else.
+bool overlapsAnything(engine::game_object& o) {
+    for (engine::circle_collider* c : o.get_components_in_children<engine::circle_collider>()) {
+        if (c->is_trigger) continue;
+        c->refit();
+        for (const engine::collider_hit& h :
+             engine::overlap_circle(o.owner(), c->object().position().xy(), c->world_radius(), 0xffff, false))
+            if (h.object != &c->object()) return true;
+    }
+    return false;
+}
+constexpr int obstacleTries = 32; // spawn positions tried before a top-up gives up until its next pass
+} // namespace
+
 obstacle* dungeon::makeObstacle(const std::string& name, int lv) {
-    return makeObstacle(name, lv, util::getGenPos(regenRadius));
+    // A house never lands on a unit, a wall or another house: a body wedged inside one is pushed without end.
+    obstacle* ob = makeObstacle(name, lv, util::getGenPos(regenRadius));
+    if (!ob) return nullptr;
+    engine::game_object& o = ob->object();
+    for (int i = 1; overlapsAnything(o); ++i) {
+        if (i == obstacleTries) {
+            o.destroy();
+            return nullptr;
+        }
+        const engine::vec2 p = util::getGenPos(regenRadius);
+        o.set_position({p.x, p.y, o.position().z});
+    }
+    return ob;
 }
 
 obstacle* dungeon::makeObstacle(const std::string& name) { return makeObstacle(name, randomObstacleLv()); }
@@ -199,6 +232,22 @@ void dungeon::destroyAll(std::vector<engine::object_ref>& list) {
     for (auto& r : list)
         if (r) r->destroy();
     list.clear();
+}
+
+void dungeon::clearOldestItems() {
+    dropGone(ar_item);
+    auto lying = [](const engine::object_ref& r) {
+        const item* it = r ? r->get_component<item>() : nullptr;
+        return it && !it->isDead;
+    };
+    std::size_t live = static_cast<std::size_t>(std::count_if(ar_item.begin(), ar_item.end(), lying));
+    for (engine::object_ref& r : ar_item) {
+        if (live <= static_cast<std::size_t>(std::max(maxItems, 0))) break;
+        if (!lying(r) || r->get_component<item_equip>()) continue;
+        r->get_component<item>()->isDead = true; // nobody takes it in the rest of this frame
+        r->destroy();
+        --live;
+    }
 }
 
 void dungeon::dropGone(std::vector<engine::object_ref>& list) {

@@ -50,6 +50,9 @@ public:
     bool useObstacle = false;                    // configuration: the map has obstacles
     int targetTotalHeroNum = 0;                  // configuration: rival heroes the map keeps
     int targetTotalMonNum = 0;                   // configuration: monsters the map keeps
+    // Orbs and coins nobody takes do not pile up for ever: past this many loose items on the floor, each new
+    // one takes the place of the oldest orb or coin (dropped equipment has its own time-out).
+    int maxItems = 200;
 
 private:
     int targetTotalObstacleNum = 100; // obstacles the map keeps
@@ -103,7 +106,8 @@ public:
     // An obstacle from "obstacle/" + name at position with level lv, tracked in ar_obstacle; nullptr when
     // lv <= 0.
     obstacle* makeObstacle(const std::string& name, int lv, engine::vec2 position);
-    // The same at a spawn position of the map.
+    // The same at a spawn position of the map where it overlaps no solid collider (no unit, wall or other
+    // obstacle); after 32 spawn positions without room, none is made (nullptr) and the top-up tries again.
     obstacle* makeObstacle(const std::string& name, int lv);
     // The same with a random level: the whole part of 1 + 0.1 × 2^x for x uniform in [1, 5], so 1 to 4,
     // level 1 the most common.
@@ -130,6 +134,8 @@ private:
     void makeObstacles(int count);
     static void destroyAll(std::vector<engine::object_ref>& list);
     static void dropGone(std::vector<engine::object_ref>& list);
+    // Destroys the oldest orbs and coins until at most maxItems loose items lie on the floor.
+    void clearOldestItems();
 };
 
 } // namespace kolva

@@ -1,5 +1,7 @@
 #include "game/flow/keyBindings.h"
 
+#include "engine/store/store_error.h"
+
 #include <algorithm>
 #include <map>
 
@@ -109,7 +111,13 @@ void keyBindings::load(engine::action_map& into, const engine::content_library* 
 }
 
 bool keyBindings::save(const engine::action_map& from) {
-    return storage::attached() && storage::prefs().set_string(prefsKey, from.saved_keys());
+    if (!storage::attached()) return false;
+    try {
+        storage::prefs().set_string(prefsKey, from.saved_keys());
+        return true;
+    } catch (const engine::store_write_error&) {
+        return false; // logged by the store
+    }
 }
 
 } // namespace kolva

@@ -24,6 +24,7 @@ constexpr const char* named_codes[] = {
     "enemyInfo",
     "equip",
     "equipDropPer",
+    "gacha_historyEmpty",
     "immune",
     "killCount",
     "loading",
@@ -32,8 +33,14 @@ constexpr const char* named_codes[] = {
     "msg_noDia",
     "msg_noEquipXp",
     "msg_noGold",
+    "msg_purchaseFail",
+    "msg_purchaseSaveFail",
+    "msg_saveDiskFull",
+    "msg_saveFail",
+    "msg_saveFailed",
     "msg_wantExit",
     "ok",
+    "owned",
     "reinforce",
     "say_needArenaTier",
     "stat_attackRange",
@@ -58,6 +65,8 @@ constexpr const char* named_codes[] = {
     "stat_resist_fire",
     "stat_resist_phy",
     "stat_resist_water",
+    "tapToContinue",
+    "tapToOpen",
     "tip_combine",
     "toLobby",
     "town",
@@ -71,6 +80,9 @@ std::vector<std::string> codesTheGameAsksFor() {
     for (int g = 1; g <= DataBase::gradeCount; ++g) codes.push_back(engine::compose("grade{0}", {g}));
     for (const auto& [name, part] : engine::names_of<equip::en_part>()) codes.push_back("equipType_" + name);
     for (const auto& [name, type] : engine::names_of<dmg::en_type>()) codes.push_back("type_" + name);
+    // The chests name themselves in the pull history: "chest_" + part, and "chest_food".
+    for (const auto& [name, part] : engine::names_of<equip::en_part>()) codes.push_back("chest_" + name);
+    codes.push_back("chest_food");
     return codes;
 }
 

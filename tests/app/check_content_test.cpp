@@ -193,6 +193,63 @@ std::vector<expected> label_code_without_text(content_copy& c) {
              "no text for \"banner_title_nowhere\" in local/localStr.csv"}};
 }
 
+std::vector<expected> portal_to_a_missing_map(content_copy& c) {
+    const int line = c.replace("map/lobby.json", "\"mapCode\": \"dungeon1\"", "\"mapCode\": \"dungeon99\"");
+    return {{"map/lobby.json", line, "no map template \"map/dungeon99\""}};
+}
+
+std::vector<expected> missing_scene(content_copy& c) {
+    const int line = c.replace("scene/lobby.json", "\"sceneName\": \"game\"", "\"sceneName\": \"gaem\"");
+    return {{"scene/lobby.json", line, "no scene \"scene/gaem\""}};
+}
+
+std::vector<expected> missing_dungeon_map(content_copy& c) {
+    c.remove("map/dungeon3.json");
+    return {{"equipDropPer.csv", 4, "no dungeon map template \"map/dungeon3\""}};
+}
+
+std::vector<expected> monster_template_missing(content_copy& c) {
+    const int line = c.replace("map/arena18.json", "\"unit/bat\"", "\"unit/nothere\"");
+    return {{"map/arena18.json", line, "no monster template \"unit/nothere\""}};
+}
+
+std::vector<expected> monster_template_outside(content_copy& c) {
+    const int line = c.replace("map/arena18.json", "\"unit/bat\"", "\"../../outside\"");
+    return {{"map/arena18.json", line, "lies outside the content folder"}};
+}
+
+std::vector<expected> folder_in_place_of_a_template(content_copy& c) {
+    const int line = c.replace("map/arena18.json", "\"unit/bat\"", "\"unit/crate\"");
+    fs::create_directories(c.root() / "unit/crate.json");
+    return {{"map/arena18.json", line, "\"unit/crate\" is a folder, not a file"}};
+}
+
+std::vector<expected> missing_sprite(content_copy& c) {
+    c.remove("sprite/field/coin.png");
+    const std::string t = c.text("item/gold.json");
+    return {{"item/gold.json", line_at(t, t.find("sprite/field/coin")), "no sprite \"sprite/field/coin\""}};
+}
+
+std::vector<expected> undecodable_sprite(content_copy& c) {
+    c.write("sprite/gradeFrame/2.png", "not a picture");
+    return {{"sprite/gradeFrame/2.png", 0, "sprite \"sprite/gradeFrame/2\" does not decode"}};
+}
+
+std::vector<expected> undecodable_sound(content_copy& c) {
+    c.write("sound/chick_squeak.wav", "RIFF....");
+    const std::string t = c.text("map/lobby.json");
+    return {{"map/lobby.json", line_at(t, t.find("sound/chick_squeak")), "sound \"sound/chick_squeak\" does not decode"}};
+}
+
+std::vector<expected> too_many_orbs(content_copy& c) {
+    std::string t = c.text("unit/slime.json");
+    const std::size_t at = t.find("\"deathDropXpNum\"");
+    const std::size_t end = t.find_first_of(",\n}", at);
+    t.replace(at, end - at, "\"deathDropXpNum\": 2000000000");
+    c.write("unit/slime.json", t);
+    return {{"unit/slime.json", line_at(t, at), "deathDropXpNum is 2000000000, it may be 0 to 100"}};
+}
+
 std::vector<expected> several_at_once(content_copy& c) {
     std::vector<expected> all;
     for (const breaker& b : std::vector<breaker>{drop_weight_not_a_number, unknown_record_class,
@@ -241,6 +298,16 @@ TEST(check_content, every_problem_of_a_broken_copy_with_its_file_and_line) {
         {"no grade 3 hand equipment", grade3_hand_equipment_removed},
         {"a template with a bad key", template_with_bad_key},
         {"a label whose code has no text", label_code_without_text},
+        {"a portal to a missing map", portal_to_a_missing_map},
+        {"a scene loader of a missing scene", missing_scene},
+        {"a dungeon without its map", missing_dungeon_map},
+        {"a monster template that is missing", monster_template_missing},
+        {"a monster template outside the content folder", monster_template_outside},
+        {"a folder in place of a template", folder_in_place_of_a_template},
+        {"a missing sprite", missing_sprite},
+        {"a sprite that does not decode", undecodable_sprite},
+        {"a sound that does not decode", undecodable_sound},
+        {"a count that would hang the game", too_many_orbs},
         {"several at once", several_at_once},
     };
     kolva::register_game_classes();
@@ -295,7 +362,7 @@ TEST(check_content, the_command_prints_every_problem_and_fails) {
     EXPECT_EQ(lines.back(), "kolva: " + std::to_string(want.size()) + " problems in content/");
 }
 
-TEST(check_content, the_game_refuses_to_start_on_a_bad_table) {
+TEST(check_content, the_game_refuses_to_start_on_what_check_content_refuses) {
     const kolva_test::temp_dir out;
     const std::string shot = (fs::path(out.path()) / "shot.png").string();
     const std::tuple<const char*, breaker, std::vector<std::string>> cases[] = {
@@ -304,6 +371,10 @@ TEST(check_content, the_game_refuses_to_start_on_a_bad_table) {
         {"an unknown field", unknown_field, {"shot", "--out", shot}},
         {"a missing table", missing_table, {"sim", "--json"}},
         {"a missing language line", language_line_missing, {"sim"}},
+        {"a template with a bad key", template_with_bad_key, {"sim"}},
+        {"a monster template that is missing", monster_template_missing, {"sim", "--map", "arena18"}},
+        {"a count that would hang the game", too_many_orbs, {"sim", "--map", "dungeon1"}},
+        {"a missing sprite", missing_sprite, {"shot", "--out", shot}},
     };
     for (const auto& [name, break_copy, args] : cases) {
         SCOPED_TRACE(name);
@@ -323,6 +394,51 @@ TEST(check_content, the_game_refuses_to_start_on_a_bad_table) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     EXPECT_FALSE(fs::exists(shot));
+}
+
+// Content built to cost gigabytes or to hang: refused with its file, as the problem it is.
+TEST(check_content, content_that_would_wreck_a_run_is_refused_with_its_file) {
+    kolva::register_game_classes();
+    content_copy copy;
+    // Each template places the next one twice: 2^30 objects if nothing stopped it.
+    for (int i = 0; i < 30; ++i)
+        copy.write("fan/l" + std::to_string(i) + ".json",
+                   "{\"name\": \"l" + std::to_string(i) + "\", \"children\": [{\"template\": \"fan/l" +
+                       std::to_string(i + 1) + "\"}, {\"template\": \"fan/l" + std::to_string(i + 1) + "\"}]}\n");
+    copy.write("fan/l30.json", "{\"name\": \"leaf\"}\n");
+    // Nested lists: 83 KB and 403 KB of them, and a file too large to read.
+    for (const auto& [name, depth] : {std::pair{"deep_small", 41'500}, std::pair{"deep_large", 201'500}})
+        copy.write(std::string("ui/") + name + ".json", "\n" + std::string(depth, '[') + std::string(depth, ']'));
+    copy.write("ui/huge.json", "[" + std::string(5 * 1024 * 1024, ' ') + "]");
+
+    const engine::content_library content(copy.root());
+    content_report report;
+    check_content(content, report);
+    auto problem_of = [&](const std::string& file) -> const content_problem* {
+        for (const auto& p : report.problems())
+            if (p.file == file) return &p;
+        return nullptr;
+    };
+    // Thirty levels nest too deeply; fifteen (2^15 objects) make too many; five are fine. Each is reported at
+    // its own placement of the next, naming where inside the limit was met.
+    const content_problem* deep = problem_of("fan/l0.json");
+    ASSERT_NE(deep, nullptr) << listed(report);
+    EXPECT_NE(deep->message.find("templates nest more than 16 deep"), std::string::npos) << deep->text();
+    const content_problem* fan = problem_of("fan/l15.json");
+    ASSERT_NE(fan, nullptr) << listed(report);
+    EXPECT_EQ(fan->line, 1);
+    EXPECT_NE(fan->message.find("more than 5000 objects"), std::string::npos) << fan->text();
+    EXPECT_NE(fan->message.find("(in fan/l"), std::string::npos) << fan->text();
+    EXPECT_EQ(problem_of("fan/l25.json"), nullptr) << "a template of 63 objects is fine";
+    for (const char* name : {"ui/deep_small.json", "ui/deep_large.json"}) {
+        deep = problem_of(name);
+        ASSERT_NE(deep, nullptr) << name << "\n" << listed(report);
+        EXPECT_EQ(deep->line, 2) << deep->text();
+        EXPECT_NE(deep->message.find("nested deeper than 64"), std::string::npos) << deep->text();
+    }
+    const content_problem* huge = problem_of("ui/huge.json");
+    ASSERT_NE(huge, nullptr) << listed(report);
+    EXPECT_NE(huge->message.find("larger than 4096 KB"), std::string::npos) << huge->text();
 }
 
 TEST(check_content, every_code_the_game_asks_for_has_a_text_in_every_language) {

@@ -23,7 +23,7 @@ namespace {
 // mouse drag) and the state hash it must end in. A change that alters the simulation moves this hash: pin
 // the new one on purpose, saying in the commit what changed the game.
 constexpr const char* golden_replay = KOLVA_FIXTURES "/replay/fight.kolvarep";
-constexpr const char* golden_hash = "5cac8aa5a368ced7";
+constexpr const char* golden_hash = "8144352f046b8809";
 
 replay_frame keys_frame(std::uint32_t us, std::initializer_list<std::pair<const char*, bool>> keys) {
     replay_frame f;
@@ -265,7 +265,6 @@ TEST(replay, a_replay_of_other_content_or_version_is_refused_unless_forced) {
 TEST(replay, the_golden_fight_reproduces_its_pinned_hash) {
     const replay r = read_replay(golden_replay);
     EXPECT_EQ(r.final_hash, golden_hash); // what the window's run ended in
-    ASSERT_GT(r.frames.size(), 3000u);
     options o = parse_options({"replay", golden_replay, "--json", "--force"});
     o.content_dir = KOLVA_CONTENT;
     testing::internal::CaptureStdout();
@@ -276,7 +275,8 @@ TEST(replay, the_golden_fight_reproduces_its_pinned_hash) {
     EXPECT_EQ(summary["state_hash"], golden_hash)
         << "the simulation changed: if on purpose, record the fight again or pin the new hash";
     EXPECT_EQ(status, 0);
-    EXPECT_GT(summary["kills"].get<int>(), 0); // a real fight
+    EXPECT_GT(summary["kills"].get<int>(), 0); // a real fight of about a minute
+    EXPECT_GT(summary["seconds"].get<double>(), 50);
 }
 
 TEST(replay, the_folder_keeps_the_newest_twenty) {

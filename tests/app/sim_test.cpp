@@ -5,6 +5,13 @@
 #include "app/commands.h"
 #include "app/game_run.h"
 #include "app/options.h"
+#include "engine/store/store_faults.h"
+#include "game/local/localStr.h"
+#include "game/ui/pop_message.h"
+#include "support/test_support.h"
+
+#include <map>
+#include <sqlite3.h>
 #include "engine/scene/game_object.h"
 #include "game/core/hero.h"
 #include "game/core/item_gold.h"
@@ -132,4 +139,63 @@ TEST(sim, a_dead_hero_ends_the_run_unless_it_is_revived_with_diamonds) {
         // Stopped with the frame of the death, or played on for all 300 frames of the five seconds.
         EXPECT_NEAR(s["seconds"].get<double>(), r.revives == 0 ? diedAt : diedAt - 31 * frame + 5, 1e-6);
     }
+}
+
+// The disk fills during a farming run: the run stops with the reason, the player was told on screen, and
+// everything the game shows as owned is in the save file.
+TEST(sim, a_write_the_disk_cannot_take_stops_the_run_and_loses_nothing_shown) {
+    kolva_test::temp_dir dir;
+    app::options o = parse_options({"sim", "--map", "dungeon1", "--auto", "--seconds", "60", "--seed", "3"});
+    o.content_dir = KOLVA_CONTENT;
+    o.data_dir = dir.path();
+    o.store_layer = engine::store_faults::vfs_name;
+    engine::store_faults& faults = engine::store_faults::install();
+    struct clear_at_end {
+        engine::store_faults& f;
+        ~clear_at_end() { f.clear(); }
+    } cleared{faults};
+    std::map<std::string, int> shown;
+    int shownGold = 0;
+    {
+        kolva_test::log_capture log;
+        game_run run(o, nullptr, false);
+        long framesRun = 0, fullFrom = -1;
+        try {
+            // The disk fills once the first gold is in the purse.
+            app::simulate(run, o, [&](long i) {
+                framesRun = i;
+                if (fullFrom < 0 && DataBase::gold() > 0) {
+                    fullFrom = i;
+                    faults.write_failure = SQLITE_FULL;
+                }
+            });
+            ADD_FAILURE() << "the run went on with a full disk";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("progress cannot be saved: the disk is full"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_GT(fullFrom, 0);
+        EXPECT_GT(framesRun, fullFrom);
+        ASSERT_NE(pop_message::instance, nullptr);
+        EXPECT_TRUE(pop_message::instance->isOpen);
+        EXPECT_EQ(pop_message::instance->message, localStr::getStr("msg_saveDiskFull"));
+        for (const auto& part : DataBase::ar_equip)
+            for (const auto& e : part) shown[e->defName] = e->count;
+        for (const auto& f : DataBase::ar_food) shown[f->defName] = f->count;
+        shownGold = DataBase::gold();
+        faults.clear();
+    }
+    // What was shown is what the next start finds.
+    kolva_test::log_capture log;
+    o.store_layer.clear();
+    game_run next(o, nullptr, false);
+    EXPECT_EQ(DataBase::gold(), shownGold);
+    int owned = 0;
+    for (const auto& part : DataBase::ar_equip)
+        for (const auto& e : part) {
+            EXPECT_EQ(e->count, shown[e->defName]) << e->defName;
+            owned += e->count;
+        }
+    for (const auto& f : DataBase::ar_food) EXPECT_EQ(f->count, shown[f->defName]) << f->defName;
+    EXPECT_GT(owned + shownGold, 0) << "the run picked nothing up before the disk filled";
 }

@@ -39,13 +39,13 @@ TEST(font_settings, shipped_settings_name_the_three_fonts_and_the_cjk_faces) {
 
 TEST_F(font_settings_file, reads_lists_relative_paths_and_face_indices) {
     write(R"({
-  "latin": { "file": ["fonts/a.ttf", "/abs/b.ttf"] },
+  "latin": { "file": ["fonts/a.ttf", "/usr/share/fonts/b.ttf"] },
   "cjk": { "file": "fonts/c.ttc", "faces": { "korean": 4 } }
 })");
     const font_settings s = load_font_settings(dir_);
     ASSERT_EQ(s.latin.size(), 2u);
     EXPECT_EQ(s.latin[0], dir_ / "fonts/a.ttf");
-    EXPECT_EQ(s.latin[1], fs::path("/abs/b.ttf"));
+    EXPECT_EQ(s.latin[1], fs::path("/usr/share/fonts/b.ttf"));
     ASSERT_EQ(s.cjk.size(), 1u);
     EXPECT_EQ(s.cjk[0], dir_ / "fonts/c.ttc");
     EXPECT_TRUE(s.thai.empty());
@@ -66,6 +66,10 @@ TEST_F(font_settings_file, bad_settings_name_the_file_and_line) {
         {"{\n  \"thai\": { \"file\": 7 }\n}", 2, "path or a list"},
         {"{\n  \"thai\": { \"path\": \"t.ttf\" }\n}", 2, "unknown key \"path\""},
         {"[1, 2]", 1, "JSON object"},
+        // Font files stay in the content folder or the system's font folders.
+        {"{\n  \"latin\": { \"file\": \"/etc/passwd\" }\n}", 2, "outside the content folder and the system's"},
+        {"{\n  \"latin\": { \"file\": \"../../secret.ttf\" }\n}", 2, "leaves its folder"},
+        {"{\n  \"thai\": { \"file\": [\"/usr/share/fonts/../../../etc/shadow\"] }\n}", 2, "leaves its folder"},
     };
     for (const bad_case& c : cases) {
         write(c.text);

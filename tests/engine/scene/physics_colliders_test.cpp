@@ -246,6 +246,20 @@ TEST_F(physics_scene, a_body_that_is_no_longer_a_number_is_put_back_where_it_was
     EXPECT_EQ(u.position().xy(), before);
     EXPECT_EQ(u.get_component<rigidbody>()->velocity(), (vec2{0, 0}));
     EXPECT_TRUE(ray_cast(s, {nan, 0}, {1, 1}, 0xffff).empty());
+    EXPECT_EQ(s.physics().recoveries(), 1u);
+
+    // Wedged in a house that was put onto it: it comes back beside the house, not inside it, and every time
+    // it is lost counts.
+    game_object& house = s.create("house");
+    house.local_position = {before.x + 0.3f, before.y, 0};
+    house.add_component<circle_collider>().radius = 0.63f;
+    frame();
+    s.physics().set_velocity(u.get_component<rigidbody>()->body(), {nan, nan});
+    frames(3);
+    const vec2 now = u.position().xy();
+    EXPECT_GE((now - house.position().xy()).length(), 0.5f + 0.63f - 0.01f);
+    EXPECT_LT((now - before).length(), 3.0f); // nearby
+    EXPECT_EQ(s.physics().recoveries(), 2u);
 }
 
 // The world steps without continuous collision. A unit driven into a wall or a house every step, at a walk, at

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/store_error.h"
+#include "engine/store/store_faults.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -107,26 +108,26 @@ TEST(kv_store, every_type_round_trips_across_close_and_reopen) {
     {
         kv_store store = kv_store::open(dir / "s.sqlite");
         EXPECT_FALSE(store.kept_aside());
-        EXPECT_TRUE(store.set_int("max", std::numeric_limits<std::int64_t>::max()));
-        EXPECT_TRUE(store.set_int("min", std::numeric_limits<std::int64_t>::min()));
-        EXPECT_TRUE(store.set_float("tenth", 0.1));
-        EXPECT_TRUE(store.set_float("huge", -1e300));
-        EXPECT_TRUE(store.set_float("inf", std::numeric_limits<double>::infinity()));
-        EXPECT_TRUE(store.set_float("nan", std::numeric_limits<double>::quiet_NaN()));
-        EXPECT_TRUE(store.set_bool("yes", true));
-        EXPECT_TRUE(store.set_bool("no", false));
-        EXPECT_TRUE(store.set_string("empty", ""));
-        EXPECT_TRUE(store.set_string("odd", nul_inside + "ü"));
-        EXPECT_TRUE(store.set_string_list("names", names));
-        EXPECT_TRUE(store.set_string_list("none", {}));
-        EXPECT_TRUE(store.set_record("equip", equip));
-        EXPECT_TRUE(store.set_record("blank", {}));
+        store.set_int("max", std::numeric_limits<std::int64_t>::max());
+        store.set_int("min", std::numeric_limits<std::int64_t>::min());
+        store.set_float("tenth", 0.1);
+        store.set_float("huge", -1e300);
+        store.set_float("inf", std::numeric_limits<double>::infinity());
+        store.set_float("nan", std::numeric_limits<double>::quiet_NaN());
+        store.set_bool("yes", true);
+        store.set_bool("no", false);
+        store.set_string("empty", "");
+        store.set_string("odd", nul_inside + "ü");
+        store.set_string_list("names", names);
+        store.set_string_list("none", {});
+        store.set_record("equip", equip);
+        store.set_record("blank", {});
         // A key written again takes the new value and type, and loses the old elements.
-        EXPECT_TRUE(store.set_string_list("shrunk", {"a", "b", "c"}));
-        EXPECT_TRUE(store.set_int("shrunk", 1));
-        EXPECT_TRUE(store.set_string_list("shrunk", {"z"}));
-        EXPECT_TRUE(store.set_record("props", {{"a", std::int64_t{1}}, {"b", std::int64_t{2}}}));
-        EXPECT_TRUE(store.set_record("props", {{"b", 2.5}}));
+        store.set_string_list("shrunk", {"a", "b", "c"});
+        store.set_int("shrunk", 1);
+        store.set_string_list("shrunk", {"z"});
+        store.set_record("props", {{"a", std::int64_t{1}}, {"b", std::int64_t{2}}});
+        store.set_record("props", {{"b", 2.5}});
     }
     kv_store store = kv_store::open(dir / "s.sqlite");
     EXPECT_EQ(store.get_int("max", 1), std::numeric_limits<std::int64_t>::max());
@@ -235,7 +236,7 @@ TEST(kv_store, a_damaged_entry_reads_as_the_default_with_a_warning) {
     EXPECT_NE(warnings[1].find("\"dia\""), std::string::npos) << warnings[1];
     EXPECT_NE(warnings[2].find("\"names\""), std::string::npos) << warnings[2];
     // A write puts the key right again.
-    EXPECT_TRUE(store.set_int("gold", 9));
+    store.set_int("gold", 9);
     EXPECT_EQ(store.get_int("gold"), 9);
 }
 
@@ -248,8 +249,8 @@ TEST(kv_store, delete_key_delete_all_and_has_key) {
         store.set_record("equip_head_01", {{"count", std::int64_t{2}}});
         EXPECT_EQ(store.keys(), (std::vector<std::string>{"ar_useEquipDefName", "equip_head_01", "gold"}));
 
-        EXPECT_TRUE(store.delete_key("ar_useEquipDefName"));
-        EXPECT_TRUE(store.delete_key("never-written"));
+        store.delete_key("ar_useEquipDefName");
+        store.delete_key("never-written");
         EXPECT_FALSE(store.has_key("ar_useEquipDefName"));
         EXPECT_TRUE(store.has_key("gold"));
         EXPECT_EQ(store.get_string_list("ar_useEquipDefName", {"x"}), std::vector<std::string>{"x"});
@@ -260,7 +261,7 @@ TEST(kv_store, delete_key_delete_all_and_has_key) {
     {
         kv_store store = kv_store::open(dir / "s.sqlite");
         EXPECT_EQ(store.keys(), (std::vector<std::string>{"ar_useEquipDefName", "equip_head_01", "gold"}));
-        EXPECT_TRUE(store.delete_all());
+        store.delete_all();
         EXPECT_TRUE(store.keys().empty());
         EXPECT_FALSE(store.has_key("gold"));
         EXPECT_EQ(store.get_record("equip_head_01", {{"count", std::int64_t{1}}}),
@@ -277,8 +278,8 @@ TEST(kv_store, a_transaction_lands_all_of_its_writes_or_none) {
         {
             // Paid and granted together, across a reopen.
             kv_store::transaction t(store);
-            EXPECT_TRUE(store.set_int("gold", 0));
-            EXPECT_TRUE(store.set_record("equip_head_01", {{"count", std::int64_t{10}}}));
+            store.set_int("gold", 0);
+            store.set_record("equip_head_01", {{"count", std::int64_t{10}}});
             EXPECT_EQ(store.get_int("gold"), 0) << "reads inside it see its writes";
             EXPECT_TRUE(t.commit());
             EXPECT_TRUE(t.commit()) << "a second commit answers the same";
@@ -315,21 +316,23 @@ TEST(kv_store, a_failed_write_dooms_its_transaction_and_the_store_keeps_its_last
     store.set_record("equip_head_01", {{"count", std::int64_t{1}}});
     captured_log log;
     ASSERT_TRUE(store.set_writable(false));
-    EXPECT_FALSE(store.set_int("gold", 1)) << "a store that takes no writes says so";
+    EXPECT_THROW(store.set_int("gold", 1), store_write_error) << "a store that takes no writes says so";
+    EXPECT_NE(store.first_write_failure().find("\"gold\""), std::string::npos) << store.first_write_failure();
     {
+        // Inside a transaction a failed write dooms it instead of throwing: commit() answers.
         kv_store::transaction t(store);
-        EXPECT_FALSE(store.set_int("gold", 0));
+        EXPECT_NO_THROW(store.set_int("gold", 0));
         EXPECT_TRUE(t.failed());
         ASSERT_TRUE(store.set_writable(true));
         // The transaction stays doomed: a later write in it changes nothing either.
-        EXPECT_FALSE(store.set_record("equip_head_01", {{"count", std::int64_t{11}}}));
+        EXPECT_NO_THROW(store.set_record("equip_head_01", {{"count", std::int64_t{11}}}));
         EXPECT_FALSE(t.commit());
     }
     EXPECT_EQ(store.get_int("gold"), 3000);
     EXPECT_EQ(store.get_record("equip_head_01"), (record{{"count", std::int64_t{1}}}));
     EXPECT_FALSE(log.at(log_level::error).empty());
     // The store takes writes again once the transaction has gone.
-    EXPECT_TRUE(store.set_int("gold", 2999));
+    store.set_int("gold", 2999);
     EXPECT_EQ(store.get_int("gold"), 2999);
 }
 
@@ -359,8 +362,8 @@ TEST(kv_store, keys_with_quotes_and_odd_characters_are_only_data) {
     {
         kv_store store = kv_store::open(dir / "s.sqlite");
         for (std::size_t i = 0; i < keys.size(); ++i)
-            ASSERT_TRUE(store.set_int(keys[i], static_cast<std::int64_t>(i)));
-        ASSERT_TRUE(store.delete_key("a%")); // must not touch "a'b\"c" or anything else
+            store.set_int(keys[i], static_cast<std::int64_t>(i));
+        store.delete_key("a%"); // must not touch "a'b\"c" or anything else
     }
     kv_store store = kv_store::open(dir / "s.sqlite");
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -383,11 +386,15 @@ TEST(kv_store, a_committed_write_survives_the_process_being_killed) {
     if (child == 0) {
         // The child writes without ever closing the store and reports each write once it has returned.
         ::close(acks[0]);
-        kv_store store = kv_store::open(file);
-        if (!store.set_string_list("names", {"equip_hammer_01_01", "", "x"})) ::_exit(2);
-        for (std::int64_t n = 1; n < 1'000'000; ++n) {
-            if (!store.set_int("n", n)) ::_exit(2);
-            if (::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(3);
+        try {
+            kv_store store = kv_store::open(file);
+            store.set_string_list("names", {"equip_hammer_01_01", "", "x"});
+            for (std::int64_t n = 1; n < 1'000'000; ++n) {
+                store.set_int("n", n);
+                if (::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(3);
+            }
+        } catch (const store_error&) {
+            ::_exit(2);
         }
         ::_exit(0);
     }
@@ -420,7 +427,7 @@ TEST(kv_store, automatic_checkpoint_is_off_and_checkpoint_empties_the_log) {
         kv_store store = kv_store::open(file);
         // SQLite's automatic checkpoint would restart the log after 1000 pages; 1200 one-page commits must all
         // still be in it.
-        for (int i = 0; i < 1200; ++i) ASSERT_TRUE(store.set_int("gold", i));
+        for (int i = 0; i < 1200; ++i) store.set_int("gold", i);
         EXPECT_GT(fs::file_size(wal), 1200u * 4096u);
         EXPECT_TRUE(store.checkpoint());
         EXPECT_EQ(fs::file_size(wal), 0u);
@@ -476,6 +483,61 @@ TEST(kv_store, a_store_open_in_another_process_is_refused_with_a_reason) {
     EXPECT_EQ(kv_store::open(file).get_int("gold"), 7);
 }
 
+// Copies started at the same moment, on a fresh file and on an existing one: exactly one opens the store, the
+// others are told another program is using it.
+TEST(kv_store, of_copies_started_together_one_wins_the_lock) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an existing save" : "no save yet");
+        temp_dir dir;
+        const fs::path file = dir / "s.sqlite";
+        if (existing) kv_store::open(file).set_int("gold", 5);
+        constexpr int copies = 4;
+        int go[2], results[2], release[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < copies; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                ::close(results[0]);
+                ::close(release[1]);
+                char byte;
+                if (::read(go[0], &byte, 1) != 0) ::_exit(3); // all start when the pipe closes
+                char result = 'f';
+                std::optional<kv_store> store;
+                try {
+                    store.emplace(kv_store::open(file));
+                    result = 'w';
+                } catch (const store_error& error) {
+                    if (std::string(error.what()).find("another program is using it") != std::string::npos)
+                        result = 'b';
+                }
+                if (::write(results[1], &result, 1) != 1) ::_exit(3);
+                while (::read(release[0], &byte, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(results[1]);
+        ::close(release[0]);
+        ::close(go[1]);
+        std::string got;
+        char r;
+        while (got.size() < copies && ::read(results[0], &r, 1) == 1) got += r;
+        ::close(release[1]);
+        for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+        ::close(results[0]);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, "bbbw"); // b: refused as busy, w: won
+        if (existing) EXPECT_EQ(kv_store::open(file).get_int("gold"), 5);
+    }
+}
+
 // Bad files: each is kept aside byte for byte, a warning names both files, and a fresh store starts.
 struct bad_file_case {
     const char* name;
@@ -526,12 +588,6 @@ const bad_file_case bad_files[] = {
     {"another program's tables",
      [](const temp_dir& d) { return sqlite_file_bytes(d, "CREATE TABLE scores(name TEXT, points INTEGER);"); },
      true},
-    {"newer layout",
-     [](const temp_dir& d) {
-         return sqlite_file_bytes(d, "CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER, value);"
-                                     "PRAGMA user_version = 99;");
-     },
-     true},
     {"our version with other columns",
      [](const temp_dir& d) {
          return sqlite_file_bytes(d,
@@ -556,7 +612,7 @@ TEST(kv_store, a_bad_file_is_kept_aside_and_a_fresh_store_starts) {
         std::optional<kv_store> store;
         ASSERT_NO_THROW(store.emplace(kv_store::open(file)));
         EXPECT_TRUE(store->keys().empty());
-        EXPECT_TRUE(store->set_int("gold", 42));
+        store->set_int("gold", 42);
         EXPECT_EQ(store->get_int("gold"), 42);
 
         const auto asides = files_starting(dir.path(), "kolva_data.sqlite.corrupt-");
@@ -621,8 +677,114 @@ TEST(kv_store, a_log_left_beside_a_bad_file_goes_aside_with_it) {
     kv_store store = kv_store::open(file);
     ASSERT_TRUE(store.kept_aside());
     EXPECT_EQ(read_bytes(store.kept_aside()->string() + "-wal"), "an old log");
-    EXPECT_TRUE(store.set_int("gold", 1));
+    store.set_int("gold", 1);
     EXPECT_EQ(store.get_int("gold"), 1);
+}
+
+// A good save the store cannot use just now (it may not be written, its log belongs to another user, the
+// disk fails, a newer game wrote it) is refused with a reason, and the file and its log stay byte for byte.
+struct refused_case {
+    const char* name;
+    std::function<void(store_faults&)> fault;
+    const char* reason_has;
+};
+
+const refused_case refused_files[] = {
+    {"read-only file", [](store_faults& f) { f.read_only_file = true; }, "cannot be written"},
+    {"log of another user", [](store_faults& f) { f.read_only_log = true; }, "cannot be written"},
+    {"cannot open", [](store_faults& f) { f.open_failure = SQLITE_CANTOPEN; }, "unable to open"},
+    {"permission denied", [](store_faults& f) { f.open_failure = SQLITE_PERM; }, "cannot be written"},
+    {"disk I/O error", [](store_faults& f) { f.open_failure = SQLITE_IOERR_READ; }, "I/O error"},
+    {"written by a newer game",
+     [](store_faults&) {},
+     "newer version of the game"},
+};
+
+TEST(kv_store, a_good_save_that_cannot_be_used_now_is_refused_and_left_as_it_is) {
+    for (const refused_case& refused : refused_files) {
+        SCOPED_TRACE(refused.name);
+        temp_dir dir;
+        const fs::path file = dir / "kolva_data.sqlite";
+        kv_store::open(file).set_int("gold", 73);
+        // The last write still in the log, as a killed run leaves it.
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   std::string(refused.name) == std::string("written by a newer game")
+                                       ? "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';"
+                                         "PRAGMA user_version = 9;"
+                                       : "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const fs::path log_file = dir / "kolva_data.sqlite-wal";
+        ASSERT_TRUE(fs::exists(log_file));
+        const std::string bytes = read_bytes(file);
+        const std::string log_bytes = read_bytes(log_file);
+
+        store_faults& faults = store_faults::install();
+        refused.fault(faults);
+        captured_log log;
+        std::string reason;
+        try {
+            kv_store::open(file, store_faults::vfs_name);
+            ADD_FAILURE() << "opened";
+        } catch (const store_error& error) {
+            reason = error.what();
+        }
+        faults.clear();
+        EXPECT_NE(reason.find(refused.reason_has), std::string::npos) << reason;
+        EXPECT_NE(reason.find(file.string()), std::string::npos) << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        EXPECT_EQ(read_bytes(file), bytes);
+        EXPECT_EQ(read_bytes(log_file), log_bytes);
+        EXPECT_TRUE(files_starting(dir.path(), "kolva_data.sqlite.corrupt-").empty());
+        // Once the cause is mended, the save opens with everything in it.
+        if (std::string(refused.name) != "written by a newer game") {
+            EXPECT_EQ(kv_store::open(file).get_int("gold"), 111);
+        }
+    }
+}
+
+// A write that does not reach the disk throws, says why, and leaves the store as it was.
+TEST(kv_store, a_failed_write_throws_and_keeps_the_last_committed_state) {
+    temp_dir dir;
+    const fs::path file = dir / "s.sqlite";
+    store_faults& faults = store_faults::install();
+    {
+        kv_store store = kv_store::open(file, store_faults::vfs_name);
+        store.set_int("gold", 5);
+        store.set_string_list("names", {"a", "b"});
+        faults.write_failure = SQLITE_FULL;
+        captured_log log;
+        const std::function<void()> writes[] = {
+            [&] { store.set_int("gold", 6); },
+            [&] { store.set_string_list("names", {"c"}); },
+            [&] { store.set_record("equip", {{"count", std::int64_t{1}}}); },
+            [&] { store.delete_key("gold"); },
+            [&] { store.delete_all(); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write succeeded on a full disk";
+            } catch (const store_write_error& error) {
+                EXPECT_TRUE(error.disk_full());
+                EXPECT_NE(std::string(error.what()).find("full"), std::string::npos) << error.what();
+            }
+        }
+        EXPECT_EQ(log.at(log_level::error).size(), std::size(writes));
+        EXPECT_EQ(store.get_int("gold"), 5);
+        EXPECT_EQ(store.get_string_list("names"), (std::vector<std::string>{"a", "b"}));
+        EXPECT_FALSE(store.has_key("equip"));
+        // Space freed: writing works again.
+        faults.clear();
+        store.set_int("gold", 7);
+    }
+    EXPECT_EQ(kv_store::open(file).get_int("gold"), 7);
 }
 
 TEST(kv_store, a_place_where_no_file_can_be_made_is_reported_with_a_reason) {

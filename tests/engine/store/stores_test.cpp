@@ -117,7 +117,7 @@ TEST(stores, the_save_file_and_the_preferences_are_separate_files) {
     EXPECT_EQ(reopened.preferences.get_string("ads_lastTime"), "638400000000000000");
     EXPECT_FALSE(reopened.data.has_key("ads_lastTime"));
 
-    EXPECT_TRUE(reopened.clear_all());
+    reopened.clear_all();
     EXPECT_TRUE(reopened.data.keys().empty());
     EXPECT_TRUE(reopened.preferences.keys().empty());
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/selectable.h"
@@ -66,6 +69,73 @@ TEST_F(ScreenPixels, LetterboxedImagesFillsAndTints) {
     draw();
     EXPECT_EQ(out.pixel(87 + 75, 25), red); // counter-clockwise three quarters leave the top-right quadrant
     EXPECT_EQ(out.pixel(87 + 25, 75), blue);
+}
+
+// A group's alpha reaches every image and text under it, groups multiply, and a subtree at 0 is skipped.
+TEST_F(ScreenPixels, GroupOpacityFadesAWholeSubtree) {
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [
+        {"name": "slot", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+          {"type": "canvas_group", "alpha": 0.5}, {"type": "image", "color": "#FF0000FF"}],
+         "children": [
+          {"name": "inner", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],
+            "size_delta": [320, 320]}, {"type": "canvas_group", "alpha": 0.5}, {"type": "image", "color": "#00FF00FF"}]},
+          {"name": "label", "components": [{"type": "rect_layout", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
+            "size_delta": [0, 200]}, {"type": "text_element", "text": "MMMM", "font_size": 160, "color": "#FFFFFFFF"}]}]}]})");
+    draw();
+    // Red at half over black; the inner green at a quarter over that red.
+    EXPECT_NEAR(out.pixel(200, 200).r, 128, 3);
+    EXPECT_NEAR(out.pixel(87 + 50, 50).g, 64, 3);
+    EXPECT_NEAR(out.pixel(87 + 50, 50).r, 96, 3);
+    int brightest = 0;
+    for (int x = 90; x < 310; ++x)
+        for (int y = 340; y < 400; ++y) brightest = std::max(brightest, int{out.pixel(x, y).g});
+    EXPECT_GT(brightest, 100); // the text shows, at most half as bright as white
+    EXPECT_LE(brightest, 132);
+
+    // A faded subtree does not hide what lies beneath it, however much of the screen it spans.
+    EXPECT_FALSE(engine::screens_cover_view(s));
+    auto* group = root.find("slot")->get_component<engine::canvas_group>();
+    group->alpha = 1;
+    EXPECT_TRUE(engine::screens_cover_view(s));
+    group->alpha = 0;
+    draw();
+    EXPECT_EQ(out.pixel(200, 200), black);
+    EXPECT_EQ(out.pixel(87 + 50, 50), black);
+    EXPECT_EQ(screens.drawn_elements(), 0);
+    EXPECT_FLOAT_EQ(engine::canvas_group::alpha_of(*root.find("slot/inner")), 0);
+    group->alpha = 1;
+    EXPECT_FLOAT_EQ(engine::canvas_group::alpha_of(*root.find("slot/inner")), 0.5f);
+}
+
+// An element turned about the viewing axis turns its image about the rect's centre, its ancestors' turns
+// adding to its own; children are still laid out upright.
+TEST_F(ScreenPixels, RotatedImagesTurnAboutTheirCentre) {
+    engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
+      "children": [
+        {"name": "ray", "components": [{"type": "rect_layout", "size_delta": [640, 64]}, {"type": "image", "color": "#FF0000FF"}]}]})");
+    draw();
+    // 200 x 20 pixels across the middle.
+    EXPECT_EQ(out.pixel(200 + 80, 200), red);
+    EXPECT_EQ(out.pixel(200, 200 + 80), black);
+
+    engine::game_object& ray = *root.find("ray");
+    ray.local_euler.z = 90;
+    draw();
+    EXPECT_EQ(out.pixel(200 + 80, 200), black);
+    EXPECT_EQ(out.pixel(200, 200 + 80), red);
+
+    // 45 degrees counter-clockwise: up to the right on screen.
+    ray.local_euler.z = 45;
+    draw();
+    EXPECT_EQ(out.pixel(200 + 50, 200 - 50), red);
+    EXPECT_EQ(out.pixel(200 + 50, 200 + 50), black);
+
+    // A turned parent turns it too: -45 on the canvas brings it back across.
+    root.local_euler.z = -45;
+    draw();
+    EXPECT_EQ(out.pixel(200 + 80, 200), red);
+    root.local_euler.z = 0;
 }
 
 TEST_F(ScreenPixels, TextsDrawFromCachedLabelsAndClipToScrollViews) {

@@ -8,6 +8,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/store/store_faults.h"
 #include "engine/store/stores.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
@@ -19,9 +20,15 @@
 
 namespace kolva_test {
 
+// The stores open through the fault layer (all faults off) so that a test can make the disk full.
+inline const char* fault_layer() {
+    engine::store_faults::install();
+    return engine::store_faults::vfs_name;
+}
+
 struct field_scene {
     temp_dir dir;
-    engine::stores stores{dir.path()};
+    engine::stores stores{dir.path(), fault_layer()};
     engine::content_library content{KOLVA_CONTENT};
     std::unique_ptr<engine::scene> scene;
     engine::game_object* map = nullptr;

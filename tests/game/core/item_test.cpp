@@ -7,6 +7,9 @@
 #include "game/core/item_gold.h"
 #include "game/core/item_xp.h"
 #include "game/core/unit.h"
+#include "game/data/saveFailure.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -127,6 +130,55 @@ TEST_F(ItemEquip, OnePickedUpAt29SecondsIsCountedAndSaved) {
     EXPECT_FALSE(ref);
 }
 
+// While the disk is full, touching a drop or a coin takes nothing: the count, the purse and the floor stay
+// as the save file has them, and the run knows why. With room again, the same touch takes them.
+TEST_F(ItemEquip, APickUpTheSaveFileDoesNotTakeStaysOnTheFloor) {
+    auto e = DataBase::findEquip("equip_head_01_01");
+    ASSERT_NE(e, nullptr);
+    DataBase::gold(100);
+    const int owned = e->count;
+    auto& d = drop("equip_head_01_01");
+    auto& coin = f.dungeon->makeItem("gold", {}).get_component<kolva::item_gold>()->setup(25);
+    const engine::object_ref dropRef(&d.object()), coinRef(&coin.object());
+    auto& player = toucher<kolva::hero>(f, true);
+    auto touch = [&](kolva::item& it) {
+        player.isControled = true;
+        player.on_trigger_enter(*it.object().get_component<engine::collider>());
+    };
+
+    struct full_disk {
+        engine::store_faults& faults = engine::store_faults::install();
+        full_disk() { faults.write_failure = SQLITE_FULL; }
+        ~full_disk() { faults.clear(); }
+    };
+    kolva::saveFailure::clear();
+    {
+        kolva_test::log_capture log;
+        const full_disk full;
+        touch(d);
+        touch(coin);
+    }
+    EXPECT_EQ(e->count, owned);
+    EXPECT_EQ(DataBase::gold(), 100);
+    e->load();
+    EXPECT_EQ(e->count, owned) << "the file holds what the game shows";
+    EXPECT_TRUE(f.sounds.empty());
+    ASSERT_TRUE(kolva::saveFailure::happened());
+    EXPECT_NE(kolva::saveFailure::reason().find("the disk is full"), std::string::npos) << kolva::saveFailure::reason();
+    f.step(0.02);
+    EXPECT_TRUE(dropRef);
+    EXPECT_TRUE(coinRef);
+
+    touch(d);
+    touch(coin);
+    EXPECT_EQ(e->count, owned + 1);
+    EXPECT_EQ(DataBase::gold(), 125);
+    f.step(0.02);
+    EXPECT_FALSE(dropRef);
+    EXPECT_FALSE(coinRef);
+    kolva::saveFailure::clear();
+}
+
 TEST_F(ItemEquip, FoodAddsToItsCountInASmallerBox) {
     auto food = DataBase::ar_food.at(0);
     const int owned = food->count;
@@ -180,3 +232,19 @@ TEST(Pickup, AHeroTakesAnOrbByMovingOverItNotByStandingOnIt) {
 }
 
 } // namespace
+
+// Loose orbs and coins do not pile up: past maxItems the oldest goes, dropped equipment stays (it has its own
+// time-out).
+TEST(ItemCap, PastTheCapTheOldestOrbOrCoinGoes) {
+    field_scene f;
+    f.dungeon->maxItems = 4;
+    auto& drop = f.dungeon->makeItem("equip", {});
+    drop.get_component<kolva::item_equip>()->setup("equip_head_01_01", 1);
+    const engine::object_ref equipRef(&drop);
+    std::vector<engine::object_ref> coins;
+    for (int i = 0; i < 6; ++i) coins.emplace_back(&f.dungeon->makeItem(i % 2 ? "gold" : "xp", {}));
+    f.step(0.02);
+    EXPECT_TRUE(equipRef);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<bool>(coins[i]), i >= 3) << "item " << i;
+    EXPECT_EQ(kolva::dungeon::liveCount(f.dungeon->ar_item), 4u);
+}

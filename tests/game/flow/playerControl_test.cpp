@@ -506,7 +506,7 @@ TEST(keyBindings, a_rebound_spin_key_spins_after_a_restart_and_the_old_key_no_lo
     }
     // The game starts again with those preferences: its input controller reads them when it is made.
     control_world w;
-    ASSERT_TRUE(kolva::storage::prefs().set_string(kolva::keyBindings::prefsKey, saved));
+    kolva::storage::prefs().set_string(kolva::keyBindings::prefsKey, saved);
     w.scene->create("control again").add_component<playerControl>();
     w.key("Space", true);
     w.step();

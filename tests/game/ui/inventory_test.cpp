@@ -473,6 +473,17 @@ TEST_F(inventory, TheWalletAndTheShopsTabs) {
     ui_test::frame(w.scene());
     EXPECT_EQ(text("shop/box/wallet/box/gold").text, "<sprite name=gold> 7");
 
+    // The HUD's wallet shows in the town only.
+    kolva::game::currentMapName = "lobby";
+    ui_test::frame(w.scene());
+    EXPECT_TRUE(shown("basic/wallet/box"));
+    EXPECT_EQ(text("basic/wallet/box/gold").text, "<sprite name=gold> 7");
+    kolva::game::currentMapName = "dungeon1";
+    ui_test::frame(w.scene());
+    EXPECT_FALSE(shown("basic/wallet/box"));
+    EXPECT_TRUE(shown("shop/box/wallet/box")) << "the shop's wallet shows wherever the shop is open";
+    kolva::game::currentMapName.clear();
+
     auto& shop = *ui_manager::getGbj("shop")->get_component<kolva::ui_shop>();
     ASSERT_FALSE(shop.ar_page.empty());
     EXPECT_EQ(shop.ar_page.size(), shop.ar_img_tab.size());
