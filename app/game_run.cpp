@@ -6,19 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/check/content_check.h"
 #include "engine/core/content_error.h"
+#include "engine/core/current.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "game/check/content_check.h"
 #include "game/data/DataBase.h"
 #include "game/data/saveFailure.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
-#include "game/game_classes.h"
 #include "game/services/service_settings.h"
 #include "game/local/localStr.h"
 #include "game/flow/heroCam.h"
+#include "game/game_classes.h"
 #include "game/util/verse.h"
 
 namespace kolva::app {
@@ -89,11 +90,10 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     refuse_bad_content(*content_);
     check_service_settings(*content_);
 
-    engine::shared_random().reseed(seed_);
     // What the game keeps across scenes starts each run as in a fresh process, so that a second run in one
     // process (a replay after its recording, in tests) plays as the first.
-    verse::R.reseed(1);
-    heroCam::resetShake();
+    engine::reset_statics();
+    engine::shared_random().reseed(seed_);
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg
   python3-numpy vorbis-tools
   clang libclang-rt-14-dev
+  clang-format
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/current.h"
+
 namespace engine {
 namespace {
 std::uint64_t splitmix(std::uint64_t& x) {
@@ -53,5 +55,8 @@ random_source& shared_random() {
     static random_source source(1);
     return source;
 }
+
+// A fresh run, or test, draws from the start of the default sequence until it seeds its own.
+KOLVA_RESET_STATICS(reset_shared_random) { shared_random().reseed(1); }
 
 } // namespace engine

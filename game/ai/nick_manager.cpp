@@ -7,7 +7,7 @@
 
 namespace kolva {
 
-nick_manager* nick_manager::instance = nullptr;
+engine::current<nick_manager> nick_manager::instance;
 std::vector<CSVReader::row> nick_manager::ar_str;
 
 const engine::class_desc& nick_manager::static_desc() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/data/CSVReader.h"
 
@@ -14,7 +15,7 @@ class nick_manager : public engine::component {
     KOLVA_COMPONENT(nick_manager)
 
 public:
-    static nick_manager* instance;           // the live manager, cleared when it goes
+    static engine::current<nick_manager> instance; // the live manager, cleared when it goes
     static std::vector<CSVReader::row> ar_str; // the rows of the nickname table
 
     std::vector<std::string> ar_us, ar_ca, ar_rs, ar_sp, ar_id, ar_th, ar_vt, ar_kr, ar_jp, ar_cn;

@@ -7,14 +7,14 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/content_limits.h"
-#include "game/check/content_refs.h"
-#include "game/check/text_codes.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
+#include "engine/core/content_limits.h"
 #include "engine/render/font_settings.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "game/check/content_refs.h"
+#include "game/check/text_codes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
 #include "game/data/xmlUtil.h"

@@ -26,7 +26,7 @@
 
 namespace kolva {
 
-util* util::instance = nullptr;
+engine::current<util> util::instance;
 
 namespace {
 

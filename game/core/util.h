@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "game/core/dmg.h"
@@ -24,7 +25,7 @@ class util : public engine::component {
     KOLVA_COMPONENT(util)
 
 public:
-    static util* instance; // the live toolbox, set when it is created, cleared when it goes
+    static engine::current<util> instance; // the live toolbox, set when it is created, cleared when it goes
 
     // Colour of each grade, element grade − 1.
     std::vector<engine::color> ar_gradeColor = defaultGradeColors();

@@ -18,7 +18,7 @@
 
 namespace kolva {
 
-DataBase* DataBase::instance = nullptr;
+engine::current<DataBase> DataBase::instance;
 
 std::vector<std::vector<std::shared_ptr<equip>>> DataBase::ar_equip;
 std::vector<std::shared_ptr<food>> DataBase::ar_food;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/store/stores.h"
 #include "game/data/CSVReader.h"
@@ -31,7 +32,7 @@ public:
     KOLVA_ENUM_NAMES(en_priceType, {"all", en_priceType::all}, {"gold", en_priceType::gold},
                      {"dia", en_priceType::dia})
 
-    static DataBase* instance; // the live database, cleared when it goes
+    static engine::current<DataBase> instance; // the live database, cleared when it goes
 
     // ---- fixed settings ----
     static inline const std::string path_data{engine::stores::data_file_name}; // the data save file

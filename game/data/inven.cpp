@@ -8,7 +8,7 @@
 
 namespace kolva {
 
-inven* inven::instance = nullptr;
+engine::current<inven> inven::instance;
 
 const engine::class_desc& inven::static_desc() {
     static const engine::class_desc d = engine::describe<inven>("inven").base<engine::component>().done();

@@ -2,6 +2,7 @@
 // The inventory: the one place the screens equip and unequip through. An item toggles in the slot it names
 // itself (an equipment in its part, a food in its slot); the change is saved at once through the database's
 // equipped-name lists, and an equipment change makes the player's hero recompute its stats.
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/data/def.h"
 #include "game/data/equip.h"
@@ -17,7 +18,7 @@ public:
     enum class en_type : int { inven = 0, shop = 1 };
     KOLVA_ENUM_NAMES(en_type, {"inven", en_type::inven}, {"shop", en_type::shop})
 
-    static inven* instance; // the live inventory, cleared when it goes
+    static engine::current<inven> instance; // the live inventory, cleared when it goes
 
     ~inven() override;
     void on_create() override;

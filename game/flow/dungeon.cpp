@@ -26,7 +26,7 @@
 
 namespace kolva {
 
-dungeon* dungeon::instance = nullptr;
+engine::current<dungeon> dungeon::instance;
 
 const engine::class_desc& dungeon::static_desc() {
     static const engine::class_desc d = engine::describe<dungeon>("dungeon")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
@@ -26,7 +27,8 @@ public:
     enum class en_type : int { lobby = 0, farm = 1, pk = 2 };
     KOLVA_ENUM_NAMES(en_type, {"lobby", en_type::lobby}, {"farm", en_type::farm}, {"pk", en_type::pk})
 
-    static dungeon* instance; // the current map; set when a map is created, cleared when that map goes
+    static engine::current<dungeon>
+        instance; // the current map; set when a map is created, cleared when that map goes
 
     en_type type = en_type::farm;       // configuration ("dungeonType" in templates)
     int dungeonNum = 1;                 // configuration: 1 to 10, also the drop-weight row

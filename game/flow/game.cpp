@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/content_error.h"
+#include "engine/core/current.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -23,7 +24,15 @@ namespace kolva {
 
 static_assert(game::arenaVictoryLv == DataBase::maxScaleLv);
 
-game* game::instance = nullptr;
+engine::current<game> game::instance;
+
+KOLVA_RESET_STATICS(reset_game) {
+    game::playerHero.reset();
+    game::leftFreezeTick = 0;
+    game::currentMapName.clear();
+    game::killCount = 0;
+    game::reviveCount = 0;
+}
 engine::object_ref game::playerHero;
 
 const engine::class_desc& game::static_desc() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "engine/time/routine.h"
@@ -33,7 +34,7 @@ private:
     engine::object_ref gbj_map; // the current map object
 
 public:
-    static game* instance;                   // the live controller, cleared when it goes
+    static engine::current<game> instance;   // the live controller, cleared when it goes
     static constexpr int arenaVictoryLv = 8; // the scale level that wins an arena map (DataBase::maxScaleLv)
     static engine::object_ref playerHero;    // the player's hero's object; empty until the hero is created
     static inline int leftFreezeTick = 0;    // frames of hit-stop still to run

@@ -10,7 +10,9 @@
 
 namespace kolva {
 
-heroCam* heroCam::instance = nullptr;
+KOLVA_RESET_STATICS(reset_heroCam) { heroCam::resetShake(); }
+
+engine::current<heroCam> heroCam::instance;
 
 const engine::class_desc& heroCam::static_desc() {
     static const engine::class_desc d = engine::describe<heroCam>("heroCam")

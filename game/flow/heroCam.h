@@ -6,6 +6,7 @@
 // A top-down view draws the field around centre() at zoom() times its normal scale: the camera's height over
 // the field is viewHeight − distance(), and the view magnifies in inverse ratio to it, 1 for a hero of size 1
 // outside a dialog.
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
@@ -16,7 +17,7 @@ class heroCam : public engine::component {
     KOLVA_COMPONENT(heroCam)
 
 public:
-    static heroCam* instance; // the live rig, cleared when it goes
+    static engine::current<heroCam> instance; // the live rig, cleared when it goes
 
     float viewHeight = 5; // configuration: the camera's height over the field at a local distance of 0
 

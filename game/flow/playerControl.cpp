@@ -11,7 +11,7 @@
 
 namespace kolva {
 
-playerControl* playerControl::instance = nullptr;
+engine::current<playerControl> playerControl::instance;
 
 namespace {
 

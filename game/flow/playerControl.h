@@ -4,6 +4,7 @@
 // left alone. One controller, reachable as playerControl::instance.
 #include <optional>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/input/touch_stick.h"
 #include "engine/scene/component.h"
@@ -16,7 +17,7 @@ class playerControl : public engine::component {
     KOLVA_COMPONENT(playerControl)
 
 public:
-    static playerControl* instance; // the live controller, cleared when it goes
+    static engine::current<playerControl> instance; // the live controller, cleared when it goes
 
     engine::touch_stick JoystickScript; // the on-screen stick; reports its amount to joystickAmount
     std::optional<engine::rect> Mask1;  // configuration: where a drag may begin (reference frame)

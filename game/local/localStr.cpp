@@ -11,7 +11,7 @@
 
 namespace kolva {
 
-localStr* localStr::instance = nullptr;
+engine::current<localStr> localStr::instance;
 std::vector<localStr::row> localStr::ar_str;
 std::string localStr::systemLanguage;
 int localStr::languageNum = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/render/script_runs.h"
 #include "engine/scene/component.h"
 
@@ -33,7 +34,7 @@ public:
     static constexpr std::string_view default_font_global = "global";
     static constexpr std::string_view pref_lang = "lang"; // the saved choice, a whole number
 
-    static localStr* instance;                    // the live table, cleared when it goes
+    static engine::current<localStr> instance;    // the live table, cleared when it goes
     static std::vector<row> ar_str;               // one row per language, in language-number order
     static std::string systemLanguage;            // the device language read at start-up when no choice was saved
     static int languageNum;                       // the current language, the row index into ar_str

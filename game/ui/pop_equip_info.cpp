@@ -22,7 +22,7 @@
 
 namespace kolva {
 
-pop_equip_info* pop_equip_info::instance = nullptr;
+engine::current<pop_equip_info> pop_equip_info::instance;
 
 namespace {
 

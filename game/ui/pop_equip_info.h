@@ -11,6 +11,7 @@
 // The component sits on an object that stays shown; `pop` is the panel it shows and hides.
 #include <memory>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/def.h"
@@ -32,7 +33,7 @@ class pop_equip_info : public engine::component {
     KOLVA_COMPONENT(pop_equip_info)
 
 public:
-    static pop_equip_info* instance; // the live pop-up, cleared when it goes
+    static engine::current<pop_equip_info> instance; // the live pop-up, cleared when it goes
 
     engine::object_ref pop;                         // the panel
     engine::ref<engine::text_element> tx_name;      // name in its grade colour (and level)

@@ -12,7 +12,7 @@
 
 namespace kolva {
 
-pop_message* pop_message::instance = nullptr;
+engine::current<pop_message> pop_message::instance;
 
 namespace {
 engine::field_desc bt_field(const char* name) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class pop_message : public engine::component {
     KOLVA_COMPONENT(pop_message)
 
 public:
-    static pop_message* instance; // the live pop-up, cleared when it goes
+    static engine::current<pop_message> instance; // the live pop-up, cleared when it goes
 
     engine::object_ref pop;                                    // the pop-up
     engine::ref<engine::text_element> tx;                      // the message

@@ -12,7 +12,7 @@
 
 namespace kolva {
 
-ui_dialog* ui_dialog::instance = nullptr;
+engine::current<ui_dialog> ui_dialog::instance;
 std::vector<engine::object_ref> ui_dialog::ar_bt;
 std::vector<engine::ref<engine::text_element>> ui_dialog::ar_tx;
 std::vector<dialogInfo> ui_dialog::ar_dialogInfo;

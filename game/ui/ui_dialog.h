@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/ui/dialogInfo.h"
 
@@ -18,7 +19,7 @@ class ui_dialog : public engine::component {
     KOLVA_COMPONENT(ui_dialog)
 
 public:
-    static ui_dialog* instance; // the live dialog, cleared when it goes
+    static engine::current<ui_dialog> instance; // the live dialog, cleared when it goes
 
     engine::object_ref pop;                   // the dialog
     engine::object_ref box;                   // the sliding box inside it

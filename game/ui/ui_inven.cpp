@@ -11,7 +11,7 @@
 
 namespace kolva {
 
-ui_inven* ui_inven::instance = nullptr;
+engine::current<ui_inven> ui_inven::instance;
 
 const engine::class_desc& ui_inven::static_desc() {
     static const engine::class_desc d = engine::describe<ui_inven>("ui_inven")

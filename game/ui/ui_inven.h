@@ -5,6 +5,7 @@
 // The grid's mode (inven_type) is set in the layout: the player's items, or the shop.
 #include <memory>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/def.h"
@@ -23,7 +24,7 @@ class ui_inven : public engine::component {
     KOLVA_COMPONENT(ui_inven)
 
 public:
-    static ui_inven* instance; // the last grid created, cleared when it goes
+    static engine::current<ui_inven> instance; // the last grid created, cleared when it goes
 
     static constexpr int columns = 4;
     static constexpr float cellSize = 122;  // a cell's width and height in layout units

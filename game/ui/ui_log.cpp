@@ -9,7 +9,7 @@
 
 namespace kolva {
 
-ui_log* ui_log::instance = nullptr;
+engine::current<ui_log> ui_log::instance;
 
 const engine::class_desc& ui_log::static_desc() {
     static const engine::class_desc d = engine::describe<ui_log>("ui_log")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -19,7 +20,7 @@ class ui_log : public engine::component {
     KOLVA_COMPONENT(ui_log)
 
 public:
-    static ui_log* instance; // the live log, cleared when it goes
+    static engine::current<ui_log> instance; // the live log, cleared when it goes
 
     engine::ref<engine::text_element> tx; // the rendered log (the text on this object when not given)
     std::vector<std::string> ar_str;      // the lines, oldest first

@@ -6,7 +6,7 @@
 
 namespace kolva {
 
-ui_manager* ui_manager::instance = nullptr;
+engine::current<ui_manager> ui_manager::instance;
 engine::object_ref ui_manager::box_ui;
 
 const engine::class_desc& ui_manager::static_desc() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -15,7 +16,7 @@ class ui_manager : public engine::component {
     KOLVA_COMPONENT(ui_manager)
 
 public:
-    static ui_manager* instance;        // the live manager, cleared when it goes
+    static engine::current<ui_manager> instance; // the live manager, cleared when it goes
     static engine::object_ref box_ui;   // root of all screen paths
     engine::object_ref custom_box_ui;   // root to use instead of this manager's own object
     engine::object_ref gbj_ef_point;    // a marker shown briefly at a position

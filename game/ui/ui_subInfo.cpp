@@ -15,7 +15,7 @@
 
 namespace kolva {
 
-ui_subInfo* ui_subInfo::instance = nullptr;
+engine::current<ui_subInfo> ui_subInfo::instance;
 
 const engine::class_desc& ui_subInfo::static_desc() {
     static const engine::class_desc d = engine::describe<ui_subInfo>("ui_subInfo")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -47,7 +48,7 @@ public:
     static stats templateBaseStats(const engine::content_library& content, const std::string& path);
 
 private:
-    static ui_subInfo* instance; // the live box
+    static engine::current<ui_subInfo> instance; // the live box
     std::string statsPath_;      // the template whose base stats are cached
     stats statsOfPath_;
     // What the box shows, so its text is rebuilt and measured only when one of these changes.

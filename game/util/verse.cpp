@@ -5,11 +5,14 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/core/current.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/local/localStr.h"
 
 namespace kolva {
+
+KOLVA_RESET_STATICS(reset_verse) { verse::R.reseed(1); }
 
 std::string verse::Param(std::string_view str, const engine::format_arg& o0) { return engine::compose(str, {o0}); }
 std::string verse::Param(std::string_view str, const engine::format_arg& o0, const engine::format_arg& o1) {

@@ -78,7 +78,9 @@ TEST(Chick, GoldGrowsWithTheArenaStepInPairsOfSteps) {
             EXPECT_GE(amount, r.least);
             EXPECT_LE(amount, r.most);
         }
-        if (r.arenaStep > 2) EXPECT_GT(seen.size(), 3u) << "the random factor spreads the amounts";
+        if (r.arenaStep > 2) {
+            EXPECT_GT(seen.size(), 3u) << "the random factor spreads the amounts";
+        }
     }
 }
 

@@ -101,7 +101,9 @@ TEST(Town, FloorPortalsNameWhereTheyLeadAndTheLastFloorHasNoWayOn) {
         EXPECT_TRUE(prev->active_self());
         EXPECT_EQ(prev->get_component<kolva::portal>()->tx_name->text, r.prev);
         EXPECT_EQ(next->active_self(), r.next != nullptr);
-        if (r.next) EXPECT_EQ(next->get_component<kolva::portal>()->tx_name->text, r.next);
+        if (r.next) {
+            EXPECT_EQ(next->get_component<kolva::portal>()->tx_name->text, r.next);
+        }
     }
 }
 
@@ -172,7 +174,9 @@ TEST(Town, TownsmenOpenWhatTheyOfferForThePlayersHeroOnlyAndCloseItAgain) {
         }
         // Nothing else opened.
         for (const std::string& s : town_world::screens)
-            if (!r.screen || s != r.screen) EXPECT_FALSE(kolva::ui_manager::isOpen(s)) << s;
+            if (!r.screen || s != r.screen) {
+                EXPECT_FALSE(kolva::ui_manager::isOpen(s)) << s;
+            }
 
         w.walkAway();
         EXPECT_FALSE(isShown());

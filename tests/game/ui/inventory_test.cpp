@@ -71,7 +71,7 @@ struct inventory : ::testing::Test {
     std::string popText(const char* name) { return text(std::string("equipInfo/pop/box/") + name).text; }
     bool shown(const std::string& path) { return ui_manager::isOpen(path); }
     std::string message() {
-        const auto* m = kolva::pop_message::instance;
+        const kolva::pop_message* m = kolva::pop_message::instance;
         return m && m->isOpen ? m->message : "";
     }
     void closeMessage() { kolva::pop_message::instance->close(); }

@@ -63,7 +63,7 @@ TEST_F(language_switch, SavesTheChoiceAndRebuildsTheGameSceneKeepingSurvivors) {
     keeper.set_survives_scene_load(true);
     const engine::object_ref kept = &keeper;
     const engine::object_ref oldUi = s->find("ui");
-    const engine::ref<localStr> oldTable = localStr::instance;
+    const engine::ref<localStr> oldTable = localStr::instance.get();
 
     s->find("ui/bt_lang3")->get_component<kolva::ui_lang>()->setLang(3);
     EXPECT_EQ(stores->preferences.get_int("lang", -1), 3);
