@@ -64,7 +64,9 @@ TEST(field_view_frame, TheViewStaysOnTheTownWhereTheHeroWalksToItsEdge) {
     const vec2 half{270 / f.view.pixels_per_unit, 480 / f.view.pixels_per_unit};
     ASSERT_LE(2 * half.y, bounds->h); // the town is taller than the view
     EXPECT_NEAR(f.view.camera_center.y, bounds->y + half.y, 1e-3);
-    if (2 * half.x <= bounds->w) EXPECT_NEAR(f.view.camera_center.x, bounds->x + half.x, 1e-3);
+    if (2 * half.x <= bounds->w) {
+        EXPECT_NEAR(f.view.camera_center.x, bounds->x + half.x, 1e-3);
+    }
     // The hero is drawn off the view's middle, towards the corner it stands in.
     const vec2 at = f.view.to_screen({bounds->x + 1, bounds->y + 1});
     EXPECT_GT(at.y, 480);

@@ -44,20 +44,29 @@ replay every_kind() {
     r.floor = 2;
     r.autoplay = true;
     r.window_size = {1080, 1920};
-    r.save.push_back({false, "gold", engine::value_type::whole, -42});
-    replay_value real{true, "volume", engine::value_type::real};
+    const auto value = [](bool preference, const char* key, engine::value_type type) {
+        replay_value v;
+        v.preference = preference;
+        v.key = key;
+        v.type = type;
+        return v;
+    };
+    replay_value gold = value(false, "gold", engine::value_type::whole);
+    gold.whole = -42;
+    r.save.push_back(gold);
+    replay_value real = value(true, "volume", engine::value_type::real);
     real.real = 0.1;
     r.save.push_back(real);
-    replay_value list{false, "ar_equip", engine::value_type::text_list};
+    replay_value list = value(false, "ar_equip", engine::value_type::text_list);
     list.list = {"a", "", "日本語"};
     r.save.push_back(list);
-    replay_value rec{false, "item_x", engine::value_type::record};
+    replay_value rec = value(false, "item_x", engine::value_type::record);
     rec.fields = {{"lv", std::int64_t{3}}, {"f", 2.5}, {"b", true}, {"s", std::string("x,y")}};
     r.save.push_back(rec);
-    replay_value flag{true, "sound", engine::value_type::boolean};
+    replay_value flag = value(true, "sound", engine::value_type::boolean);
     flag.boolean = true;
     r.save.push_back(flag);
-    replay_value name{false, "name", engine::value_type::text};
+    replay_value name = value(false, "name", engine::value_type::text);
     name.text = "Ünïcode";
     r.save.push_back(name);
 

@@ -297,7 +297,9 @@ TEST_F(physics_scene, a_unit_driven_at_a_wall_or_a_house_never_passes_through) {
                         EXPECT_LT(furthest, -0.5f);
                     } else {
                         EXPECT_GT(nearest, 0.63f);
-                        if (slant == 0) EXPECT_LT(u.position().x, 0.0f);
+                        if (slant == 0) {
+                            EXPECT_LT(u.position().x, 0.0f);
+                        }
                     }
                     u.destroy();
                     block.destroy();

@@ -534,7 +534,9 @@ TEST(kv_store, of_copies_started_together_one_wins_the_lock) {
         ::close(results[0]);
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, "bbbw"); // b: refused as busy, w: won
-        if (existing) EXPECT_EQ(kv_store::open(file).get_int("gold"), 5);
+        if (existing) {
+            EXPECT_EQ(kv_store::open(file).get_int("gold"), 5);
+        }
     }
 }
 
