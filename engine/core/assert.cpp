@@ -57,7 +57,7 @@ std::string describe_failure(const assert_failure& f) {
     return text;
 }
 
-bool assert_failed(std::string_view condition, std::string_view message, std::source_location where) {
+bool assert_failed(std::string_view condition, std::string_view message, engine::source_place where) {
     g_handler(assert_failure{condition, message, where});
     return false;
 }

@@ -8,7 +8,7 @@
 // called with the condition, the message and the place; the expression is then false so the code can take
 // its safe way out. The default handler logs the failure and, in a Debug build, aborts; a Release build logs
 // each place once and goes on. The test programs install a handler that fails the running test instead.
-#include <source_location>
+#include "engine/core/source_place.h"
 #include <string>
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace engine {
 struct assert_failure {
     std::string_view condition; // the condition as written
     std::string_view message;   // what the caller broke
-    std::source_location where;
+    engine::source_place where;
 };
 
 using assert_handler = void (*)(const assert_failure&);
@@ -31,7 +31,7 @@ std::string describe_failure(const assert_failure& f);
 std::string_view project_file(const char* file_name);
 // Calls the handler; returns false so the macro can be used as a condition.
 bool assert_failed(std::string_view condition, std::string_view message,
-                   std::source_location where = std::source_location::current());
+                   engine::source_place where = engine::source_place::current());
 
 } // namespace engine
 

@@ -6,7 +6,7 @@
 // class has, a class looked up by a name no class has, an argument that does not convert to the
 // operation's. Each is logged once, naming the caller, the target and the name, and handed to the call
 // failure handler (the test programs fail the running test there).
-#include <source_location>
+#include "engine/core/source_place.h"
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,8 +27,8 @@ std::string_view arg_kind_name(arg_kind kind);
 // button, an animator). Cheap to pass; its text is only made when a call fails.
 class caller {
 public:
-    caller(std::source_location where = std::source_location::current()) : where_(where) {}
-    caller(const game_object& object, std::source_location where = std::source_location::current())
+    caller(engine::source_place where = engine::source_place::current()) : where_(where) {}
+    caller(const game_object& object, engine::source_place where = engine::source_place::current())
         : object_(&object), where_(where) {}
 
     // "ui/setName/bt_ok (engine/widgets/button.cpp:37)", or the place alone.
@@ -36,7 +36,7 @@ public:
 
 private:
     const game_object* object_ = nullptr;
-    std::source_location where_;
+    engine::source_place where_;
 };
 
 struct call_failure {

@@ -258,7 +258,7 @@ public:
     static const class_desc* find(std::string_view name);
     // The same for a class code looks up to call or reach: a name no class has is a call failure.
     static const class_desc* lookup(std::string_view name,
-                                    const caller& from = caller(std::source_location::current()));
+                                    const caller& from = caller(engine::source_place::current()));
     static std::vector<std::string> names();
     // Whether any registered class, or a base of one, describes an operation of that name.
     static bool describes_op(std::string_view op);

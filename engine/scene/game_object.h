@@ -129,7 +129,7 @@ public:
     // operation no described class has, or an argument that does not convert, is a call failure (see
     // calls.h) naming the caller.
     void invoke(std::string_view op, const call_arg& arg = {},
-                const caller& from = caller(std::source_location::current()));
+                const caller& from = caller(engine::source_place::current()));
 
     // True while a template builds this object: its callbacks wait until the whole tree exists.
     bool is_building() const { return building_; }

@@ -116,10 +116,10 @@ private:
     // The first live component of the class named, or nullptr; a name no class has is a call failure.
     engine::component*
     findByClassName(std::string_view name,
-                    const engine::caller& from = engine::caller(std::source_location::current())) const;
+                    const engine::caller& from = engine::caller(engine::source_place::current())) const;
     // Invokes op on the object of the component of that class; logged when there is none.
     void callByName(std::string_view className, const std::string& op, const engine::call_arg& arg = {},
-                    const engine::caller& from = engine::caller(std::source_location::current())) const;
+                    const engine::caller& from = engine::caller(engine::source_place::current())) const;
     void askTwoButtons(const std::string& text, const std::string& replyOp);
     // Appends the 20 scale rows and the 30 entries of each level table.
     void buildLvTables();
