@@ -24,9 +24,11 @@ public:
     void raise(const Args&... args) const {
         // A listener may remove itself or others while this runs.
         const auto now = listeners_;
-        for (const auto& [id, h] : now)
+        for (const auto& entry : now) {
+            const int id = entry.first; // a plain copy: clang 14 cannot capture a structured binding
             if (std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }))
-                h(args...);
+                entry.second(args...);
+        }
     }
     void clear() { listeners_.clear(); }
 
