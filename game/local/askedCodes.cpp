@@ -46,7 +46,6 @@ constexpr const char* named_codes[] = {
     "msg_purchaseSaveFail",
     "msg_saveDiskFull",
     "msg_saveFail",
-    "msg_saveFailed",
     "msg_wantExit",
     "ok",
     "owned",
