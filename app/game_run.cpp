@@ -14,6 +14,7 @@
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
 #include "game/data/saveFailure.h"
+#include "game/data/saveKeptAside.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/services/service_settings.h"
@@ -106,6 +107,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     saveFailure::clear();
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    saveKeptAside::set(stores_->kept_aside());
     if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());

@@ -12,6 +12,7 @@
 #include "game/core/hero.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/saveKeptAside.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
@@ -73,6 +74,8 @@ void game::on_start() {
     makePlayerHero();
     start_routine(co_startSetting());
     ui("close", "basic/gameOver");
+    // A save found damaged at start was kept aside: the player hears of it before anything else.
+    saveKeptAside::show();
 }
 
 void game::on_destroy() {
