@@ -22,7 +22,8 @@ std::string open_message() {
 
 // Starts the game as the window does (the town, first-run screens and all) in dir and runs half a second.
 std::unique_ptr<app::game_run> start(const std::string& dir, int lang) {
-    app::options o = app::parse_options({"--ads", "offline", "--data-dir", dir, "play", "--no-splash", "--lang", std::to_string(lang)});
+    app::options o = app::parse_options(
+        {"--ads", "offline", "--data-dir", dir, "play", "--no-splash", "--lang", std::to_string(lang)});
     o.content_dir = KOLVA_CONTENT;
     auto run = std::make_unique<app::game_run>(o, nullptr, false);
     run->start_play(o);
