@@ -66,8 +66,9 @@ float wornScore(equip::en_part part) {
 
 } // namespace
 
-float balance_policy::score(const equip& e) {
-    if (e.reinforceLv <= 0) return 0;
+float balance_policy::score(const equip& e) { return e.reinforceLv > 0 ? strength(e) : 0.0f; }
+
+float balance_policy::strength(const equip& e) {
     const kolva::stats& s = e.finalStats();
     float sum = 0;
     for (const field f : stat_fields)
@@ -167,6 +168,42 @@ int balance_policy::reinforceWorn() {
     return ups;
 }
 
+int balance_policy::buyWithGold() {
+    int steps = 0;
+    for (;;) {
+        // The cheapest step the gold reaches: the item, the copies to buy, and what the step costs in all.
+        std::shared_ptr<equip> pick;
+        int buy = 0;
+        long long cost = std::numeric_limits<long long>::max();
+        const long long gold = DataBase::gold();
+        const int arenaStep = DataBase::arenaStep();
+        auto consider = [&](const std::shared_ptr<equip>& e, long long extra) {
+            if (e->priceGold <= 0 || e->needArenaStepForBuy > arenaStep) return;
+            const int missing = std::max(0, e->needCount() - e->count);
+            const long long c = static_cast<long long>(missing) * e->priceGold + extra;
+            if (missing > 0 && c <= gold && c < cost) pick = e, buy = missing, cost = c;
+        };
+        for (int p = 0; p < DataBase::partCount; ++p) {
+            const auto part = static_cast<equip::en_part>(p);
+            const auto& w = worn(part);
+            if (w && w->reinforceLv > 0 && w->reinforceLv < DataBase::maxReinforce) consider(w, w->reinforcePriceGold());
+            const float now = wornScore(part);
+            for (const auto& e : partList(part))
+                if (e && e->reinforceLv == 0 && strength(*e) > now) consider(e, 0);
+        }
+        if (!pick) break;
+        const int before = pick->count;
+        popup().open(pick, inven::en_type::shop);
+        popup().OnBtBuyGold(buy);
+        if (pick->count == before) break; // refused (the save failed): stop here
+        popup().open(pick, inven::en_type::inven);
+        popup().OnBtUpgrade(); // crafts it, or raises the worn item's level
+        ++steps;
+    }
+    popup().close();
+    return steps;
+}
+
 int balance_policy::openChests(engine::scene& s, int diaReserve) {
     std::vector<list_shop_chest*> rows;
     for (engine::component* c : s.components_of(list_shop_chest::static_desc()))
@@ -200,6 +237,8 @@ balance_policy::spent balance_policy::townTurn(engine::scene& s, int diaReserve)
         moves += equipBest();
         moves += combineOutgrown();
         moves += reinforceWorn();
+        moves += buyWithGold();
+        moves += equipBest();
         if (moves == 0) break;
     }
     spent out;

@@ -2,7 +2,9 @@
 // What a sensible player does in the town between runs, through the same calls the screens make: craft every
 // equipment it has the copies for, wear the strongest item of each part, combine the copies of items it has
 // outgrown into the next grade, reinforce what it wears (cheapest first) while the gold lasts, and open the
-// shop's chests with the diamonds beyond the price of one revive (for the weakest part first).
+// shop's chests with the diamonds beyond the price of one revive (for the weakest part first), and spend its
+// gold on the cheapest step up the shop sells: the copies a worn item's next level still lacks, or the copies
+// that craft an item for gold stronger than the one worn in its part.
 #include <vector>
 
 #include "game/data/equip.h"
@@ -24,6 +26,8 @@ public:
     // the largest base value of that field among the grade 1 items of its part (so 1 is "a fresh common
     // item" in the field it is for).
     static float score(const equip& e);
+    // The same for an item not owned yet, as it would be once crafted.
+    static float strength(const equip& e);
     // The sum of score over the worn items: the player's equipment power.
     static float power();
     // The mean grade of the six parts, an empty part counting 0.
@@ -38,6 +42,7 @@ public:
     static int equipBest();
     static int combineOutgrown();
     static int reinforceWorn();
+    static int buyWithGold();
     static int openChests(engine::scene& s, int diaReserve);
 };
 
