@@ -150,6 +150,7 @@ private:
         run_.world().run_frame(run_.world().driver().advance(frame_dt, run_.world().clock().scale()));
         engine::audio_system::current().advance(frame_dt);
         ++frames_;
+        if (balance_career::stopSignal) throw std::runtime_error("stopped by signal " + std::to_string(balance_career::stopSignal));
         if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
         if (const std::string& failed = storage::data().first_write_failure(); !failed.empty())
             throw std::runtime_error("progress cannot be saved: " + failed);

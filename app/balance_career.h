@@ -31,6 +31,10 @@ public:
     // The career seed of career k of a report seeded s: well spread, so neighbouring careers share nothing.
     static std::uint64_t careerSeed(std::uint64_t reportSeed, int career);
 
+    // Set from a signal handler: the career stops at the end of its frame by throwing, so its scratch save
+    // is removed on the way out.
+    static inline volatile int stopSignal = 0;
+
 private:
     options o_;
     double hours_;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,7 +37,14 @@ std::string hours_text(double h) {
     return buf;
 }
 
+extern "C" void note_career_stop(int signal) { balance_career::stopSignal = signal; }
+
 int run_child(const options& o, const char* argv0) {
+    // Interrupted, or the report gone (its pipe closed): stop and clean up rather than die in the middle.
+    struct sigaction action {};
+    action.sa_handler = note_career_stop;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : {SIGINT, SIGTERM, SIGPIPE}) sigaction(sig, &action, nullptr);
     engine::set_log_threshold(o.verbose ? engine::log_level::debug : engine::log_level::error);
     const std::uint64_t seed = balance_career::careerSeed(o.seed.value_or(1), o.career);
     try {

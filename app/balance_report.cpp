@@ -348,7 +348,7 @@ std::string balance_report::table() const {
     s += "\nhour  gold earned          gold spent           diamonds earned      diamonds spent\n";
     for (int h = 0; h < hourCount(); ++h) {
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%4d  %-20s %-20s %-20s %-20s\n", h + 1, bandText(ledger("gold_earned", h), 0).c_str(),
+        std::snprintf(buf, sizeof buf, "%4d  %-20s %-20s %-20s %s\n", h + 1, bandText(ledger("gold_earned", h), 0).c_str(),
                       bandText(ledger("gold_spent", h), 0).c_str(), bandText(ledger("dia_earned", h), 0).c_str(),
                       bandText(ledger("dia_spent", h), 0).c_str());
         s += buf;

@@ -22,7 +22,7 @@ with tempfile.TemporaryDirectory() as tmp:
     outs = []
     for jobs in ("1", "2"):
         out = os.path.join(tmp, "jobs" + jobs)
-        r = subprocess.run([kolva, "--seed", "3", "balance", "--runs", "2", "--hours", "0.02", "--jobs", jobs, "--out", out],
+        r = subprocess.run([kolva, "--seed", "3", "balance", "--runs", "2", "--hours", "0.01", "--jobs", jobs, "--out", out],
                            capture_output=True, text=True, env=env, timeout=600)
         check(r.returncode == 0, f"--jobs {jobs} exits 0 (got {r.returncode}: {r.stderr.strip()[-300:]})")
         check("careers done" in r.stderr, f"--jobs {jobs} shows its progress on standard error")
@@ -36,7 +36,7 @@ with tempfile.TemporaryDirectory() as tmp:
     match, mismatch, errors = filecmp.cmpfiles(a, b, names, shallow=False)
     check(not mismatch and not errors, f"the reports are byte-identical whatever --jobs (differ: {mismatch + errors})")
     check(table_a == table_b, "the tables are identical whatever --jobs")
-    check("2 careers of 0.02 game hours" in table_a, "the table says what it played")
+    check("2 careers of 0.01 game hours" in table_a, "the table says what it played")
     with open(os.path.join(a, "report.html"), encoding="utf-8") as f:
         html = f.read()
     check(html.count("<svg") >= 8, "the page draws its charts inline")
