@@ -13,6 +13,7 @@
 #include "engine/device/wall_clock.h"
 #include "engine/scene/game_object.h"
 #include "engine/sound/audio_system.h"
+#include "game/ai/ai_hero.h"
 #include "game/core/hero.h"
 #include "game/core/unit.h"
 #include "game/data/DataBase.h"
@@ -199,7 +200,10 @@ private:
                 const hero* h = playerHero();
                 deaths_.push_back({{"t", std::round(seconds())}, {"map", kind}, {"cause", h ? deathCause(*h) : "unknown"}});
             }
-            if (!stats.heroDead()) continue;
+            if (!stats.heroDead()) {
+                if (arena) arenaBrain(true);
+                continue;
+            }
             // The game-over screen is up 1.5 s after the death; the player decides half a second later.
             if (frames_ - deathFrame < std::lround(2.0 / frame_dt)) continue;
             if (reviveOffered() && DataBase::dia() >= game::reviveDiaPrice && game::instance) {
@@ -236,11 +240,20 @@ private:
         backToTown();
     }
 
+    // In the arena the player plays as the game's rivals do, a person's way (hunting heroes, fleeing threats),
+    // without their mistakes: the rivals' brain at full skill, for as long as the hero lives there.
+    static void arenaBrain(bool on) {
+        engine::game_object* o = game::playerHero.get();
+        if (!o) return;
+        ai_hero* brain = o->get_component<ai_hero>();
+        if (on && !brain) o->add_component<ai_hero>().setup(1.0f);
+        if (!on && brain) o->remove_component(*brain);
+    }
+
     void arena(int step) {
         moveTo("arena" + std::to_string(step), -1);
-        // The arena has no toggle; the player's own farming brain plays it as automatic play does.
-        if (playerControl::instance) playerControl::instance->useAuto = true;
         const bool died = session("arena", balance_career::arenaSessionSeconds, true);
+        arenaBrain(false);
         const bool won = !died && dungeon::instance && dungeon::instance->arenaVictoryGranted();
         plan_.arenaTried(step, won, balance_policy::power());
         if (won) {

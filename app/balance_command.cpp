@@ -66,11 +66,10 @@ int run_child(const options& o, const char* argv0) {
     }
 }
 
-// This program's own file, so the children are the same build.
+// This program's own image, so the children are the same build even when the file is rebuilt meanwhile.
 std::string self_path(const char* argv0) {
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !p.empty()) return p.string();
+    if (std::filesystem::exists("/proc/self/exe", ec)) return "/proc/self/exe";
     return argv0 ? argv0 : "kolva";
 }
 
