@@ -107,10 +107,10 @@ private:
     int sessions_ = 0;
     long long lastGold_ = 0, lastDia_ = 0;
     std::vector<hour_ledger> ledger_;
-    std::map<int, double> dungeonFirst_;  // dungeon: game seconds of the first entry
-    std::map<int, double> arenaReached_;  // arena step: game seconds it was reached
+    std::map<int, double> dungeonFirst_; // dungeon: game seconds of the first entry
+    std::map<int, double> arenaReached_; // arena step: game seconds it was reached
     std::map<std::string, std::array<long long, DataBase::gradeCount>> drops_; // map kind: equipment by grade
-    std::map<std::string, double> farmSeconds_;                               // map kind: seconds played there
+    std::map<std::string, double> farmSeconds_;                                // map kind: seconds played there
     nlohmann::ordered_json deaths_ = nlohmann::ordered_json::array();
     nlohmann::ordered_json samples_ = nlohmann::ordered_json::array();
 
@@ -151,8 +151,10 @@ private:
         run_.world().run_frame(run_.world().driver().advance(frame_dt, run_.world().clock().scale()));
         engine::audio_system::current().advance(frame_dt);
         ++frames_;
-        if (balance_career::stopSignal) throw std::runtime_error("stopped by signal " + std::to_string(balance_career::stopSignal));
-        if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
+        if (balance_career::stopSignal)
+            throw std::runtime_error("stopped by signal " + std::to_string(balance_career::stopSignal));
+        if (saveFailure::happened())
+            throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
         if (const std::string& failed = storage::data().first_write_failure(); !failed.empty())
             throw std::runtime_error("progress cannot be saved: " + failed);
         if (frames_ % ledgerFrames() == 0) readLedger();
@@ -198,7 +200,8 @@ private:
                 deathsSeen = stats.deaths().size();
                 deathFrame = frames_;
                 const hero* h = playerHero();
-                deaths_.push_back({{"t", std::round(seconds())}, {"map", kind}, {"cause", h ? deathCause(*h) : "unknown"}});
+                deaths_.push_back(
+                    {{"t", std::round(seconds())}, {"map", kind}, {"cause", h ? deathCause(*h) : "unknown"}});
             }
             if (!stats.heroDead()) {
                 if (arena) arenaBrain(true);
@@ -214,7 +217,8 @@ private:
             break;
         }
         auto& d = drops_[kind];
-        for (int g = 0; g < DataBase::gradeCount; ++g) d[static_cast<std::size_t>(g)] += stats.drops().equipByGrade[static_cast<std::size_t>(g)];
+        for (int g = 0; g < DataBase::gradeCount; ++g)
+            d[static_cast<std::size_t>(g)] += stats.drops().equipByGrade[static_cast<std::size_t>(g)];
         farmSeconds_[kind] += static_cast<double>(frames_ - start) * frame_dt;
         ++sessions_;
         return diedForGood;
@@ -257,8 +261,10 @@ private:
         const bool won = !died && dungeon::instance && dungeon::instance->arenaVictoryGranted();
         plan_.arenaTried(step, won, balance_policy::power());
         if (won) {
-            if (step >= DataBase::maxArenaStep) ladderDone_ = true;
-            else reachedArena(step + 1);
+            if (step >= DataBase::maxArenaStep)
+                ladderDone_ = true;
+            else
+                reachedArena(step + 1);
             if (game::instance) game::instance->OnArenaVictoryBt(1); // back to the town
             frame();
         } else {
@@ -282,7 +288,9 @@ private:
         for (std::size_t h = 0; h * 3600 < static_cast<std::size_t>(frames_ / 60) || h == 0; ++h) {
             if (h >= ledger_.size()) break;
             const hour_ledger& l = ledger_[h];
-            hours.push_back({{"gold_earned", l.goldEarned}, {"gold_spent", l.goldSpent}, {"dia_earned", l.diaEarned},
+            hours.push_back({{"gold_earned", l.goldEarned},
+                             {"gold_spent", l.goldSpent},
+                             {"dia_earned", l.diaEarned},
                              {"dia_spent", l.diaSpent}});
         }
         r["hours"] = hours;

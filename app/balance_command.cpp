@@ -74,15 +74,16 @@ std::string self_path(const char* argv0) {
 }
 
 struct career_slot {
-    double seconds = 0;     // game seconds played so far
+    double seconds = 0; // game seconds played so far
     bool done = false;
-    std::string record;     // the child's record line
-    std::string failure;    // why it failed, when it did
+    std::string record;  // the child's record line
+    std::string failure; // why it failed, when it did
 };
 
 class spawner {
 public:
-    spawner(const options& o, const char* argv0) : o_(o), exe_(self_path(argv0)), slots_(static_cast<std::size_t>(o.runs)) {}
+    spawner(const options& o, const char* argv0)
+        : o_(o), exe_(self_path(argv0)), slots_(static_cast<std::size_t>(o.runs)) {}
 
     void run(int jobs) {
         std::vector<std::thread> workers;
@@ -132,8 +133,8 @@ private:
             std::snprintf(left, sizeof left, "%dm%02ds", static_cast<int>(l) / 60, static_cast<int>(l) % 60);
         }
         char line[160];
-        std::snprintf(line, sizeof line, "balance: %d/%d careers done, %.2f game hours a second, about %s left", done,
-                      o_.runs, rate, left);
+        std::snprintf(line, sizeof line, "balance: %d/%d careers done, %.2f game hours a second, about %s left",
+                      done, o_.runs, rate, left);
         std::cerr << (tty ? "\r" : "") << line << (tty ? "\x1b[K" : "\n") << std::flush;
     }
 
@@ -159,9 +160,9 @@ private:
         std::vector<std::string> args{exe_};
         if (!o_.content_dir.empty()) args.insert(args.end(), {"--content", o_.content_dir});
         if (o_.verbose) args.push_back("--verbose");
-        args.insert(args.end(), {"--seed", std::to_string(o_.seed.value_or(1)), "balance", "--runs",
-                                 std::to_string(o_.runs), "--hours", hours_text(o_.hours), "--career",
-                                 std::to_string(k)});
+        args.insert(args.end(),
+                    {"--seed", std::to_string(o_.seed.value_or(1)), "balance", "--runs", std::to_string(o_.runs),
+                     "--hours", hours_text(o_.hours), "--career", std::to_string(k)});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -200,7 +201,8 @@ private:
         std::free(line);
         std::fclose(in);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
         const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (!ok || record.empty()) {
             if (failure.empty())
@@ -228,9 +230,9 @@ int run_balance(const options& o, const char* argv0) {
     for (std::size_t k = 0; k < s.slots().size(); ++k) {
         const career_slot& slot = s.slots()[k];
         if (!slot.failure.empty()) {
-            std::cerr << "kolva: career " << k << " failed: " << slot.failure << " (kolva balance --runs " << o.runs
-                      << " --hours " << hours_text(o.hours) << " --seed " << o.seed.value_or(1) << " --career " << k
-                      << " --verbose plays it alone)\n";
+            std::cerr << "kolva: career " << k << " failed: " << slot.failure << " (kolva balance --runs "
+                      << o.runs << " --hours " << hours_text(o.hours) << " --seed " << o.seed.value_or(1)
+                      << " --career " << k << " --verbose plays it alone)\n";
             ++failed;
             continue;
         }

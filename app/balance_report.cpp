@@ -25,11 +25,16 @@ std::string fmt(double v, int decimals = 2) {
 std::string escape(const std::string& s) {
     std::string out;
     for (const char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -66,9 +71,22 @@ double tickStep(double span, int want) {
     return 10 * mag;
 }
 
+// A band's colour: a quarter of the line's over white (opaque, so every renderer draws it alike).
+std::string pale(const std::string& colour) {
+    if (colour.size() != 7 || colour[0] != '#') return colour;
+    std::string out = "#";
+    for (int i = 0; i < 3; ++i) {
+        const int v = std::stoi(colour.substr(1 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16);
+        char buf[3];
+        std::snprintf(buf, sizeof buf, "%02x", 255 - (255 - v) / 4);
+        out += buf;
+    }
+    return out;
+}
+
 std::string chart(const std::string& title, const std::string& xLabel, const std::string& yLabel,
                   const std::vector<series>& all) {
-    constexpr double W = 640, H = 300, L = 60, R = 20, T = 30, B = 45;
+    constexpr double W = 640, H = 300, L = 60, R = 20, T = 52, B = 45;
     double x0 = 1e300, x1 = -1e300, y1 = 0;
     for (const series& s : all)
         for (std::size_t i = 0; i < s.x.size(); ++i) {
@@ -77,10 +95,13 @@ std::string chart(const std::string& title, const std::string& xLabel, const std
             x1 = std::max(x1, s.x[i]);
             y1 = std::max(y1, s.y[i].p90);
         }
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"300\" viewBox=\"0 0 640 300\" "
-                      "font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"640\" height=\"300\" fill=\"#fff\"/>\n";
-    svg += "<text x=\"320\" y=\"18\" text-anchor=\"middle\" font-size=\"14\" font-weight=\"bold\">" + escape(title) + "</text>\n";
-    if (x0 > x1) return svg + "<text x=\"320\" y=\"150\" text-anchor=\"middle\">no career got here</text>\n</svg>\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"300\" viewBox=\"0 0 640 300\" "
+        "font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"640\" height=\"300\" fill=\"#fff\"/>\n";
+    svg += "<text x=\"320\" y=\"18\" text-anchor=\"middle\" font-size=\"14\" font-weight=\"bold\">" +
+           escape(title) + "</text>\n";
+    if (x0 > x1)
+        return svg + "<text x=\"320\" y=\"150\" text-anchor=\"middle\">no career got here</text>\n</svg>\n";
     if (x1 == x0) x1 = x0 + 1;
     if (y1 <= 0) y1 = 1;
     const double ys = tickStep(y1, 5);
@@ -102,9 +123,9 @@ std::string chart(const std::string& title, const std::string& xLabel, const std
            fmt(H - B, 1) + "\" stroke=\"#333\"/>\n";
     svg += "<text x=\"" + fmt((L + W - R) / 2, 1) + "\" y=\"" + fmt(H - 8, 1) + "\" text-anchor=\"middle\">" +
            escape(xLabel) + "</text>\n";
-    svg += "<text transform=\"translate(14," + fmt((T + H - B) / 2, 1) + ") rotate(-90)\" text-anchor=\"middle\">" +
-           escape(yLabel) + "</text>\n";
-    // Bands, then medians over them, then the legend.
+    svg += "<text x=\"8\" y=\"" + fmt(T - 8, 1) + "\">" + escape(yLabel) + "</text>\n";
+    // Every band first, then the medians over them, then the legend.
+    std::string bands, lines, legend;
     double legendX = L + 10;
     for (const series& s : all) {
         std::string upper, lower, median;
@@ -115,17 +136,19 @@ std::string chart(const std::string& title, const std::string& xLabel, const std
         }
         for (std::size_t i = s.x.size(); i-- > 0;)
             if (s.y[i].n != 0) lower += fmt(px(s.x[i]), 1) + "," + fmt(py(s.y[i].p10), 1) + " ";
-        svg += "<polygon points=\"" + upper + lower + "\" fill=\"" + s.colour + "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
-        svg += "<polyline points=\"" + median + "\" fill=\"none\" stroke=\"" + s.colour + "\" stroke-width=\"2\"/>\n";
+        bands += "<polygon points=\"" + upper + lower + "\" fill=\"" + pale(s.colour) + "\" stroke=\"none\"/>\n";
+        lines +=
+            "<polyline points=\"" + median + "\" fill=\"none\" stroke=\"" + s.colour + "\" stroke-width=\"2\"/>\n";
         for (std::size_t i = 0; i < s.x.size(); ++i)
             if (s.y[i].n != 0 && s.x.size() <= 30)
-                svg += "<circle cx=\"" + fmt(px(s.x[i]), 1) + "\" cy=\"" + fmt(py(s.y[i].p50), 1) +
-                       "\" r=\"2.5\" fill=\"" + s.colour + "\"/>\n";
-        svg += "<rect x=\"" + fmt(legendX, 1) + "\" y=\"" + fmt(T - 2, 1) + "\" width=\"10\" height=\"10\" fill=\"" +
-               s.colour + "\"/><text x=\"" + fmt(legendX + 14, 1) + "\" y=\"" + fmt(T + 7, 1) + "\">" +
-               escape(s.name) + " (median, 10th-90th)</text>\n";
+                lines += "<circle cx=\"" + fmt(px(s.x[i]), 1) + "\" cy=\"" + fmt(py(s.y[i].p50), 1) +
+                         "\" r=\"2.5\" fill=\"" + s.colour + "\"/>\n";
+        legend += "<rect x=\"" + fmt(legendX, 1) + "\" y=\"" + fmt(T - 26, 1) +
+                  "\" width=\"10\" height=\"10\" fill=\"" + s.colour + "\"/><text x=\"" + fmt(legendX + 14, 1) +
+                  "\" y=\"" + fmt(T - 17, 1) + "\">" + escape(s.name) + " (median, 10th-90th)</text>\n";
         legendX += 14 + 7.0 * static_cast<double>(s.name.size() + 20);
     }
+    svg += bands + lines + legend;
     return svg + "</svg>\n";
 }
 
@@ -175,7 +198,8 @@ balance_report::band balance_report::arenaStep(int step) const {
     for (const auto& c : careers_) {
         const auto& a = c.at("arena_reached");
         if (step <= arena_steps) {
-            if (const auto it = a.find(std::to_string(step)); it != a.end()) v.push_back(it->get<double>() / 3600.0);
+            if (const auto it = a.find(std::to_string(step)); it != a.end())
+                v.push_back(it->get<double>() / 3600.0);
         }
     }
     return bandOf(v);
@@ -216,7 +240,8 @@ balance_report::band balance_report::ledger(const char* key, int hour) const {
     std::vector<double> v;
     for (const auto& c : careers_) {
         const auto& hs = c.at("hours");
-        if (static_cast<std::size_t>(hour) < hs.size()) v.push_back(hs[static_cast<std::size_t>(hour)].at(key).get<double>());
+        if (static_cast<std::size_t>(hour) < hs.size())
+            v.push_back(hs[static_cast<std::size_t>(hour)].at(key).get<double>());
     }
     return bandOf(v);
 }
@@ -234,7 +259,8 @@ drop_totals dropTotals(const std::vector<nlohmann::json>& careers) {
     for (const auto& c : careers)
         for (const auto& [kind, d] : c.at("drops").items()) {
             auto& g = t.byGrade[kind];
-            for (int i = 0; i < grades; ++i) g[static_cast<std::size_t>(i)] += d.at("grades")[static_cast<std::size_t>(i)].get<long long>();
+            for (int i = 0; i < grades; ++i)
+                g[static_cast<std::size_t>(i)] += d.at("grades")[static_cast<std::size_t>(i)].get<long long>();
             t.seconds[kind] += d.at("seconds").get<double>();
         }
     return t;
@@ -251,10 +277,12 @@ std::vector<std::string> kindsInOrder(const drop_totals& t) {
 }
 
 // Deaths by map and cause, summed over careers, most first.
-std::vector<std::pair<std::pair<std::string, std::string>, int>> deathTotals(const std::vector<nlohmann::json>& careers) {
+std::vector<std::pair<std::pair<std::string, std::string>, int>>
+deathTotals(const std::vector<nlohmann::json>& careers) {
     std::map<std::pair<std::string, std::string>, int> count;
     for (const auto& c : careers)
-        for (const auto& d : c.at("deaths")) count[{d.at("map").get<std::string>(), d.at("cause").get<std::string>()}] += 1;
+        for (const auto& d : c.at("deaths"))
+            count[{d.at("map").get<std::string>(), d.at("cause").get<std::string>()}] += 1;
     std::vector<std::pair<std::pair<std::string, std::string>, int>> out(count.begin(), count.end());
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return out;
@@ -266,7 +294,8 @@ std::string balance_report::csvArena() const {
     std::string s = "arena_step,careers_reaching,careers,hours_p10,hours_p50,hours_p90\n";
     for (int step = 1; step <= arena_steps; ++step) {
         const band b = arenaStep(step);
-        s += std::to_string(step) + "," + std::to_string(b.n) + "," + std::to_string(careers_.size()) + "," + bandCsv(b) + "\n";
+        s += std::to_string(step) + "," + std::to_string(b.n) + "," + std::to_string(careers_.size()) + "," +
+             bandCsv(b) + "\n";
     }
     return s;
 }
@@ -275,14 +304,16 @@ std::string balance_report::csvDungeons() const {
     std::string s = "dungeon,careers_reaching,careers,hours_p10,hours_p50,hours_p90\n";
     for (int d = 1; d <= dungeons; ++d) {
         const band b = dungeon(d);
-        s += std::to_string(d) + "," + std::to_string(b.n) + "," + std::to_string(careers_.size()) + "," + bandCsv(b) + "\n";
+        s += std::to_string(d) + "," + std::to_string(b.n) + "," + std::to_string(careers_.size()) + "," +
+             bandCsv(b) + "\n";
     }
     return s;
 }
 
 std::string balance_report::csvProgress() const {
-    std::string s = "minute,scale_lv_p10,scale_lv_p50,scale_lv_p90,grade_p10,grade_p50,grade_p90,power_p10,power_p50,"
-                    "power_p90,arena_step_p10,arena_step_p50,arena_step_p90\n";
+    std::string s =
+        "minute,scale_lv_p10,scale_lv_p50,scale_lv_p90,grade_p10,grade_p50,grade_p90,power_p10,power_p50,"
+        "power_p90,arena_step_p10,arena_step_p50,arena_step_p90\n";
     for (int m = 1; m <= minutes(); ++m)
         s += std::to_string(m) + "," + bandCsv(sampled("scale_lv", m)) + "," + bandCsv(sampled("grade", m)) + "," +
              bandCsv(sampled("power", m)) + "," + bandCsv(sampled("arena_step", m)) + "\n";
@@ -290,11 +321,13 @@ std::string balance_report::csvProgress() const {
 }
 
 std::string balance_report::csvCurrency() const {
-    std::string s = "hour,gold_earned_p10,gold_earned_p50,gold_earned_p90,gold_spent_p10,gold_spent_p50,gold_spent_p90,"
-                    "dia_earned_p10,dia_earned_p50,dia_earned_p90,dia_spent_p10,dia_spent_p50,dia_spent_p90\n";
+    std::string s =
+        "hour,gold_earned_p10,gold_earned_p50,gold_earned_p90,gold_spent_p10,gold_spent_p50,gold_spent_p90,"
+        "dia_earned_p10,dia_earned_p50,dia_earned_p90,dia_spent_p10,dia_spent_p50,dia_spent_p90\n";
     for (int h = 0; h < hourCount(); ++h)
-        s += std::to_string(h + 1) + "," + bandCsv(ledger("gold_earned", h), 1) + "," + bandCsv(ledger("gold_spent", h), 1) +
-             "," + bandCsv(ledger("dia_earned", h), 1) + "," + bandCsv(ledger("dia_spent", h), 1) + "\n";
+        s += std::to_string(h + 1) + "," + bandCsv(ledger("gold_earned", h), 1) + "," +
+             bandCsv(ledger("gold_spent", h), 1) + "," + bandCsv(ledger("dia_earned", h), 1) + "," +
+             bandCsv(ledger("dia_spent", h), 1) + "\n";
     return s;
 }
 
@@ -316,7 +349,8 @@ std::string balance_report::csvDeaths() const {
     std::string s = "map,cause,deaths,per_career\n";
     for (const auto& [key, n] : deathTotals(careers_))
         s += csv(key.first) + "," + csv(key.second) + "," + std::to_string(n) + "," +
-             fmt(static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(1, careers_.size())), 3) + "\n";
+             fmt(static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(1, careers_.size())), 3) +
+             "\n";
     return s;
 }
 
@@ -326,10 +360,11 @@ std::string balance_report::csvCareers() const {
         const auto& c = careers_[k];
         const auto& f = c.at("final");
         s += std::to_string(k) + "," + std::to_string(c.at("seed").get<std::uint64_t>()) + "," +
-             std::to_string(f.at("arena_step").get<int>()) + "," + std::to_string(f.at("deepest_dungeon").get<int>()) +
-             "," + fmt(f.at("power").get<double>()) + "," + fmt(f.at("grade").get<double>(), 3) + "," +
-             std::to_string(f.at("gold").get<long long>()) + "," + std::to_string(f.at("dia").get<long long>()) + "," +
-             std::to_string(c.at("deaths").size()) + "," + std::to_string(c.at("sessions").get<int>()) + "\n";
+             std::to_string(f.at("arena_step").get<int>()) + "," +
+             std::to_string(f.at("deepest_dungeon").get<int>()) + "," + fmt(f.at("power").get<double>()) + "," +
+             fmt(f.at("grade").get<double>(), 3) + "," + std::to_string(f.at("gold").get<long long>()) + "," +
+             std::to_string(f.at("dia").get<long long>()) + "," + std::to_string(c.at("deaths").size()) + "," +
+             std::to_string(c.at("sessions").get<int>()) + "\n";
     }
     return s;
 }
@@ -340,7 +375,8 @@ std::string balance_report::table() const {
     s += "\nreached            careers  hours: median (10th-90th)\n";
     auto row = [&](const std::string& what, const band& b) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%-18s %3d/%-3zu  %s\n", what.c_str(), b.n, careers_.size(), bandText(b).c_str());
+        std::snprintf(buf, sizeof buf, "%-18s %3d/%-3zu  %s\n", what.c_str(), b.n, careers_.size(),
+                      bandText(b).c_str());
         s += buf;
     };
     for (int d = 1; d <= dungeons; ++d) row("dungeon " + std::to_string(d), dungeon(d));
@@ -348,15 +384,16 @@ std::string balance_report::table() const {
     s += "\nhour  gold earned          gold spent           diamonds earned      diamonds spent\n";
     for (int h = 0; h < hourCount(); ++h) {
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%4d  %-20s %-20s %-20s %s\n", h + 1, bandText(ledger("gold_earned", h), 0).c_str(),
-                      bandText(ledger("gold_spent", h), 0).c_str(), bandText(ledger("dia_earned", h), 0).c_str(),
-                      bandText(ledger("dia_spent", h), 0).c_str());
+        std::snprintf(buf, sizeof buf, "%4d  %-20s %-20s %-20s %s\n", h + 1,
+                      bandText(ledger("gold_earned", h), 0).c_str(), bandText(ledger("gold_spent", h), 0).c_str(),
+                      bandText(ledger("dia_earned", h), 0).c_str(), bandText(ledger("dia_spent", h), 0).c_str());
         s += buf;
     }
     const int m = minutes();
     if (m > 0) {
         s += "\nat the end (minute " + std::to_string(m) + "): equipment grade " + bandText(sampled("grade", m)) +
-             ", power " + bandText(sampled("power", m)) + ", arena step " + bandText(sampled("arena_step", m), 0) + "\n";
+             ", power " + bandText(sampled("power", m)) + ", arena step " + bandText(sampled("arena_step", m), 0) +
+             "\n";
     }
     const drop_totals t = dropTotals(careers_);
     s += "\nequipment drops per hour played   grade 1   grade 2   grade 3   grade 4\n";
@@ -365,8 +402,8 @@ std::string balance_report::table() const {
         char buf[160];
         const auto& g = t.byGrade.at(k);
         auto per = [&](int i) { return h > 0 ? static_cast<double>(g[static_cast<std::size_t>(i)]) / h : 0.0; };
-        std::snprintf(buf, sizeof buf, "%-12s (%7.2f h)          %7.2f   %7.2f   %7.2f   %7.2f\n", k.c_str(), h, per(0),
-                      per(1), per(2), per(3));
+        std::snprintf(buf, sizeof buf, "%-12s (%7.2f h)          %7.2f   %7.2f   %7.2f   %7.2f\n", k.c_str(), h,
+                      per(0), per(1), per(2), per(3));
         s += buf;
     }
     s += "\ndeaths by cause (all careers)\n";
@@ -381,10 +418,12 @@ std::string balance_report::table() const {
 }
 
 std::string balance_report::html() const {
-    std::string h = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Kolva balance report</title>\n"
-                    "<style>body{font-family:sans-serif;max-width:720px;margin:2em auto;color:#222}"
-                    "table{border-collapse:collapse;margin:1em 0}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}"
-                    "th{background:#f3f3f3}svg{display:block;margin:1em 0;border:1px solid #eee}</style>\n</head>\n<body>\n";
+    std::string h =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Kolva balance "
+        "report</title>\n"
+        "<style>body{font-family:sans-serif;max-width:720px;margin:2em auto;color:#222}"
+        "table{border-collapse:collapse;margin:1em 0}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}"
+        "th{background:#f3f3f3}svg{display:block;margin:1em 0;border:1px solid #eee}</style>\n</head>\n<body>\n";
     h += "<h1>Kolva balance report</h1>\n<p>" + std::to_string(careers_.size()) + " careers of " + fmt(hours_, 2) +
          " game hours each from a fresh save, report seed " + std::to_string(seed_) +
          ". Figures are medians over the careers with their 10th to 90th percentile band; a time to reach "
@@ -395,18 +434,21 @@ std::string balance_report::html() const {
         arena.x.push_back(step);
         arena.y.push_back(arenaStep(step));
     }
-    h += "<h2>Time to each arena step</h2>\n" + chart("Game hours to reach each arena step", "arena step", "hours", {arena});
+    h += "<h2>Time to each arena step</h2>\n" +
+         chart("Game hours to reach each arena step", "arena step", "hours", {arena});
     series dung{"dungeon", "#2471a3", {}, {}};
     for (int d = 1; d <= dungeons; ++d) {
         dung.x.push_back(d);
         dung.y.push_back(dungeon(d));
     }
-    h += "<h2>Time to each dungeon</h2>\n" + chart("Game hours to first farm each dungeon", "dungeon", "hours", {dung});
+    h += "<h2>Time to each dungeon</h2>\n" +
+         chart("Game hours to first farm each dungeon", "dungeon", "hours", {dung});
     std::vector<std::vector<std::string>> rows;
     for (int d = 1; d <= dungeons; ++d)
         rows.push_back({"dungeon " + std::to_string(d), std::to_string(dungeon(d).n), bandText(dungeon(d))});
     for (int step = 2; step <= arena_steps; ++step)
-        rows.push_back({"arena step " + std::to_string(step), std::to_string(arenaStep(step).n), bandText(arenaStep(step))});
+        rows.push_back(
+            {"arena step " + std::to_string(step), std::to_string(arenaStep(step).n), bandText(arenaStep(step))});
     h += htmlTable({"reached", "careers", "hours: median (10th-90th)"}, rows);
 
     auto overTime = [&](const char* key, const std::string& name, const std::string& colour) {
@@ -421,7 +463,8 @@ std::string balance_report::html() const {
     h += chart("Hero's scale level (sampled each game minute)", "game hours", "scale level",
                {overTime("scale_lv", "scale level", "#8e44ad")});
     h += chart("Mean grade of the worn equipment", "game hours", "grade", {overTime("grade", "grade", "#d68910")});
-    h += chart("Equipment power (each stat against the best common item of its part)", "game hours", "power", {overTime("power", "power", "#117a65")});
+    h += chart("Equipment power (each stat against the best common item of its part)", "game hours", "power",
+               {overTime("power", "power", "#117a65")});
     h += chart("Arena step", "game hours", "step", {overTime("arena_step", "arena step", "#c0392b")});
 
     auto perHour = [&](const char* key, const std::string& name, const std::string& colour) {
@@ -439,18 +482,21 @@ std::string balance_report::html() const {
                {perHour("dia_earned", "earned", "#af7ac5"), perHour("dia_spent", "spent", "#566573")});
     rows.clear();
     for (int i = 0; i < hourCount(); ++i)
-        rows.push_back({std::to_string(i + 1), bandText(ledger("gold_earned", i), 0), bandText(ledger("gold_spent", i), 0),
-                        bandText(ledger("dia_earned", i), 0), bandText(ledger("dia_spent", i), 0)});
+        rows.push_back({std::to_string(i + 1), bandText(ledger("gold_earned", i), 0),
+                        bandText(ledger("gold_spent", i), 0), bandText(ledger("dia_earned", i), 0),
+                        bandText(ledger("dia_spent", i), 0)});
     h += htmlTable({"hour", "gold earned", "gold spent", "diamonds earned", "diamonds spent"}, rows);
 
-    h += "<h2>Equipment drops by grade</h2>\n<p>Equipment that fell on the field, per hour played on the map, over all careers.</p>\n";
+    h += "<h2>Equipment drops by grade</h2>\n<p>Equipment that fell on the field, per hour played on the map, "
+         "over all careers.</p>\n";
     const drop_totals t = dropTotals(careers_);
     rows.clear();
     for (const std::string& k : kindsInOrder(t)) {
         const double hrs = t.seconds.at(k) / 3600.0;
         std::vector<std::string> r{k, fmt(hrs, 2)};
         for (int g = 0; g < grades; ++g)
-            r.push_back(fmt(hrs > 0 ? static_cast<double>(t.byGrade.at(k)[static_cast<std::size_t>(g)]) / hrs : 0, 2));
+            r.push_back(
+                fmt(hrs > 0 ? static_cast<double>(t.byGrade.at(k)[static_cast<std::size_t>(g)]) / hrs : 0, 2));
         rows.push_back(r);
     }
     h += htmlTable({"map", "hours played", "grade 1", "grade 2", "grade 3", "grade 4"}, rows);
@@ -458,17 +504,19 @@ std::string balance_report::html() const {
     h += "<h2>Deaths by cause</h2>\n<p>What stood nearest to where the killing blow came from.</p>\n";
     rows.clear();
     for (const auto& [key, n] : deathTotals(careers_))
-        rows.push_back({key.first, key.second, std::to_string(n),
-                        fmt(static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(1, careers_.size())), 2)});
+        rows.push_back(
+            {key.first, key.second, std::to_string(n),
+             fmt(static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(1, careers_.size())), 2)});
     h += htmlTable({"map", "cause", "deaths", "per career"}, rows);
-    h += "<p>The same figures: arena_steps.csv, dungeons.csv, progress.csv, currency.csv, drops.csv, deaths.csv, careers.csv.</p>\n";
+    h += "<p>The same figures: arena_steps.csv, dungeons.csv, progress.csv, currency.csv, drops.csv, deaths.csv, "
+         "careers.csv.</p>\n";
     return h + "</body>\n</html>\n";
 }
 
 std::vector<std::pair<std::string, std::string>> balance_report::files() const {
-    return {{"report.html", html()},       {"arena_steps.csv", csvArena()}, {"dungeons.csv", csvDungeons()},
+    return {{"report.html", html()},         {"arena_steps.csv", csvArena()}, {"dungeons.csv", csvDungeons()},
             {"progress.csv", csvProgress()}, {"currency.csv", csvCurrency()}, {"drops.csv", csvDrops()},
-            {"deaths.csv", csvDeaths()},   {"careers.csv", csvCareers()}};
+            {"deaths.csv", csvDeaths()},     {"careers.csv", csvCareers()}};
 }
 
 void balance_report::write(const std::filesystem::path& folder) const {

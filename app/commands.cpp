@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/balance_command.h"
+
 #include "app/cost_meter.h"
 #include "game/check/content_check.h"
 #include "game/ui/field_view.h"

@@ -200,8 +200,8 @@ int parse_count(const std::string& name, const std::string& v, int low, int high
     int n = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc{} || end != v.data() + v.size() || n < low || n > high)
-        throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                          ", not \"" + v + "\"");
+        throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + ", not \"" + v + "\"");
     return n;
 }
 
@@ -327,7 +327,8 @@ options parse_options(const std::vector<std::string>& args) {
             else if (a == "check-content") o.cmd = command::check_content;
             else if (a == "save") o.cmd = command::save;
             else if (a == "replay") o.cmd = command::replay;
-            else if (a == "balance") o.cmd = command::balance;
+            else if (a == "balance")
+                o.cmd = command::balance;
             else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else if (o.cmd == command::replay && o.replay_file.empty()) {

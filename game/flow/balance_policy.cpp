@@ -17,14 +17,34 @@ namespace kolva {
 namespace {
 
 using field = float stats::*;
-constexpr std::array<field, 28> stat_fields{
-    &stats::hp,          &stats::hpPer,          &stats::hpRegen,        &stats::hpRegenPer,
-    &stats::attackRange, &stats::attackSpeed,    &stats::moveSpeed,      &stats::avoid,
-    &stats::critChance_phy, &stats::critChance_elimental, &stats::critPer_phy, &stats::critPer_elimental,
-    &stats::dmg_phy,     &stats::dmg_fire,       &stats::dmg_water,      &stats::dmg_air,
-    &stats::dmgPer_phy,  &stats::dmgPer_fire,    &stats::dmgPer_water,   &stats::dmgPer_air,
-    &stats::dmgPer_all,  &stats::resist_phy,     &stats::resist_fire,    &stats::resist_water,
-    &stats::resist_air,  &stats::resist_all,     &stats::lifeSteal_phy,  &stats::lifeSteal_elimental};
+constexpr std::array<field, 28> stat_fields{&stats::hp,
+                                            &stats::hpPer,
+                                            &stats::hpRegen,
+                                            &stats::hpRegenPer,
+                                            &stats::attackRange,
+                                            &stats::attackSpeed,
+                                            &stats::moveSpeed,
+                                            &stats::avoid,
+                                            &stats::critChance_phy,
+                                            &stats::critChance_elimental,
+                                            &stats::critPer_phy,
+                                            &stats::critPer_elimental,
+                                            &stats::dmg_phy,
+                                            &stats::dmg_fire,
+                                            &stats::dmg_water,
+                                            &stats::dmg_air,
+                                            &stats::dmgPer_phy,
+                                            &stats::dmgPer_fire,
+                                            &stats::dmgPer_water,
+                                            &stats::dmgPer_air,
+                                            &stats::dmgPer_all,
+                                            &stats::resist_phy,
+                                            &stats::resist_fire,
+                                            &stats::resist_water,
+                                            &stats::resist_air,
+                                            &stats::resist_all,
+                                            &stats::lifeSteal_phy,
+                                            &stats::lifeSteal_elimental};
 
 const std::vector<std::shared_ptr<equip>>& partList(equip::en_part part) {
     static const std::vector<std::shared_ptr<equip>> none;
@@ -186,7 +206,8 @@ int balance_policy::buyWithGold() {
         for (int p = 0; p < DataBase::partCount; ++p) {
             const auto part = static_cast<equip::en_part>(p);
             const auto& w = worn(part);
-            if (w && w->reinforceLv > 0 && w->reinforceLv < DataBase::maxReinforce) consider(w, w->reinforcePriceGold());
+            if (w && w->reinforceLv > 0 && w->reinforceLv < DataBase::maxReinforce)
+                consider(w, w->reinforcePriceGold());
             const float now = wornScore(part);
             for (const auto& e : partList(part))
                 if (e && e->reinforceLv == 0 && strength(*e) > now) consider(e, 0);

@@ -4,7 +4,8 @@
 
 namespace kolva {
 
-career_plan::career_plan(int dungeonCount, int arenaSteps) : dungeonCount_(dungeonCount), arenaSteps_(arenaSteps) {}
+career_plan::career_plan(int dungeonCount, int arenaSteps)
+    : dungeonCount_(dungeonCount), arenaSteps_(arenaSteps) {}
 
 int career_plan::dungeonFor(float power) const {
     // One deeper than the deepest survived, unless that one killed a player as strong as this one.

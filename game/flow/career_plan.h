@@ -33,9 +33,9 @@ public:
 private:
     int dungeonCount_;
     int arenaSteps_;
-    int deepest_ = 0;                // the deepest dungeon a whole session was survived in
-    std::map<int, float> diedAt_;    // dungeon: the power of the last death there
-    std::map<int, float> lostAt_;    // arena step: the power of the last loss there
+    int deepest_ = 0;             // the deepest dungeon a whole session was survived in
+    std::map<int, float> diedAt_; // dungeon: the power of the last death there
+    std::map<int, float> lostAt_; // arena step: the power of the last loss there
 };
 
 } // namespace kolva

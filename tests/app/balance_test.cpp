@@ -27,7 +27,7 @@ TEST(career_plan, farms_the_deepest_dungeon_it_survives_and_tries_the_arena_when
     // Each row: an outcome fed to the plan, then the place it picks next.
     struct step {
         const char* what;
-        int farmed;   // a farm session in this dungeon (0: none)
+        int farmed; // a farm session in this dungeon (0: none)
         bool died;
         int arenaLost; // an arena try lost at this step (0: none)
         int arenaStep;
@@ -130,7 +130,7 @@ TEST_F(town, combines_only_the_copies_of_items_it_has_outgrown) {
     better->count = 15;
     ASSERT_EQ(balance_policy::craftAll(), 1);
     ASSERT_EQ(balance_policy::equipBest(), 1); // a grade 2 boot now worn
-    spare[0]->count = 45;                       // copies of a grade 1 boot never crafted
+    spare[0]->count = 45;                      // copies of a grade 1 boot never crafted
     const auto hammer = DataBase::ar_useEquip[static_cast<std::size_t>(equip::en_part::weapon)];
     hammer->count = 40; // the worn hammer keeps its copies for reinforcing
 
@@ -162,8 +162,12 @@ TEST(balance_report, quantiles_interpolate_between_sorted_values) {
         double q, expected;
     };
     const row rows[] = {
-        {{}, 0.5, 0},         {{4}, 0.1, 4},           {{3, 1, 2}, 0.5, 2},
-        {{1, 2, 3, 4}, 0.5, 2.5}, {{0, 10}, 0.1, 1},   {{0, 10}, 0.9, 9},
+        {{}, 0.5, 0},
+        {{4}, 0.1, 4},
+        {{3, 1, 2}, 0.5, 2},
+        {{1, 2, 3, 4}, 0.5, 2.5},
+        {{0, 10}, 0.1, 1},
+        {{0, 10}, 0.9, 9},
         {{5, 1, 9, 3, 7, 2, 8, 4, 6, 0, 10}, 0.9, 9},
     };
     for (const row& r : rows) EXPECT_DOUBLE_EQ(balance_report::quantile(r.values, r.q), r.expected);
@@ -179,14 +183,20 @@ nlohmann::json careerRecord(double step2At, int deaths, long long goldEarned) {
     c["dungeon_first"] = {{"1", 0}, {"2", 1800}};
     c["arena_reached"] = {{"1", 0}};
     if (step2At >= 0) c["arena_reached"]["2"] = step2At;
-    c["hours"] = nlohmann::json::array({{{"gold_earned", goldEarned}, {"gold_spent", 10}, {"dia_earned", 25}, {"dia_spent", 0}}});
+    c["hours"] = nlohmann::json::array(
+        {{{"gold_earned", goldEarned}, {"gold_spent", 10}, {"dia_earned", 25}, {"dia_spent", 0}}});
     c["drops"] = {{"dungeon1", {{"seconds", 3600}, {"grades", {6, 2, 0, 0}}}}};
     c["deaths"] = nlohmann::json::array();
-    for (int i = 0; i < deaths; ++i) c["deaths"].push_back({{"t", 100 * i}, {"map", "dungeon2"}, {"cause", "rat"}});
+    for (int i = 0; i < deaths; ++i)
+        c["deaths"].push_back({{"t", 100 * i}, {"map", "dungeon2"}, {"cause", "rat"}});
     c["samples"] = nlohmann::json::array(
         {{{"t", 60}, {"scale_lv", 2}, {"grade", 0.5}, {"power", 3}, {"arena_step", 1}, {"gold", 5}, {"dia", 0}}});
-    c["final"] = {{"arena_step", step2At >= 0 ? 2 : 1}, {"deepest_dungeon", 1}, {"power", 3}, {"grade", 0.5},
-                  {"gold", 5}, {"dia", 0}};
+    c["final"] = {{"arena_step", step2At >= 0 ? 2 : 1},
+                  {"deepest_dungeon", 1},
+                  {"power", 3},
+                  {"grade", 0.5},
+                  {"gold", 5},
+                  {"dia", 0}};
     return c;
 }
 
@@ -199,14 +209,16 @@ std::string fileOf(const balance_report& r, const std::string& name) {
 } // namespace
 
 TEST(balance_report, gathers_the_careers_into_bands_counts_and_rates) {
-    const balance_report r({careerRecord(3600, 1, 100), careerRecord(7200, 0, 300), careerRecord(-1, 2, 200)}, 2, 1);
+    const balance_report r({careerRecord(3600, 1, 100), careerRecord(7200, 0, 300), careerRecord(-1, 2, 200)}, 2,
+                           1);
     // Only the two careers that reached step 2 count for its time: 1 h and 2 h.
     EXPECT_NE(fileOf(r, "arena_steps.csv").find("\n2,2,3,1.100,1.500,1.900\n"), std::string::npos);
     EXPECT_NE(fileOf(r, "arena_steps.csv").find("\n3,0,3,,,\n"), std::string::npos);
     EXPECT_NE(fileOf(r, "dungeons.csv").find("\n2,3,3,0.500,0.500,0.500\n"), std::string::npos);
     EXPECT_NE(fileOf(r, "currency.csv").find("\n1,120.0,200.0,280.0,10.0,10.0,10.0,"), std::string::npos);
     // Three careers an hour each in dungeon 1: 18 common and 6 grade 2 drops over 3 hours.
-    EXPECT_NE(fileOf(r, "drops.csv").find("dungeon1,1,18,3.000,6.00\ndungeon1,2,6,3.000,2.00\n"), std::string::npos);
+    EXPECT_NE(fileOf(r, "drops.csv").find("dungeon1,1,18,3.000,6.00\ndungeon1,2,6,3.000,2.00\n"),
+              std::string::npos);
     EXPECT_NE(fileOf(r, "deaths.csv").find("dungeon2,rat,3,1.000\n"), std::string::npos);
     const std::string html = fileOf(r, "report.html");
     EXPECT_NE(html.find("<svg"), std::string::npos);
@@ -238,5 +250,35 @@ TEST_F(town, spends_gold_on_the_cheapest_step_up_the_shop_sells) {
     balance_policy::buyWithGold();
     for (const auto& list : DataBase::ar_equip)
         for (const auto& e : list)
-            if (e->needArenaStepForBuy > DataBase::arenaStep()) EXPECT_EQ(e->count + e->reinforceLv, 0) << e->defName;
+            if (e->needArenaStepForBuy > DataBase::arenaStep())
+                EXPECT_EQ(e->count + e->reinforceLv, 0) << e->defName;
+}
+
+TEST(balance_options, good_command_lines) {
+    app::options o = app::parse_options(
+        {"--seed", "9", "balance", "--runs", "8", "--hours", "0.5", "--jobs", "3", "--out", "r"});
+    EXPECT_EQ(o.cmd, app::command::balance);
+    EXPECT_EQ(o.runs, 8);
+    EXPECT_DOUBLE_EQ(o.hours, 0.5);
+    EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.out, "r");
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.career, -1);
+    o = app::parse_options({"balance"});
+    EXPECT_EQ(o.runs, 16);
+    EXPECT_DOUBLE_EQ(o.hours, 2);
+    EXPECT_EQ(o.jobs, 0); // one a core
+    EXPECT_EQ(o.out, "balance-report");
+    EXPECT_EQ(app::parse_options({"balance", "--runs", "4", "--career", "3"}).career, 3);
+}
+
+TEST(balance_options, bad_command_lines_are_usage_errors) {
+    // No careers, no time to play, no jobs, past the last career, options of other commands.
+    const std::vector<std::string> bad[] = {
+        {"balance", "--runs", "0"},   {"balance", "--runs", "many"},  {"balance", "--hours", "0"},
+        {"balance", "--hours", "-2"}, {"balance", "--hours", "soon"}, {"balance", "--jobs", "0"},
+        {"balance", "--jobs", "2.5"}, {"balance", "--career", "16"},  {"balance", "--seconds", "60"},
+        {"sim", "--runs", "4"},       {"balance", "--out"},
+    };
+    for (const auto& a : bad) EXPECT_THROW(app::parse_options(a), app::usage_error) << a[0] << " " << a[1];
 }

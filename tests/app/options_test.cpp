@@ -69,20 +69,6 @@ TEST(options, good_command_lines) {
     EXPECT_EQ(o.replay_file, "run.kolvarep");
     EXPECT_EQ(o.speed, 4);
     EXPECT_EQ(parse_options({"play", "--record", "mine.kolvarep"}).record, "mine.kolvarep");
-
-    o = parse_options({"--seed", "9", "balance", "--runs", "8", "--hours", "0.5", "--jobs", "3", "--out", "r"});
-    EXPECT_EQ(o.cmd, command::balance);
-    EXPECT_EQ(o.runs, 8);
-    EXPECT_DOUBLE_EQ(o.hours, 0.5);
-    EXPECT_EQ(o.jobs, 3);
-    EXPECT_EQ(o.out, "r");
-    EXPECT_EQ(o.seed, 9u);
-    EXPECT_EQ(o.career, -1);
-    o = parse_options({"balance"});
-    EXPECT_EQ(o.runs, 16);
-    EXPECT_DOUBLE_EQ(o.hours, 2);
-    EXPECT_EQ(o.jobs, 0); // one a core
-    EXPECT_EQ(o.out, "balance-report");
 }
 
 TEST(options, bad_command_lines_are_usage_errors) {
@@ -115,17 +101,6 @@ TEST(options, bad_command_lines_are_usage_errors) {
         {"play", "--replay", "a", "--speed", "3"},
         {"play", "--record", "a", "--replay", "b"},
         {"sim", "--record", "a"},             // only the window records
-        {"balance", "--runs", "0"},           // no careers
-        {"balance", "--runs", "many"},
-        {"balance", "--hours", "0"},          // no time to play
-        {"balance", "--hours", "-2"},
-        {"balance", "--hours", "soon"},
-        {"balance", "--jobs", "0"},
-        {"balance", "--jobs", "2.5"},
-        {"balance", "--runs", "2", "--career", "2"}, // past the last career
-        {"balance", "--seconds", "60"},       // sim's option
-        {"sim", "--runs", "4"},               // balance's option
-        {"balance", "--out"},
     };
     for (const auto& a : bad) {
         std::string line;
