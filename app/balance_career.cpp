@@ -112,6 +112,8 @@ private:
     std::map<std::string, std::array<long long, DataBase::gradeCount>> drops_; // map kind: equipment by grade
     std::map<std::string, double> farmSeconds_;                                // map kind: seconds played there
     nlohmann::ordered_json deaths_ = nlohmann::ordered_json::array();
+    nlohmann::ordered_json arenaTries_ = nlohmann::ordered_json::array();
+    int sessionBestLv_ = 0; // the highest scale level of the player's hero in the last session
     nlohmann::ordered_json samples_ = nlohmann::ordered_json::array();
 
     double seconds() const { return static_cast<double>(frames_) * frame_dt; }
@@ -190,11 +192,13 @@ private:
         const long end = std::min(totalFrames_, frames_ + std::lround(limitSeconds / frame_dt));
         const long start = frames_;
         bool diedForGood = false;
+        sessionBestLv_ = 0;
         std::size_t deathsSeen = 0;
         long deathFrame = -1;
         while (frames_ < end) {
             frame();
             stats.observe(run_.world().clock().time);
+            if (const hero* h = playerHero()) sessionBestLv_ = std::max(sessionBestLv_, h->scaleLv());
             if (arena && dungeon::instance && dungeon::instance->arenaVictoryGranted()) break;
             if (stats.deaths().size() > deathsSeen) {
                 deathsSeen = stats.deaths().size();
@@ -256,10 +260,17 @@ private:
 
     void arena(int step) {
         moveTo("arena" + std::to_string(step), -1);
+        const long start = frames_;
         const bool died = session("arena", balance_career::arenaSessionSeconds, true);
         arenaBrain(false);
         const bool won = !died && dungeon::instance && dungeon::instance->arenaVictoryGranted();
         plan_.arenaTried(step, won, balance_policy::power());
+        arenaTries_.push_back({{"t", start / 60},
+                               {"step", step},
+                               {"won", won},
+                               {"seconds", (frames_ - start) / 60},
+                               {"best_lv", sessionBestLv_},
+                               {"power", rounded(balance_policy::power(), 100)}});
         if (won) {
             if (step >= DataBase::maxArenaStep)
                 ladderDone_ = true;
@@ -299,6 +310,7 @@ private:
             drops[kind] = {{"seconds", std::round(farmSeconds_[kind])}, {"grades", g}};
         r["drops"] = drops;
         r["deaths"] = deaths_;
+        r["arena_tries"] = arenaTries_;
         r["samples"] = samples_;
         r["final"] = {{"arena_step", DataBase::arenaStep()},
                       {"deepest_dungeon", plan_.deepestSurvived()},

@@ -354,6 +354,41 @@ std::string balance_report::csvDeaths() const {
     return s;
 }
 
+namespace {
+
+// Arena tries by step: how many, how many won, and the players' best scale level and length of a try.
+struct arena_try_totals {
+    int tries = 0, wins = 0;
+    std::vector<double> bestLv, seconds;
+};
+
+std::map<int, arena_try_totals> arenaTries(const std::vector<nlohmann::json>& careers) {
+    std::map<int, arena_try_totals> t;
+    for (const auto& c : careers) {
+        const auto it = c.find("arena_tries");
+        if (it == c.end()) continue;
+        for (const auto& a : *it) {
+            arena_try_totals& s = t[a.at("step").get<int>()];
+            s.tries += 1;
+            s.wins += a.at("won").get<bool>() ? 1 : 0;
+            s.bestLv.push_back(a.at("best_lv").get<double>());
+            s.seconds.push_back(a.at("seconds").get<double>());
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+std::string balance_report::csvArenaTries() const {
+    std::string s =
+        "arena_step,tries,wins,best_lv_p10,best_lv_p50,best_lv_p90,seconds_p10,seconds_p50,seconds_p90\n";
+    for (const auto& [step, t] : arenaTries(careers_))
+        s += std::to_string(step) + "," + std::to_string(t.tries) + "," + std::to_string(t.wins) + "," +
+             bandCsv(bandOf(t.bestLv), 1) + "," + bandCsv(bandOf(t.seconds), 1) + "\n";
+    return s;
+}
+
 std::string balance_report::csvCareers() const {
     std::string s = "career,seed,arena_step,deepest_dungeon,power,grade,gold,dia,deaths,sessions\n";
     for (std::size_t k = 0; k < careers_.size(); ++k) {
@@ -404,6 +439,13 @@ std::string balance_report::table() const {
         auto per = [&](int i) { return h > 0 ? static_cast<double>(g[static_cast<std::size_t>(i)]) / h : 0.0; };
         std::snprintf(buf, sizeof buf, "%-12s (%7.2f h)          %7.2f   %7.2f   %7.2f   %7.2f\n", k.c_str(), h,
                       per(0), per(1), per(2), per(3));
+        s += buf;
+    }
+    s += "\narena tries   tries   wins   best scale level      seconds a try\n";
+    for (const auto& [step, a] : arenaTries(careers_)) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "step %-7d %6d %6d   %-20s  %s\n", step, a.tries, a.wins,
+                      bandText(bandOf(a.bestLv), 1).c_str(), bandText(bandOf(a.seconds), 0).c_str());
         s += buf;
     }
     s += "\ndeaths by cause (all careers)\n";
@@ -501,6 +543,14 @@ std::string balance_report::html() const {
     }
     h += htmlTable({"map", "hours played", "grade 1", "grade 2", "grade 3", "grade 4"}, rows);
 
+    h += "<h2>Arena tries</h2>\n<p>An arena step is won at scale level 8; the best level is the highest the "
+         "player's "
+         "hero reached in a try.</p>\n";
+    rows.clear();
+    for (const auto& [step, a] : arenaTries(careers_))
+        rows.push_back({std::to_string(step), std::to_string(a.tries), std::to_string(a.wins),
+                        bandText(bandOf(a.bestLv), 1), bandText(bandOf(a.seconds), 0)});
+    h += htmlTable({"arena step", "tries", "wins", "best scale level", "seconds a try"}, rows);
     h += "<h2>Deaths by cause</h2>\n<p>What stood nearest to where the killing blow came from.</p>\n";
     rows.clear();
     for (const auto& [key, n] : deathTotals(careers_))
@@ -514,9 +564,15 @@ std::string balance_report::html() const {
 }
 
 std::vector<std::pair<std::string, std::string>> balance_report::files() const {
-    return {{"report.html", html()},         {"arena_steps.csv", csvArena()}, {"dungeons.csv", csvDungeons()},
-            {"progress.csv", csvProgress()}, {"currency.csv", csvCurrency()}, {"drops.csv", csvDrops()},
-            {"deaths.csv", csvDeaths()},     {"careers.csv", csvCareers()}};
+    return {{"report.html", html()},
+            {"arena_steps.csv", csvArena()},
+            {"dungeons.csv", csvDungeons()},
+            {"progress.csv", csvProgress()},
+            {"currency.csv", csvCurrency()},
+            {"drops.csv", csvDrops()},
+            {"arena_tries.csv", csvArenaTries()},
+            {"deaths.csv", csvDeaths()},
+            {"careers.csv", csvCareers()}};
 }
 
 void balance_report::write(const std::filesystem::path& folder) const {

@@ -55,6 +55,7 @@ private:
     std::string csvDrops() const;
     std::string csvDeaths() const;
     std::string csvCareers() const;
+    std::string csvArenaTries() const;
     std::string html() const;
 };
 

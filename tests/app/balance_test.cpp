@@ -189,6 +189,12 @@ nlohmann::json careerRecord(double step2At, int deaths, long long goldEarned) {
     c["deaths"] = nlohmann::json::array();
     for (int i = 0; i < deaths; ++i)
         c["deaths"].push_back({{"t", 100 * i}, {"map", "dungeon2"}, {"cause", "rat"}});
+    c["arena_tries"] = nlohmann::json::array({{{"t", 0},
+                                               {"step", 1},
+                                               {"won", step2At >= 0},
+                                               {"seconds", 60},
+                                               {"best_lv", step2At >= 0 ? 8 : 3},
+                                               {"power", 3}}});
     c["samples"] = nlohmann::json::array(
         {{{"t", 60}, {"scale_lv", 2}, {"grade", 0.5}, {"power", 3}, {"arena_step", 1}, {"gold", 5}, {"dia", 0}}});
     c["final"] = {{"arena_step", step2At >= 0 ? 2 : 1},
@@ -220,6 +226,8 @@ TEST(balance_report, gathers_the_careers_into_bands_counts_and_rates) {
     EXPECT_NE(fileOf(r, "drops.csv").find("dungeon1,1,18,3.000,6.00\ndungeon1,2,6,3.000,2.00\n"),
               std::string::npos);
     EXPECT_NE(fileOf(r, "deaths.csv").find("dungeon2,rat,3,1.000\n"), std::string::npos);
+    // Three tries of step 1, two won at level 8, one lost at level 3.
+    EXPECT_NE(fileOf(r, "arena_tries.csv").find("\n1,3,2,4.0,8.0,8.0,60.0,60.0,60.0\n"), std::string::npos);
     const std::string html = fileOf(r, "report.html");
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);

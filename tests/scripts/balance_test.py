@@ -30,7 +30,7 @@ with tempfile.TemporaryDirectory() as tmp:
     (a, table_a), (b, table_b) = outs
     names = sorted(os.listdir(a))
     for name in ("report.html", "arena_steps.csv", "dungeons.csv", "progress.csv", "currency.csv", "drops.csv",
-                 "deaths.csv", "careers.csv"):
+                 "arena_tries.csv", "deaths.csv", "careers.csv"):
         check(name in names, f"the report has {name}")
     check(names == sorted(os.listdir(b)), "both reports have the same files")
     match, mismatch, errors = filecmp.cmpfiles(a, b, names, shallow=False)
