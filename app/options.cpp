@@ -76,18 +76,21 @@ commands:
                        arguments give the same report, whatever --jobs. The player, between runs in
                        the town: crafts every item it has the copies for, wears the strongest of each
                        part, combines copies of items it has outgrown, reinforces what it wears
-                       (cheapest first) and opens chests with the diamonds beyond one revive; then it
-                       tries the next arena step when stronger than at its last loss there (every
-                       other run), otherwise farms for 10 minutes the deepest dungeon it survives
-                       (floor 1), with automatic play on every map; it revives with diamonds where the
-                       game-over screen offers it (once an arena try, which it loses after 10 minutes)
+                       (cheapest first), buys with its gold the cheapest step up the shop sells and
+                       opens chests with the diamonds beyond one revive; then it tries the next arena
+                       step when stronger than at its last loss there (every other run; it plays there
+                       as the rivals do, at full skill, and loses a try after 10 minutes), otherwise
+                       farms floor 1 of the deepest dungeon it survives for 10 minutes with automatic
+                       play; it revives with diamonds where the game-over screen offers it
       --runs N           careers to play (default 16)
       --hours H          game hours of each career (default 2)
       --jobs J           careers played at once, each in a child process of its own (default: one a
                          core); the game keeps its state in globals, so one process plays one career
       --out DIR          the report's folder (default balance-report; made when missing)
       --seed S           the report's seed, from which each career's seed is drawn (default 1)
-      --career K         play career K alone and print its record as JSON (what each child does)
+      --career K         play career K alone, printing "p SECONDS" as it plays and then "r" and its
+                         record as one line of JSON, or "e" and the reason it failed (what each
+                         child does)
   check-content        load every content file and report each problem as file:line: message
       --layout           also lay out every screen in every language offscreen (720 x 1280) and report
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
