@@ -52,6 +52,7 @@ std::string deathCause(const hero& h) {
         for (const engine::object_ref& r : list) {
             const engine::game_object* o = r.get();
             if (!o || !o->active_in_hierarchy()) continue;
+            if (const auto* u = o->get_component<unit>(); u && u->isDead) continue; // fell in the same fight
             const engine::vec2 d = o->position().xy() - at;
             const float dd = d.x * d.x + d.y * d.y;
             if (dd < best) best = dd, cause = rivals ? std::string("rival hero") : o->name();
