@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/balance_command.h"
+
 #include "app/cost_meter.h"
 #include "game/check/content_check.h"
 #include "game/ui/field_view.h"
@@ -644,6 +646,8 @@ int run_command(const options& o, const char* argv0) {
             return run_save(o, argv0);
         case command::replay:
             return run_replay(o, argv0);
+        case command::balance:
+            return run_balance(o, argv0);
         case command::help:
             std::cout << usage_text();
             return 0;

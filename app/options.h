@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, save, replay, help };
+enum class command { play, sim, shot, check_content, save, replay, balance, help };
 
 struct options {
     command cmd = command::help;
@@ -46,6 +46,10 @@ struct options {
     std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
     int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
     bool force = false;                  // replay --force: play a replay of another version or content
+    int runs = 16;                       // balance --runs N: careers to play
+    double hours = 2;                    // balance --hours H: game hours of each career
+    int jobs = 0;                        // balance --jobs J: careers played at once (0: one a core)
+    int career = -1;                     // balance --career K: play career K alone, for the report that runs it
 };
 
 // A command line that does not parse; the message is one line for standard error.
