@@ -26,13 +26,13 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h" // ref<widget> fields resolve through it
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/selectable.h"
 
 namespace engine {
 
 class input_state;
 class scene;
-class scroll_view;
-class selectable;
 
 class focus_ring : public component {
     KOLVA_COMPONENT(focus_ring)

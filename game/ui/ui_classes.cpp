@@ -27,6 +27,7 @@
 #include "game/ui/ui_gameOver.h"
 #include "game/ui/ui_inven.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_controls.h"
 #include "game/ui/ui_focus.h"
 #include "game/ui/ui_lang.h"
 #include "game/ui/ui_log.h"
@@ -81,6 +82,7 @@ void register_ui_classes() {
     class_registry::add(ui_setName::static_desc());
     class_registry::add(ui_lang::static_desc());
     class_registry::add(ui_focus::static_desc());
+    class_registry::add(ui_controls::static_desc());
     class_registry::add(bt_openUi::static_desc());
     class_registry::add(ui_quit::static_desc());
     // The inventory, the item pop-up, the shop's tab bar and the wallet.
