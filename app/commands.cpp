@@ -14,6 +14,7 @@
 #include "app/cost_meter.h"
 #include "game/check/content_check.h"
 #include "game/ui/field_view.h"
+#include "engine/input/input_events.h"
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"
@@ -582,6 +583,12 @@ int run_shot(const options& o, const char* argv0) {
             return 1;
         }
         widget->on_click();
+    }
+    for (const std::string& key : o.keys) {
+        engine::window_events e;
+        e.keys = {{key, true, false}, {key, false, false}};
+        run.world().input().push(e);
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
     }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
