@@ -14,7 +14,6 @@
 #include "app/cost_meter.h"
 #include "game/check/content_check.h"
 #include "game/ui/field_view.h"
-#include "engine/input/input_events.h"
 #include "engine/view/focus_pause.h"
 #include "engine/view/frame_stats.h"
 #include "app/game_run.h"

@@ -27,8 +27,6 @@
 #include "game/ui/ui_gameOver.h"
 #include "game/ui/ui_inven.h"
 #include "game/ui/ui_item.h"
-#include "game/ui/ui_controls.h"
-#include "game/ui/ui_focus.h"
 #include "game/ui/ui_lang.h"
 #include "game/ui/ui_log.h"
 #include "game/ui/ui_manager.h"
@@ -44,6 +42,9 @@
 #include "game/ui/ui_fitBox.h"
 #include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_wallet.h"
+
+#include "game/ui/ui_controls.h"
+#include "game/ui/ui_focus.h"
 
 namespace kolva {
 

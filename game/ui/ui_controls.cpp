@@ -32,8 +32,8 @@ namespace {
 
 // The short names pad players know from the buttons' faces.
 constexpr std::array<const char*, static_cast<std::size_t>(engine::pad_button::count)> pad_faces{
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LS", "RS", "LB", "RB", "D-pad up", "D-pad down", "D-pad left",
-    "D-pad right"};
+    "A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "LS",
+    "RS", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
 
 engine::text_element* text_at(engine::game_object& row, const char* path) {
     engine::game_object* o = row.find(path);
@@ -53,7 +53,8 @@ std::string ui_controls::padText(const std::string& action, const engine::action
     // The pad's B is the back key whatever the bindings say (the input reads it so).
     if (action == "back") pad.insert(pad.begin(), engine::pad_button::b);
     std::string out;
-    for (engine::pad_button b : pad) out += (out.empty() ? "" : ", ") + std::string(pad_faces[static_cast<std::size_t>(b)]);
+    for (engine::pad_button b : pad)
+        out += (out.empty() ? "" : ", ") + std::string(pad_faces[static_cast<std::size_t>(b)]);
     return out.empty() ? "-" : out;
 }
 
@@ -101,14 +102,16 @@ void ui_controls::refresh() {
         engine::game_object* row = rowObjects_[i].get();
         if (!row || !map.has(names[i])) continue;
         if (engine::text_element* t = text_at(*row, "key/label"))
-            t->text = names[i] == listening_ ? localStr::getStr("ctrl_pressKey") : keysText(map.binding(names[i]).keys);
+            t->text =
+                names[i] == listening_ ? localStr::getStr("ctrl_pressKey") : keysText(map.binding(names[i]).keys);
         if (engine::text_element* t = text_at(*row, "pad")) t->text = padText(names[i], map);
     }
 }
 
 void ui_controls::listen(int row) {
     const auto& names = keyBindings::actionNames();
-    if (row < 0 || static_cast<std::size_t>(row) >= names.size() || !actions().has(names[static_cast<std::size_t>(row)]))
+    if (row < 0 || static_cast<std::size_t>(row) >= names.size() ||
+        !actions().has(names[static_cast<std::size_t>(row)]))
         return;
     listening_ = names[static_cast<std::size_t>(row)];
     listenFrame_ = world().clock().frame;
@@ -125,7 +128,8 @@ void ui_controls::stopListening() {
 }
 
 void ui_controls::releaseRing() {
-    if (engine::focus_ring* ring = engine::scene_focus_ring(world()); ring && ring->captured()) ring->set_capture(nullptr);
+    if (engine::focus_ring* ring = engine::scene_focus_ring(world()); ring && ring->captured())
+        ring->set_capture(nullptr);
 }
 
 void ui_controls::say(const std::string& text) {

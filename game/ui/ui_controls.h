@@ -22,9 +22,9 @@ class ui_controls : public engine::component {
     KOLVA_COMPONENT(ui_controls)
 
 public:
-    engine::object_ref rows;                     // the element the rows are placed under, top down
-    std::string rowTemplate = "ui/controls_row"; // one row: "label", "key" (a button with "label"), "pad"
-    float rowHeight = 62;                        // reference units from one row's top to the next
+    engine::object_ref rows;                      // the element the rows are placed under, top down
+    std::string rowTemplate = "ui/controls_row";  // one row: "label", "key" (a button with "label"), "pad"
+    float rowHeight = 62;                         // reference units from one row's top to the next
     engine::ref<engine::text_element> tx_message; // refusals and confirmations
     engine::ref<engine::button> bt_close;         // locked while a key is awaited (the back key gives up instead)
 

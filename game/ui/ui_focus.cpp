@@ -29,7 +29,8 @@ std::vector<int> draw_key(const engine::game_object& o, const engine::scene& s) 
         while (i < static_cast<int>(kids.size()) && kids[static_cast<std::size_t>(i)] != at) ++i;
         path.push_back(i);
         if (!canvas_seen)
-            if (const auto* c = at->get_component<engine::screen_canvas>()) canvas_order = c->sort_order, canvas_seen = true;
+            if (const auto* c = at->get_component<engine::screen_canvas>())
+                canvas_order = c->sort_order, canvas_seen = true;
     }
     if (!canvas_seen)
         if (const auto* c = at->get_component<engine::screen_canvas>()) canvas_order = c->sort_order;

@@ -22,7 +22,8 @@ std::string button_at(const std::string& name, int x, int y, bool interactable =
     return R"({"name": ")" + name + R"(", "components": [{"type": "rect_layout", "anchor_min": [0, 1],
       "anchor_max": [0, 1], "pivot": [0, 1], "size_delta": [100, 80], "anchored_position": [)" +
            std::to_string(x) + ", " + std::to_string(-y) + R"(]}, {"type": "image"},
-      {"type": "button", "interactable": )" + (interactable ? "true" : "false") + "}]}";
+      {"type": "button", "interactable": )" +
+           (interactable ? "true" : "false") + "}]}";
 }
 
 // a b c       (row at y 100)
@@ -61,9 +62,7 @@ struct focus_world {
         py.axis = engine::pad_axis::left_y, py.value = y;
         pad({px, py});
     }
-    engine::button* at(const std::string& path) const {
-        return ui->find(path)->get_component<engine::button>();
-    }
+    engine::button* at(const std::string& path) const { return ui->find(path)->get_component<engine::button>(); }
     std::string focused() const {
         const engine::selectable* f = ring->focused();
         return f ? f->object().name() : "(none)";
@@ -78,14 +77,16 @@ TEST(FocusRing, MovesToTheNearestWidgetThatWayByPositionAndStaysWhenNoneLiesTher
         const char* key;
         const char* to;
     };
-    const move_case cases[] = {
-        {"a", "Right", "b"}, {"a", "Down", "d"},  {"a", "Left", "a"},  {"a", "Up", "a"},
-        {"b", "Down", "e"},  {"b", "Right", "c"}, {"d", "Up", "a"},    {"e", "Left", "d"},
-        {"c", "Down", "e"},  // f cannot be clicked: the next one down that way
-        {"e", "Right", "c"}, // up and to the right, nearer than g down and to the right
-        {"e", "Down", "g"},  // far, but the only one below
-        {"g", "Up", "c"},    {"g", "Left", "e"},
-    };
+    const move_case
+        cases[] =
+            {
+                {"a", "Right", "b"}, {"a", "Down", "d"},  {"a", "Left", "a"}, {"a", "Up", "a"},
+                {"b", "Down", "e"},  {"b", "Right", "c"}, {"d", "Up", "a"},   {"e", "Left", "d"},
+                {"c", "Down", "e"},  // f cannot be clicked: the next one down that way
+                {"e", "Right", "c"}, // up and to the right, nearer than g down and to the right
+                {"e", "Down", "g"},  // far, but the only one below
+                {"g", "Up", "c"},    {"g", "Left", "e"},
+            };
     for (const move_case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + c.key);
         w.ring->focus(w.at(c.from));
@@ -132,14 +133,15 @@ TEST(FocusRing, AListScrollsToKeepTheFocusedItemInView) {
     for (int i = 0; i < 10; ++i)
         items += std::string(i ? "," : "") + R"({"name": "item)" + std::to_string(i) +
                  R"(", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1],
-                 "pivot": [0.5, 1], "size_delta": [0, 90], "anchored_position": [0, )" + std::to_string(-100 * i) +
-                 R"(]}, {"type": "image"}, {"type": "button"}]})";
-    focus_world w(R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "focus_ring"}], "children": [
+                 "pivot": [0.5, 1], "size_delta": [0, 90], "anchored_position": [0, )" +
+                 std::to_string(-100 * i) + R"(]}, {"type": "image"}, {"type": "button"}]})";
+    focus_world w(
+        R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "focus_ring"}], "children": [
       {"name": "view", "components": [{"type": "rect_layout", "size_delta": [400, 300]}, {"type": "image"},
         {"type": "scroll_view", "content": "view/content"}], "children": [
         {"name": "content", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [1, 1],
           "pivot": [0.5, 1], "size_delta": [0, 1000]}], "children": [)" +
-                  items + "]}]}]}");
+        items + "]}]}]}");
     auto* view = w.ui->find("view")->get_component<engine::scroll_view>();
     const auto rect_of = [&](const char* path) { return engine::layout_frame_of(*w.ui->find(path)).screen(); };
     w.key("Down");

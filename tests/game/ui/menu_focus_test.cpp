@@ -10,8 +10,8 @@
 #include "engine/widgets/focus_ring.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/keyBindings.h"
-#include "game/ui/ui_controls.h"
 #include "game/flow/town_world.h"
+#include "game/ui/ui_controls.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ struct menu_world : kolva_test::town_world {
         const engine::selectable* f = ring().focused();
         if (!f) return "(none)";
         std::string p;
-        for (const engine::game_object* o = &f->object(); o && o != kolva::ui_manager::box_ui.get(); o = o->parent())
+        for (const engine::game_object* o = &f->object(); o && o != kolva::ui_manager::box_ui.get();
+             o = o->parent())
             p = p.empty() ? o->name() : o->name() + "/" + p;
         return p;
     }
@@ -122,7 +123,8 @@ TEST(MenuFocus, AKeyBoundOnTheControlsPagePlaysRefusesAKeyInUseAndIsSavedForTheN
         // A key another action has is refused by that action's name.
         w.key("Return");
         w.key("W");
-        EXPECT_NE(w.text("controls/box/message").find("Move up"), std::string::npos) << w.text("controls/box/message");
+        EXPECT_NE(w.text("controls/box/message").find("Move up"), std::string::npos)
+            << w.text("controls/box/message");
         EXPECT_EQ(w.scene->input().actions.binding("spin").keys, (std::vector<std::string>{"J"}));
 
         // The back key while waiting gives up waiting only; the next one closes the page.
