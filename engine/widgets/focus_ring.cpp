@@ -231,7 +231,12 @@ void focus_ring::navigate(scene& s) {
         return;
     }
     if (n.dir.x != 0 || n.dir.y != 0) {
-        if (selectable* next = neighbour(among, f, n.dir)) focus(next);
+        if (selectable* next = neighbour(among, f, n.dir)) {
+            // Leaving a field being edited ends its editing, as a tap elsewhere does.
+            if (f->desc().is_a(text_input::static_desc()))
+                if (auto* field = static_cast<text_input*>(f); field->is_focused()) field->unfocus();
+            focus(next);
+        }
     } else if (n.press && f->can_click()) {
         f->on_click();
     }

@@ -10,6 +10,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/scroll_view.h"
+#include "engine/widgets/text_input.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -173,6 +174,24 @@ TEST(FocusRing, AScreenReadingRawKeysHoldsItBackAndAnUnclickableFocusIsDropped) 
     w.at("b")->interactable = false;
     frame(w.s);
     EXPECT_EQ(w.focused(), "a");
+}
+
+TEST(FocusRing, KeysTypeIntoAFieldItFocusedWhileThePadMovesOnAndEndsTheEditing) {
+    focus_world w(R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "focus_ring"}], "children": [
+      {"name": "field", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1],
+        "pivot": [0, 1], "size_delta": [300, 80], "anchored_position": [100, -100]}, {"type": "image"},
+        {"type": "text_element"}, {"type": "text_input"}]},)" +
+                  button_at("ok", 100, 300) + "]}");
+    auto* field = w.ui->find("field")->get_component<engine::text_input>();
+    w.pad_press(engine::pad_button::dpad_down);
+    ASSERT_EQ(w.focused(), "field");
+    w.pad_press(engine::pad_button::a);
+    ASSERT_TRUE(field->is_focused());
+    w.key("Down"); // a letter key of the field's, not a move
+    EXPECT_EQ(w.focused(), "field");
+    w.pad_press(engine::pad_button::dpad_down);
+    EXPECT_EQ(w.focused(), "ok");
+    EXPECT_FALSE(field->is_focused());
 }
 
 } // namespace
