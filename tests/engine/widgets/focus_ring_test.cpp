@@ -177,11 +177,12 @@ TEST(FocusRing, AScreenReadingRawKeysHoldsItBackAndAnUnclickableFocusIsDropped) 
 }
 
 TEST(FocusRing, KeysTypeIntoAFieldItFocusedWhileThePadMovesOnAndEndsTheEditing) {
-    focus_world w(R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "focus_ring"}], "children": [
+    focus_world w(
+        R"({"name": "ui", "components": [{"type": "screen_canvas"}, {"type": "focus_ring"}], "children": [
       {"name": "field", "components": [{"type": "rect_layout", "anchor_min": [0, 1], "anchor_max": [0, 1],
         "pivot": [0, 1], "size_delta": [300, 80], "anchored_position": [100, -100]}, {"type": "image"},
         {"type": "text_element"}, {"type": "text_input"}]},)" +
-                  button_at("ok", 100, 300) + "]}");
+        button_at("ok", 100, 300) + "]}");
     auto* field = w.ui->find("field")->get_component<engine::text_input>();
     w.pad_press(engine::pad_button::dpad_down);
     ASSERT_EQ(w.focused(), "field");
