@@ -585,6 +585,12 @@ int run_shot(const options& o, const char* argv0) {
         }
         widget->on_click();
     }
+    for (const std::string& key : o.keys) {
+        engine::window_events e;
+        e.keys = {{key, true, false}, {key, false, false}};
+        run.world().input().push(e);
+        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+    }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
     if (!o.show_ad.empty()) show_test_ad(run, o.show_ad == "rewarded" ? ad_kind::rewarded : ad_kind::interstitial);

@@ -69,6 +69,8 @@ commands:
                          given, one frame apart, so a shot can show what only a tap opens; a button
                          not yet pressable (a store row before the store is ready) is waited for, up
                          to 3 s
+      --key NAME         then press the key of that name ("Down", "Return"), one frame apart;
+                         repeatable (shows the focus ring of the keys and the pad)
   balance              play many seeded careers of a fresh save headless, by the policy of a sensible
                        player, and report the game's pacing: a table on standard output, and in the
                        --out folder report.html (charts drawn in the page, nothing fetched) with the
@@ -277,6 +279,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.open = value();
         } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.press.push_back(value());
+        } else if (a == "--key" && have_command && o.cmd == command::shot) {
+            o.keys.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
         } else if (a == "--replay" && have_command && o.cmd == command::play) {

@@ -33,6 +33,7 @@ struct options {
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
     std::vector<std::string> press;      // shot --press PATH, repeatable: buttons pressed in order, a frame apart
+    std::vector<std::string> keys; // shot --key NAME, repeatable: keys pressed after the presses, a frame apart
     std::string save_action;             // save: "show" or "set"
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit

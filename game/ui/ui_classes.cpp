@@ -43,6 +43,9 @@
 #include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_wallet.h"
 
+#include "game/ui/ui_controls.h"
+#include "game/ui/ui_focus.h"
+
 namespace kolva {
 
 namespace {
@@ -79,6 +82,8 @@ void register_ui_classes() {
     class_registry::add(ui_setChar::static_desc());
     class_registry::add(ui_setName::static_desc());
     class_registry::add(ui_lang::static_desc());
+    class_registry::add(ui_focus::static_desc());
+    class_registry::add(ui_controls::static_desc());
     class_registry::add(bt_openUi::static_desc());
     class_registry::add(ui_quit::static_desc());
     // The inventory, the item pop-up, the shop's tab bar and the wallet.
