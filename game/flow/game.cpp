@@ -12,6 +12,7 @@
 #include "game/core/hero.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
@@ -64,6 +65,7 @@ void game::on_create() {
     // awake here.
     world().clock().target_frame_rate = 60;
     instance = this;
+    accessibility::applyTextSize();
     buildLvTables();
 }
 
@@ -79,6 +81,10 @@ void game::on_destroy() {
     if (instance != this) return;
     instance = nullptr;
     playerHero.reset();
+}
+
+void game::freeze(int ticks) {
+    if (accessibility::hitStop()) leftFreezeTick = ticks;
 }
 
 void game::on_update() {

@@ -42,6 +42,8 @@
 #include "game/ui/ui_fitBox.h"
 #include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_wallet.h"
+#include "game/ui/ui_access.h"
+#include "game/ui/ui_hudContrast.h"
 
 namespace kolva {
 
@@ -108,6 +110,9 @@ void register_ui_classes() {
     class_registry::add(tx_custom::static_desc());
     class_registry::add(tx_custom_update::static_desc());
     class_registry::add(indicatorHider::static_desc());
+    // The accessibility page and the high-contrast HUD.
+    class_registry::add(ui_access::static_desc());
+    class_registry::add(ui_hudContrast::static_desc());
     register_bound_values();
 }
 
