@@ -17,10 +17,10 @@
 #include "game/data/saveFailure.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
-#include "game/services/service_settings.h"
-#include "game/local/localStr.h"
 #include "game/flow/heroCam.h"
 #include "game/game_classes.h"
+#include "game/local/localStr.h"
+#include "game/services/service_settings.h"
 #include "game/util/verse.h"
 
 namespace kolva::app {

@@ -54,7 +54,8 @@ std::shared_ptr<food> findFoodNamed(std::string_view name) {
 const char* keyList() {
     return "gold, dia, arenaStep, startSettingStep, selectedChar, playerName, chickFirstApple, "
            "ITEM.count, EQUIPMENT.reinforceLv, equip.PART (weapon, head, body, hand, foot, acc), food.SLOT "
-           "(0 to 3), lang, option_sound, option_bgm, option_shake, option_flash, option_hitStop, option_colorBlind, "
+           "(0 to 3), lang, option_sound, option_bgm, option_shake, option_flash, option_hitStop, "
+           "option_colorBlind, "
            "option_highContrast, option_textSize";
 }
 

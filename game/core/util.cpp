@@ -142,8 +142,8 @@ std::vector<engine::color> util::defaultDmgTypeColors() {
 
 std::vector<engine::color> util::colorBlindDmgTypeColors() {
     return {
-        {0.85f, 0.85f, 0.85f, 1},                // phy: light grey
-        {0xD5 / 255.0f, 0x5E / 255.0f, 0, 1},     // fire: vermilion
+        {0.85f, 0.85f, 0.85f, 1},                         // phy: light grey
+        {0xD5 / 255.0f, 0x5E / 255.0f, 0, 1},             // fire: vermilion
         {0x56 / 255.0f, 0xB4 / 255.0f, 0xE9 / 255.0f, 1}, // water: sky blue
         {0xF0 / 255.0f, 0xE4 / 255.0f, 0x42 / 255.0f, 1}, // air: yellow
     };
@@ -158,10 +158,14 @@ engine::color util::dmgTypeColor(dmg::en_type type) {
 
 std::string_view util::dmgTypeMark(dmg::en_type type) {
     switch (type) {
-        case dmg::en_type::phy: return "\u25CF";   // black circle
-        case dmg::en_type::fire: return "\u25B2";  // black up-pointing triangle
-        case dmg::en_type::water: return "\u25C6"; // black diamond
-        case dmg::en_type::air: return "\u25A0";   // black square
+    case dmg::en_type::phy:
+        return "\u25CF"; // black circle
+    case dmg::en_type::fire:
+        return "\u25B2"; // black up-pointing triangle
+    case dmg::en_type::water:
+        return "\u25C6"; // black diamond
+    case dmg::en_type::air:
+        return "\u25A0"; // black square
     }
     return "";
 }
@@ -180,7 +184,8 @@ std::string util::colorCode(engine::color c) { return engine::color_tag(c); }
 std::string util::dmgTypeColorCode(dmg::en_type type) {
     const auto index = static_cast<std::size_t>(type);
     const bool cb = accessibility::colorBlind();
-    if (instance) return (cb ? instance->ar_dmgTypeColor_colorBlind_code : instance->ar_dmgTypeColor_code).at(index);
+    if (instance)
+        return (cb ? instance->ar_dmgTypeColor_colorBlind_code : instance->ar_dmgTypeColor_code).at(index);
     return colorCode((cb ? colorBlindDmgTypeColors() : defaultDmgTypeColors()).at(index));
 }
 

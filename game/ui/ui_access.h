@@ -13,13 +13,13 @@ class ui_access : public engine::component {
     KOLVA_COMPONENT(ui_access)
 
 public:
-    engine::ref<engine::text_element> tx_shake;        // each switch's state
+    engine::ref<engine::text_element> tx_shake; // each switch's state
     engine::ref<engine::text_element> tx_flash;
     engine::ref<engine::text_element> tx_hitStop;
     engine::ref<engine::text_element> tx_colorBlind;
     engine::ref<engine::text_element> tx_contrast;
-    engine::ref<engine::text_element> tx_textSize;     // "125%"
-    engine::ref<engine::text_element> tx_preview;      // the damage types in the palette chosen
+    engine::ref<engine::text_element> tx_textSize; // "125%"
+    engine::ref<engine::text_element> tx_preview;  // the damage types in the palette chosen
 
     // The labels follow the saved options each time the page shows.
     void on_enable() override;

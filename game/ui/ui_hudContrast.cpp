@@ -51,7 +51,8 @@ float luminance(engine::color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722
 void ui_hudContrast::collect(engine::game_object& o) {
     if (auto* t = o.get_component<engine::text_element>())
         texts_.push_back({engine::ref<engine::text_element>(t), t->color, t->outline_color, t->outline_width});
-    if (auto* img = o.get_component<engine::image>(); img && img->color.a < 1 && img->fill != engine::fill_method::radial)
+    if (auto* img = o.get_component<engine::image>();
+        img && img->color.a < 1 && img->fill != engine::fill_method::radial)
         images_.push_back({engine::ref<engine::image>(img), img->color});
     for (engine::game_object* c : o.children()) {
         if (std::find(skip.begin(), skip.end(), c->name()) != skip.end()) continue;

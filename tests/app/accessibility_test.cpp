@@ -40,7 +40,8 @@ struct a11y_run {
     std::unique_ptr<kolva::app::game_run> run;
 
     a11y_run(const std::string& dataDir, const std::string& map) {
-        o = kolva::app::parse_options({"--seed", "5", "--lang", "1", "--data-dir", dataDir, "shot", "--out", "x.png", "--map", map});
+        o = kolva::app::parse_options(
+            {"--seed", "5", "--lang", "1", "--data-dir", dataDir, "shot", "--out", "x.png", "--map", map});
         o.content_dir = KOLVA_CONTENT;
         run = std::make_unique<kolva::app::game_run>(o, nullptr, false);
         run->start_play(o);
@@ -70,7 +71,8 @@ kolva::unit* landFireBlow(a11y_run& r) {
     kolva::unit* hero = heroObject ? heroObject->get_component<kolva::unit>() : nullptr;
     kolva::dungeon* floor = kolva::dungeon::instance;
     if (!hero || !floor || floor->ar_monPre.empty()) return nullptr;
-    kolva::unit* victim = floor->makeMonster(floor->ar_monPre.front(), heroObject->position().xy() + engine::vec2{1, 0});
+    kolva::unit* victim =
+        floor->makeMonster(floor->ar_monPre.front(), heroObject->position().xy() + engine::vec2{1, 0});
     if (!victim) return nullptr;
     r.frames(1); // the monster's first frame
     victim->avoidPer = 0;
@@ -149,8 +151,8 @@ TEST(accessibility, ABlowShakesFlashesAndFreezesOnlyWhileThoseOptionsAreOn) {
         ASSERT_NE(text, nullptr);
         const auto* t = text->get_component<engine::text_element>();
         ASSERT_NE(t, nullptr);
-        const engine::color want = r.on ? kolva::util::defaultDmgTypeColors()[1]
-                                        : kolva::util::colorBlindDmgTypeColors()[1];
+        const engine::color want =
+            r.on ? kolva::util::defaultDmgTypeColors()[1] : kolva::util::colorBlindDmgTypeColors()[1];
         EXPECT_EQ(t->color, want);
         EXPECT_EQ(t->text.rfind("\u25B2", 0) == 0, !r.on) << t->text;
 
