@@ -13,6 +13,7 @@
 #include "engine/store/data_dir.h"
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/data/saveFailure.h"
 #include "game/data/saveKeptAside.h"
 #include "game/data/storage.h"
@@ -113,6 +114,8 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     storage::attach(stores_.get());
     // A language asked for is the saved choice, as the language screen makes it.
     if (o.lang >= 0) storage::prefs().set_int(localStr::pref_lang, o.lang);
+    // Texts are drawn at the player's text size from the first screen on (the intro included).
+    accessibility::applyTextSize();
     // Runs without a player skip the first-run screens: a default look and name stand in for the choices.
     if (o.cmd != command::play && DataBase::startSettingStep() < 2) {
         DataBase::selectedChar(DataBase::selectedChar());

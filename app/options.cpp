@@ -105,8 +105,11 @@ commands:
                        (1 to 20), startSettingStep (0 to 2), selectedChar (0 or 1), playerName,
                        chickFirstApple (true or false), ITEM.count, EQUIPMENT.reinforceLv (0 to 20),
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
-                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
-                       key or a refused value is a usage error (exit status 2)
+                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1), the
+                       accessibility options option_shake, option_flash, option_hitStop,
+                       option_colorBlind and option_highContrast (0 or 1) and option_textSize (50 to
+                       300, the page offers 100, 125 and 150); with --data-dir they set up a shot. An
+                       unknown key or a refused value is a usage error (exit status 2)
   replay FILE          play a recorded run headless, as fast as the machine allows, from the save,
                        the scene (the intro or the town), the ad services and the wall-clock time it
                        started with, and print the summary of sim; exit 1 when the final state differs

@@ -12,6 +12,7 @@
 #include "game/core/hero.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/data/saveKeptAside.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/runRecord.h"
@@ -65,6 +66,7 @@ void game::on_create() {
     // awake here.
     world().clock().target_frame_rate = 60;
     instance = this;
+    accessibility::applyTextSize();
     buildLvTables();
 }
 
@@ -82,6 +84,10 @@ void game::on_destroy() {
     if (instance != this) return;
     instance = nullptr;
     playerHero.reset();
+}
+
+void game::freeze(int ticks) {
+    if (accessibility::hitStop()) leftFreezeTick = ticks;
 }
 
 void game::on_update() {
