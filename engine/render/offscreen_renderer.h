@@ -23,7 +23,7 @@ void to_straight_alpha(std::span<std::uint8_t> rgba);
 
 class offscreen_renderer : public sdl_renderer {
 public:
-    // An RGBA surface of the size; throws std::runtime_error when SDL cannot make it.
+    // A surface of the size in the layout textures use (see sdl_renderer); throws std::runtime_error when SDL cannot make it.
     explicit offscreen_renderer(vec2i size, const font_settings& fonts = {},
                                 std::size_t label_capacity = default_label_capacity);
     ~offscreen_renderer() override;

@@ -25,6 +25,12 @@ void to_straight_alpha(std::span<std::uint8_t> rgba) {
 
 namespace {
 
+// Every texture holds texels of bytes B, G, R, A (alpha last, as in RGBA32): ARGB8888 on a little-endian
+// machine, the layout of X11's and most desktop windows' surfaces and of the offscreen surface. The software
+// renderer then blends each blit through SDL's fast same-layout path instead of taking every pixel apart and
+// putting it together again, which costs several times more on a large window.
+constexpr Uint32 texel_format = SDL_PIXELFORMAT_BGRA32;
+
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color to_sdl(color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
@@ -258,13 +264,15 @@ texture_id sdl_renderer::create_texture(vec2i size, std::span<const std::uint8_t
                     " from " + std::to_string(rgba.size()) + " bytes");
         return 0;
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, texel_format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
     if (!t) {
         log_warning(std::string("cannot make a texture: ") + SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(t, nullptr, rgba.data(), size.x * 4);
+    std::vector<std::uint8_t> texels(needed);
+    SDL_ConvertPixels(size.x, size.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4, texel_format,
+                      texels.data(), size.x * 4);
+    SDL_UpdateTexture(t, nullptr, texels.data(), size.x * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_.emplace(next_texture_, t);
@@ -272,13 +280,15 @@ texture_id sdl_renderer::create_texture(vec2i size, std::span<const std::uint8_t
 }
 
 texture_id sdl_renderer::load_texture(const std::filesystem::path& png) {
-    SDL_Surface* s = IMG_Load(png.string().c_str());
-    if (!s) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) {
         log_warning("cannot read the image " + png.string() + ": " + IMG_GetError());
         return 0;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, texel_format, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
     if (!t) {
         log_warning("cannot make a texture from " + png.string() + ": " + SDL_GetError());
         return 0;
@@ -406,7 +416,7 @@ void sdl_renderer::drop_scaled(texture_id id) {
 
 texture_id sdl_renderer::create_target(vec2i size) {
     if (size.x <= 0 || size.y <= 0 || !SDL_RenderTargetSupported(renderer_)) return 0;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, texel_format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!t) {
         log_warning(std::string("cannot make a texture to draw into: ") + SDL_GetError());
         return 0;
@@ -434,7 +444,7 @@ bool sdl_renderer::set_target(texture_id target) {
         // Read while it is still the target; written back once drawing has moved on.
         SDL_QueryTexture(finished, nullptr, nullptr, &w, &h);
         pixels.resize(static_cast<std::size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+        if (SDL_RenderReadPixels(renderer_, nullptr, texel_format, pixels.data(), w * 4) != 0)
             pixels.clear();
     }
     SDL_SetRenderTarget(renderer_, target != 0 ? textures_.at(target) : nullptr);
