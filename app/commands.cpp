@@ -1,10 +1,10 @@
 #include "app/commands.h"
 
 #include <chrono>
-#include <ctime>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>

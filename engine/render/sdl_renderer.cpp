@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -71,6 +72,10 @@ void sdl_renderer::release() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     scaled_.clear();
+    for (auto& [key, copy] : turned_) SDL_FreeSurface(copy.surface);
+    turned_.clear();
+    for (auto& [id, surface] : texels_) SDL_FreeSurface(surface);
+    texels_.clear();
     targets_.clear();
     target_ = 0;
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
@@ -97,6 +102,11 @@ void sdl_renderer::begin_frame(color clear) {
             ++it;
         }
     }
+    std::erase_if(turned_, [&](auto& entry) {
+        if (frame_ - entry.second.last_frame <= 60) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
     SDL_RenderSetClipRect(renderer_, nullptr);
     set_draw_color(clear);
     // Clearing replaces every pixel whatever the blend mode.
@@ -270,12 +280,21 @@ texture_id sdl_renderer::create_texture(vec2i size, std::span<const std::uint8_t
         return 0;
     }
     std::vector<std::uint8_t> texels(needed);
-    SDL_ConvertPixels(size.x, size.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4, texel_format,
-                      texels.data(), size.x * 4);
+    SDL_ConvertPixels(size.x, size.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4, texel_format, texels.data(),
+                      size.x * 4);
     SDL_UpdateTexture(t, nullptr, texels.data(), size.x * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_.emplace(next_texture_, t);
+    if (whole_pixels_)
+        if (SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, texel_format)) {
+            for (int y = 0; y < size.y; ++y)
+                std::memcpy(static_cast<std::uint8_t*>(kept->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                            texels.data() + static_cast<std::size_t>(y) * size.x * 4,
+                            static_cast<std::size_t>(size.x) * 4);
+            keep_texels(next_texture_, kept);
+        }
     return next_texture_++;
 }
 
@@ -288,14 +307,18 @@ texture_id sdl_renderer::load_texture(const std::filesystem::path& png) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, texel_format, 0);
     SDL_FreeSurface(loaded);
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
     if (!t) {
+        if (s) SDL_FreeSurface(s);
         log_warning("cannot make a texture from " + png.string() + ": " + SDL_GetError());
         return 0;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_.emplace(next_texture_, t);
+    if (whole_pixels_)
+        keep_texels(next_texture_, s);
+    else
+        SDL_FreeSurface(s);
     return next_texture_++;
 }
 
@@ -309,6 +332,7 @@ vec2i sdl_renderer::texture_size(texture_id id) const {
 void sdl_renderer::destroy_texture(texture_id id) {
     if (id == target_) set_target(0);
     drop_scaled(id);
+    drop_texels(id);
     targets_.erase(id);
     if (auto it = textures_.find(id); it != textures_.end()) {
         SDL_DestroyTexture(it->second);
@@ -328,6 +352,10 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         static_cast<int>(std::lround(options.source.w)), static_cast<int>(std::lround(options.source.h))};
     const bool whole = src.w <= 0 || src.h <= 0;
     const SDL_FRect d = place(dst);
+    if (whole_pixels_ && target_ == 0 && std::fmod(options.rotation, 360.0f) != 0) {
+        const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
+        if (draw_turned(id, source, d, tint, options.rotation, options.flip_x)) return;
+    }
     if (whole_pixels_ && target_ == 0) {
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
@@ -403,6 +431,130 @@ SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w
     return c;
 }
 
+void sdl_renderer::keep_texels(texture_id id, SDL_Surface* s) {
+    if (!s) return;
+    if (auto [it, fresh] = texels_.try_emplace(id, s); !fresh) {
+        SDL_FreeSurface(it->second);
+        it->second = s;
+    }
+}
+
+void sdl_renderer::drop_texels(texture_id id) {
+    if (auto it = texels_.find(id); it != texels_.end()) {
+        SDL_FreeSurface(it->second);
+        texels_.erase(it);
+    }
+    std::erase_if(turned_, [&](auto& entry) {
+        if (entry.first.id != id) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
+}
+
+SDL_Surface* sdl_renderer::turned_source(texture_id id, const int* src, int w, int h, SDL_Color tint) {
+    const auto texels = texels_.find(id);
+    if (texels == texels_.end()) return nullptr;
+    const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
+                          static_cast<Uint32>(tint.b) << 8 | tint.a;
+    const scaled_key key{id, src[0], src[1], src[2], src[3], w, h, packed};
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.last_frame = frame_;
+        return it->second.surface;
+    }
+    // Large or many copies would cost more memory than they save time.
+    if (turned_.size() >= 256 || static_cast<long long>(w) * h > 2048LL * 2048) return nullptr;
+    SDL_Surface* whole = texels->second;
+    SDL_Rect part{0, 0, whole->w, whole->h};
+    if (src[2] > 0 && src[3] > 0) {
+        const SDL_Rect asked{src[0], src[1], src[2], src[3]};
+        if (!SDL_IntersectRect(&asked, &part, &part)) return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    if (!out) return nullptr;
+    if (SDL_SoftStretchLinear(whole, &part, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    if (packed != 0xFFFFFFFFu) {
+        // The tint multiplied in, as SDL's colour and alpha modulation does.
+        const unsigned mod[4] = {tint.b, tint.g, tint.r, tint.a}; // the bytes' order, alpha last
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row =
+                static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+            for (int i = 0; i < w * 4; ++i) row[i] = static_cast<std::uint8_t>(row[i] * mod[i & 3] / 255u);
+        }
+    }
+    turned_.emplace(key, turned_copy{out, frame_});
+    return out;
+}
+
+bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d, SDL_Color tint, double degrees,
+                               bool flip) {
+    SDL_Surface* frame = frame_surface();
+    if (!frame || frame->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat& f = *frame->format;
+    if (f.Rmask != 0x00FF0000u || f.Gmask != 0x0000FF00u || f.Bmask != 0x000000FFu) return false;
+    const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (w <= 0 || h <= 0) return false;
+    SDL_Surface* s = turned_source(id, src, w, h, tint);
+    if (!s || s->format->Rmask != f.Rmask || s->format->Amask != 0xFF000000u) return false;
+    SDL_RenderFlush(renderer_); // anything SDL still holds lands first
+    SDL_Rect area{0, 0, frame->w, frame->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    // A pixel's centre at dx, dy from the rectangle's centre shows texel (cs dx + sn dy, -sn dx + cs dy) from
+    // the texture's centre: the texture turned clockwise on screen by the angle.
+    const double a = degrees * std::numbers::pi / 180.0, cs = std::cos(a), sn = std::sin(a);
+    const double cx = d.x + d.w * 0.5, cy = d.y + d.h * 0.5, hw = w * 0.5, hh = h * 0.5;
+    const double ex = std::abs(cs) * hw + std::abs(sn) * hh, ey = std::abs(sn) * hw + std::abs(cs) * hh;
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(cx - ex)));
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(cx + ex)));
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(cy - ey)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(cy + ey)));
+    ++own_turned_blits_;
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    constexpr double one = 65536.0; // texel coordinates in 16.16 fixed point
+    const auto du = static_cast<std::int64_t>(std::llround(cs * one)),
+               dv = static_cast<std::int64_t>(std::llround(-sn * one));
+    const std::int64_t uw = static_cast<std::int64_t>(w) << 16, vh = static_cast<std::int64_t>(h) << 16;
+    const bool alpha_kept = f.Amask == 0xFF000000u;
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - cy, dx = x0 + 0.5 - cx;
+        std::int64_t u = std::llround((cs * dx + sn * dy + hw) * one),
+                     v = std::llround((-sn * dx + cs * dy + hh) * one);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * frame->pitch);
+        const auto* texels = static_cast<const std::uint8_t*>(s->pixels);
+        for (int x = x0; x < x1; ++x, u += du, v += dv) {
+            if (u < 0 || v < 0 || u >= uw || v >= vh) continue;
+            const int tu = static_cast<int>(u >> 16), tv = static_cast<int>(v >> 16);
+            const Uint32 t = reinterpret_cast<const Uint32*>(texels + static_cast<std::ptrdiff_t>(tv) *
+                                                                          s->pitch)[flip ? w - 1 - tu : tu];
+            const Uint32 ta = t >> 24;
+            if (ta == 0) continue;
+            Uint32& o = out[x];
+            if (ta == 255) {
+                o = t;
+                continue;
+            }
+            // out = texel a + out (1 - a) in each colour; alpha = a + alpha (1 - a), as SDL blends.
+            const Uint32 ia = 255 - ta;
+            const auto mix = [&](int shift, Uint32 keep) {
+                const Uint32 v8 = ((t >> shift) & 0xFF) * ta + ((o >> shift) & 0xFF) * keep;
+                return ((v8 + 1 + (v8 >> 8)) >> 8) << shift;
+            };
+            const Uint32 alpha = alpha_kept ? ta + (((o >> 24) * ia + 127) / 255) : 0;
+            o = alpha << 24 | mix(16, ia) | mix(8, ia) | mix(0, ia);
+        }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
 void sdl_renderer::drop_scaled(texture_id id) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.id == id) {
@@ -437,6 +589,7 @@ texture_id sdl_renderer::create_target(vec2i size) {
 bool sdl_renderer::set_target(texture_id target) {
     if (target == target_) return true;
     if (target != 0 && !targets_.contains(target)) return false;
+    const texture_id finished_id = target_;
     SDL_Texture* finished = target_ != 0 ? textures_.at(target_) : nullptr;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
@@ -444,14 +597,24 @@ bool sdl_renderer::set_target(texture_id target) {
         // Read while it is still the target; written back once drawing has moved on.
         SDL_QueryTexture(finished, nullptr, nullptr, &w, &h);
         pixels.resize(static_cast<std::size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, texel_format, pixels.data(), w * 4) != 0)
-            pixels.clear();
+        if (SDL_RenderReadPixels(renderer_, nullptr, texel_format, pixels.data(), w * 4) != 0) pixels.clear();
     }
     SDL_SetRenderTarget(renderer_, target != 0 ? textures_.at(target) : nullptr);
     target_ = target;
     if (finished && !pixels.empty()) {
         to_straight_alpha(pixels);
         SDL_UpdateTexture(finished, nullptr, pixels.data(), w * 4);
+        // What was drawn into it, in memory too, for turning it (copies of what it held before are let go).
+        if (whole_pixels_) {
+            drop_texels(finished_id);
+            if (SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format)) {
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(
+                        static_cast<std::uint8_t*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                        pixels.data() + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+                keep_texels(finished_id, kept);
+            }
+        }
     }
     return true;
 }

@@ -49,7 +49,8 @@ bool software_asked_for() {
 // The name of the GL implementation behind an OpenGL renderer ("" for another kind of renderer).
 std::string gl_implementation(SDL_Renderer* r) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncasecmp(info.name, "opengl", 6) != 0) return "";
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncasecmp(info.name, "opengl", 6) != 0)
+        return "";
     using get_string = const unsigned char* (*)(unsigned);
     constexpr unsigned gl_renderer = 0x1F01; // GL_RENDERER
     const auto get = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
@@ -140,6 +141,8 @@ window_renderer::~window_renderer() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+SDL_Surface* window_renderer::frame_surface() { return software() ? SDL_GetWindowSurface(window_) : nullptr; }
 
 bool window_renderer::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -170,11 +170,20 @@ TEST(play_options, frame_stats_and_quit_after) {
     EXPECT_EQ(std::pair(o.window_w, o.window_h), std::pair(1080, 1920));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"play", "--quit-after"},        {"play", "--quit-after", "-1"},  {"play", "--quit-after", "soon"},
-        {"play", "--quit-after", "nan"}, {"play", "--quit-after", "inf"}, {"sim", "--frame-stats"},
-        {"sim", "--quit-after", "3"},    {"--frame-stats", "play"},
-        {"play", "--window", "1080"},    {"play", "--window", "1080x"},   {"play", "--window", "x1920"},
-        {"play", "--window", "10x1920"}, {"play", "--window", "1080x1920x2"}, {"play", "--window", "-5x900"},
+        {"play", "--quit-after"},
+        {"play", "--quit-after", "-1"},
+        {"play", "--quit-after", "soon"},
+        {"play", "--quit-after", "nan"},
+        {"play", "--quit-after", "inf"},
+        {"sim", "--frame-stats"},
+        {"sim", "--quit-after", "3"},
+        {"--frame-stats", "play"},
+        {"play", "--window", "1080"},
+        {"play", "--window", "1080x"},
+        {"play", "--window", "x1920"},
+        {"play", "--window", "10x1920"},
+        {"play", "--window", "1080x1920x2"},
+        {"play", "--window", "-5x900"},
         {"sim", "--window", "1080x1920"},
     };
     for (const auto& a : bad) {
