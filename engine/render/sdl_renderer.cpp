@@ -48,6 +48,22 @@ vec2 on_circle(vec2 centre, float radius, int i, int sides) {
     return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
 }
 
+// Narrows the steps first .. last (exclusive) of f + k df to those with 0 <= f + k df < limit, give or take a
+// step at each end (the caller checks those).
+void narrow_to(std::int64_t f, std::int64_t df, std::int64_t limit, std::int64_t& first, std::int64_t& last) {
+    if (df == 0) {
+        if (f < 0 || f >= limit) last = first;
+        return;
+    }
+    // k at which f + k df crosses 0 and limit, rounded outwards.
+    const double k0 = static_cast<double>(-f) / static_cast<double>(df);
+    const double k1 = static_cast<double>(limit - f) / static_cast<double>(df);
+    const double lo = std::min(k0, k1), hi = std::max(k0, k1);
+    first = std::max(first, static_cast<std::int64_t>(std::floor(lo)));
+    last = std::min(last, static_cast<std::int64_t>(std::ceil(hi)) + 1);
+    if (last < first) last = first;
+}
+
 } // namespace
 
 sdl_renderer::sdl_renderer(SDL_Renderer* r, const font_settings& fonts, std::size_t label_capacity)
@@ -469,7 +485,12 @@ SDL_Surface* sdl_renderer::turned_source(texture_id id, const int* src, int w, i
         const SDL_Rect asked{src[0], src[1], src[2], src[3]};
         if (!SDL_IntersectRect(&asked, &part, &part)) return nullptr;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    // A texture shown at twice its size or more is kept at half the size it is drawn at (a quarter of the
+    // memory to read each frame), still at least as fine as the texture itself: each texel then covers two
+    // pixels each way, smoothed from the texture's own.
+    const bool half = part.w * 2 <= w && part.h * 2 <= h;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, half ? (w + 1) / 2 : w, half ? (h + 1) / 2 : h, 32, texel_format);
     if (!out) return nullptr;
     if (SDL_SoftStretchLinear(whole, &part, out, nullptr) != 0) {
         SDL_FreeSurface(out);
@@ -478,10 +499,10 @@ SDL_Surface* sdl_renderer::turned_source(texture_id id, const int* src, int w, i
     if (packed != 0xFFFFFFFFu) {
         // The tint multiplied in, as SDL's colour and alpha modulation does.
         const unsigned mod[4] = {tint.b, tint.g, tint.r, tint.a}; // the bytes' order, alpha last
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < out->h; ++y) {
             std::uint8_t* row =
                 static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
-            for (int i = 0; i < w * 4; ++i) row[i] = static_cast<std::uint8_t>(row[i] * mod[i & 3] / 255u);
+            for (int i = 0; i < out->w * 4; ++i) row[i] = static_cast<std::uint8_t>(row[i] * mod[i & 3] / 255u);
         }
     }
     turned_.emplace(key, turned_copy{out, frame_});
@@ -518,37 +539,46 @@ bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d
     if (x0 >= x1 || y0 >= y1) return true;
     if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
     constexpr double one = 65536.0; // texel coordinates in 16.16 fixed point
-    const auto du = static_cast<std::int64_t>(std::llround(cs * one)),
-               dv = static_cast<std::int64_t>(std::llround(-sn * one));
-    const std::int64_t uw = static_cast<std::int64_t>(w) << 16, vh = static_cast<std::int64_t>(h) << 16;
+    const int sw = s->w, sh = s->h;
+    const double qx = static_cast<double>(sw) / w, qy = static_cast<double>(sh) / h; // texels a pixel
+    const auto du = static_cast<std::int64_t>(std::llround(cs * qx * one)),
+               dv = static_cast<std::int64_t>(std::llround(-sn * qy * one));
+    const std::int64_t uw = static_cast<std::int64_t>(sw) << 16, vh = static_cast<std::int64_t>(sh) << 16;
     const bool alpha_kept = f.Amask == 0xFF000000u;
+    const auto* texels = static_cast<const std::uint8_t*>(s->pixels);
     for (int y = y0; y < y1; ++y) {
         const double dy = y + 0.5 - cy, dx = x0 + 0.5 - cx;
-        std::int64_t u = std::llround((cs * dx + sn * dy + hw) * one),
-                     v = std::llround((-sn * dx + cs * dy + hh) * one);
+        std::int64_t u = std::llround(((cs * dx + sn * dy) * qx + sw * 0.5) * one),
+                     v = std::llround(((-sn * dx + cs * dy) * qy + sh * 0.5) * one);
+        // Only the pixels whose texel lies inside the texture: the row's span of the turned rectangle.
+        std::int64_t first = 0, last = x1 - x0;
+        narrow_to(u, du, uw, first, last);
+        narrow_to(v, dv, vh, first, last);
         auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * frame->pitch);
-        const auto* texels = static_cast<const std::uint8_t*>(s->pixels);
-        for (int x = x0; x < x1; ++x, u += du, v += dv) {
-            if (u < 0 || v < 0 || u >= uw || v >= vh) continue;
+                                              static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                    x0;
+        u += first * du;
+        v += first * dv;
+        for (std::int64_t k = first; k < last; ++k, u += du, v += dv) {
+            if (u < 0 || v < 0 || u >= uw || v >= vh) continue; // rounding at the span's ends
             const int tu = static_cast<int>(u >> 16), tv = static_cast<int>(v >> 16);
             const Uint32 t = reinterpret_cast<const Uint32*>(texels + static_cast<std::ptrdiff_t>(tv) *
-                                                                          s->pitch)[flip ? w - 1 - tu : tu];
+                                                                          s->pitch)[flip ? sw - 1 - tu : tu];
             const Uint32 ta = t >> 24;
             if (ta == 0) continue;
-            Uint32& o = out[x];
+            Uint32& o = out[k];
             if (ta == 255) {
                 o = t;
                 continue;
             }
-            // out = texel a + out (1 - a) in each colour; alpha = a + alpha (1 - a), as SDL blends.
+            // out = texel a + out (1 - a) in each colour, red with blue and green alone in one multiply each,
+            // divided by 255 rounding; alpha = a + alpha (1 - a), as SDL blends.
             const Uint32 ia = 255 - ta;
-            const auto mix = [&](int shift, Uint32 keep) {
-                const Uint32 v8 = ((t >> shift) & 0xFF) * ta + ((o >> shift) & 0xFF) * keep;
-                return ((v8 + 1 + (v8 >> 8)) >> 8) << shift;
-            };
+            const Uint32 rb = (t & 0xFF00FFu) * ta + (o & 0xFF00FFu) * ia + 0x800080u;
+            const Uint32 g = (t & 0xFF00u) * ta + (o & 0xFF00u) * ia + 0x8000u;
             const Uint32 alpha = alpha_kept ? ta + (((o >> 24) * ia + 127) / 255) : 0;
-            o = alpha << 24 | mix(16, ia) | mix(8, ia) | mix(0, ia);
+            o = alpha << 24 | (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu) |
+                (((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u);
         }
     }
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
