@@ -94,4 +94,17 @@ void turning_rays(benchmark::State& state) {
 }
 BENCHMARK(turning_rays)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A pop-up's dimming: the whole 540 x 960 frame (argument 2: 1080 x 1920) covered in translucent black.
+void dimmed_frame(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    offscreen_renderer r({540 * scale, 960 * scale}, fonts());
+    r.begin_frame({0.3f, 0.5f, 0.7f, 1});
+    for (auto _ : state) {
+        r.fill_rect({0, 0, 540.0f * static_cast<float>(scale), 960.0f * static_cast<float>(scale)},
+                    {0, 0, 0, 0.9f});
+        benchmark::DoNotOptimize(r.pixel(0, 0));
+    }
+}
+BENCHMARK(dimmed_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -145,8 +145,13 @@ void sdl_renderer::set_draw_color(color c) {
 
 void sdl_renderer::fill_rect(rect r, color c) {
     if (r.w <= 0 || r.h <= 0) return;
-    set_draw_color(c);
     const SDL_FRect f = place(r);
+    if (whole_pixels_) {
+        const SDL_Rect whole{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
+                             static_cast<int>(f.h)};
+        if (blend_rects(&whole, 1, to_sdl(c))) return;
+    }
+    set_draw_color(c);
     SDL_RenderFillRectF(renderer_, &f);
 }
 
@@ -206,7 +211,7 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
         const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
         if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
     }
-    if (!spans_.empty()) {
+    if (!spans_.empty() && !blend_rects(spans_.data(), static_cast<int>(spans_.size()), to_sdl(c))) {
         set_draw_color(c);
         SDL_RenderFillRects(renderer_, spans_.data(), static_cast<int>(spans_.size()));
     }
@@ -509,22 +514,72 @@ SDL_Surface* sdl_renderer::turned_source(texture_id id, const int* src, int w, i
     return out;
 }
 
+SDL_Surface* sdl_renderer::own_frame() {
+    if (!whole_pixels_ || target_ != 0) return nullptr;
+    SDL_Surface* frame = frame_surface();
+    if (!frame || frame->format->BytesPerPixel != 4) return nullptr;
+    const SDL_PixelFormat& f = *frame->format;
+    if (f.Rmask != 0x00FF0000u || f.Gmask != 0x0000FF00u || f.Bmask != 0x000000FFu) return nullptr;
+    return frame;
+}
+
+bool sdl_renderer::drawable_area(SDL_Surface* frame, SDL_Rect& area) {
+    SDL_RenderFlush(renderer_); // anything SDL still holds lands first
+    area = {0, 0, frame->w, frame->h};
+    if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
+}
+
+bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
+    if (c.a == 0 || c.a == 255) return false;
+    SDL_Surface* frame = own_frame();
+    if (!frame) return false;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    const bool alpha_kept = frame->format->Amask == 0xFF000000u;
+    // out = colour a + out (1 - a): the colour's share worked out once, red with blue in one multiply.
+    const Uint32 a = c.a, ia = 255 - a;
+    const Uint32 rb_in = ((static_cast<Uint32>(c.r) << 16) | c.b) * a + 0x800080u;
+    // Alpha and green as one pair of 16-bit fields: alpha = a + alpha (1 - a) (a frame without alpha keeps 0).
+    const Uint32 ag_mask = alpha_kept ? 0x00FF00FFu : 0x000000FFu;
+    const Uint32 ag_in = ((alpha_kept ? 255u << 16 : 0u) | c.g) * a + 0x800080u;
+    const Uint32 keep = alpha_kept ? 0xFFFFFF00u : 0x0000FF00u;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&rects[i], &area, &r)) continue;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                          r.x;
+            for (int x = 0; x < r.w; ++x) {
+                // Alpha and green share a multiply as red and blue do (each field stays under 16 bits).
+                const Uint32 o = out[x];
+                const Uint32 rb = (o & 0xFF00FFu) * ia + rb_in, ag = ((o >> 8) & ag_mask) * ia + ag_in;
+                out[x] = (((ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u) & keep) |
+                         (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
 bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d, SDL_Color tint, double degrees,
                                bool flip) {
-    SDL_Surface* frame = frame_surface();
-    if (!frame || frame->format->BytesPerPixel != 4) return false;
+    SDL_Surface* frame = own_frame();
+    if (!frame) return false;
     const SDL_PixelFormat& f = *frame->format;
-    if (f.Rmask != 0x00FF0000u || f.Gmask != 0x0000FF00u || f.Bmask != 0x000000FFu) return false;
     const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
     if (w <= 0 || h <= 0) return false;
     SDL_Surface* s = turned_source(id, src, w, h, tint);
     if (!s || s->format->Rmask != f.Rmask || s->format->Amask != 0xFF000000u) return false;
-    SDL_RenderFlush(renderer_); // anything SDL still holds lands first
-    SDL_Rect area{0, 0, frame->w, frame->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) {
+        ++own_turned_blits_;
+        return true;
     }
     // A pixel's centre at dx, dy from the rectangle's centre shows texel (cs dx + sn dy, -sn dx + cs dy) from
     // the texture's centre: the texture turned clockwise on screen by the angle.

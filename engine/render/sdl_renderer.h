@@ -118,6 +118,14 @@ private:
     // once per size and tint, and each frame mapped straight onto the frame's surface, nearest texel, in one
     // blended pass over the turned rectangle alone. False when it cannot (no surface, another layout).
     bool draw_turned(texture_id id, const int* src, const SDL_FRect& d, SDL_Color tint, double degrees, bool flip);
+    // The frame's surface when drawing goes to it and the game can write it itself (the software renderer,
+    // pixels of the layout textures have); null otherwise.
+    SDL_Surface* own_frame();
+    // Runs what SDL holds and gives the part of the frame the clip leaves; false when that is nothing.
+    bool drawable_area(SDL_Surface* frame, SDL_Rect& area);
+    // Translucent rectangles (whole pixels) blended straight into the frame's surface, which SDL does pixel by
+    // pixel and channel by channel; false when it cannot (then SDL draws them).
+    bool blend_rects(const SDL_Rect* rects, int count, SDL_Color c);
     SDL_Surface* turned_source(texture_id id, const int* src, int w, int h, SDL_Color tint);
     void keep_texels(texture_id id, SDL_Surface* s); // takes s
     void drop_texels(texture_id id);
