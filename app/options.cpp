@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "engine/scene/describe.h"
 
@@ -19,8 +22,10 @@ commands:
                        game pauses (time and sound) while the window is in the background
       --frame-stats      on exit, print the frames, frames per second, and the 50th and 99th
                          percentile frame times in ms (input, update, draw and present of each frame),
-                         then the same percentiles of each part: input and update, drawing, presenting
+                         then the same percentiles of each part: input and update, drawing, presenting,
+                         and of the processor time the whole process spent on a frame
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --window WxH       open the window W x H pixels large (default 540x960; 64 to 8192 each way)
       --open PATH        open a screen by its path 0.8 s into play (as shot does)
       --press PATH       then press the button at that screen path, one press every 0.8 s once it can
                          be pressed; repeatable (for watching and measuring a screen's animation; such
@@ -184,6 +189,21 @@ double parse_quit_after(const std::string& v) {
     return d;
 }
 
+// "1080x1920": a window size in pixels, each side 64 to 8192.
+std::pair<int, int> parse_window(const std::string& v) {
+    const auto x = v.find('x');
+    int w = 0, h = 0;
+    const auto whole = [](std::string_view digits, int& n) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        return ec == std::errc{} && end == digits.data() + digits.size() && n >= 64 && n <= 8192;
+    };
+    if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), w) ||
+        !whole(std::string_view(v).substr(x + 1), h))
+        throw usage_error("--window takes a size such as 1080x1920 (64 to 8192 pixels each way), not \"" + v +
+                          "\"");
+    return {w, h};
+}
+
 int parse_speed(const std::string& v) {
     if (v != "1" && v != "2" && v != "4") throw usage_error("--speed takes 1, 2 or 4, not \"" + v + "\"");
     return v[0] - '0';
@@ -306,6 +326,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
             o.quit_after = parse_quit_after(value());
+        } else if (a == "--window" && have_command && o.cmd == command::play) {
+            std::tie(o.window_w, o.window_h) = parse_window(value());
         } else if (a == "--runs" && have_command && o.cmd == command::balance) {
             o.runs = parse_count("--runs", value(), 1, 10000);
         } else if (a == "--hours" && have_command && o.cmd == command::balance) {

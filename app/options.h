@@ -38,6 +38,7 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    int window_w = 540, window_h = 960;  // play --window WxH: the window's size when it opens
     std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
     int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)
     bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too
