@@ -259,8 +259,9 @@ TEST_F(town, spends_gold_on_the_cheapest_step_up_the_shop_sells) {
     balance_policy::buyWithGold();
     for (const auto& list : DataBase::ar_equip)
         for (const auto& e : list)
-            if (e->needArenaStepForBuy > DataBase::arenaStep())
+            if (e->needArenaStepForBuy > DataBase::arenaStep()) {
                 EXPECT_EQ(e->count + e->reinforceLv, 0) << e->defName;
+            }
 }
 
 TEST(balance_options, good_command_lines) {
