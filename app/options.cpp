@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "engine/scene/describe.h"
 
@@ -19,8 +22,10 @@ commands:
                        game pauses (time and sound) while the window is in the background
       --frame-stats      on exit, print the frames, frames per second, and the 50th and 99th
                          percentile frame times in ms (input, update, draw and present of each frame),
-                         then the same percentiles of each part: input and update, drawing, presenting
+                         then the same percentiles of each part: input and update, drawing, presenting,
+                         and of the processor time the whole process spent on a frame
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --window WxH       open the window W x H pixels large (default 540x960; 64 to 8192 each way)
       --open PATH        open a screen by its path 0.8 s into play (as shot does)
       --press PATH       then press the button at that screen path, one press every 0.8 s once it can
                          be pressed; repeatable (for watching and measuring a screen's animation; such
@@ -69,6 +74,8 @@ commands:
                          given, one frame apart, so a shot can show what only a tap opens; a button
                          not yet pressable (a store row before the store is ready) is waited for, up
                          to 3 s
+      --key NAME         then press the key of that name ("Down", "Return"), one frame apart;
+                         repeatable (shows the focus ring of the keys and the pad)
   balance              play many seeded careers of a fresh save headless, by the policy of a sensible
                        player, and report the game's pacing: a table on standard output, and in the
                        --out folder report.html (charts drawn in the page, nothing fetched) with the
@@ -103,8 +110,11 @@ commands:
                        (1 to 20), startSettingStep (0 to 2), selectedChar (0 or 1), playerName,
                        chickFirstApple (true or false), ITEM.count, EQUIPMENT.reinforceLv (0 to 20),
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
-                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
-                       key or a refused value is a usage error (exit status 2)
+                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1), the
+                       accessibility options option_shake, option_flash, option_hitStop,
+                       option_colorBlind and option_highContrast (0 or 1) and option_textSize (50 to
+                       300, the page offers 100, 125 and 150); with --data-dir they set up a shot. An
+                       unknown key or a refused value is a usage error (exit status 2)
   replay FILE          play a recorded run headless, as fast as the machine allows, from the save,
                        the scene (the intro or the town), the ad services and the wall-clock time it
                        started with, and print the summary of sim; exit 1 when the final state differs
@@ -177,6 +187,21 @@ double parse_quit_after(const std::string& v) {
     if (!engine::parse_number(v, d) || !(d >= 0) || d > 1e7)
         throw usage_error("--quit-after takes a number of seconds from 0 up, not \"" + v + "\"");
     return d;
+}
+
+// "1080x1920": a window size in pixels, each side 64 to 8192.
+std::pair<int, int> parse_window(const std::string& v) {
+    const auto x = v.find('x');
+    int w = 0, h = 0;
+    const auto whole = [](std::string_view digits, int& n) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        return ec == std::errc{} && end == digits.data() + digits.size() && n >= 64 && n <= 8192;
+    };
+    if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), w) ||
+        !whole(std::string_view(v).substr(x + 1), h))
+        throw usage_error("--window takes a size such as 1080x1920 (64 to 8192 pixels each way), not \"" + v +
+                          "\"");
+    return {w, h};
 }
 
 int parse_speed(const std::string& v) {
@@ -277,6 +302,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.open = value();
         } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
             o.press.push_back(value());
+        } else if (a == "--key" && have_command && o.cmd == command::shot) {
+            o.keys.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
             o.record = value();
         } else if (a == "--replay" && have_command && o.cmd == command::play) {
@@ -299,6 +326,8 @@ options parse_options(const std::vector<std::string>& args) {
             o.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
             o.quit_after = parse_quit_after(value());
+        } else if (a == "--window" && have_command && o.cmd == command::play) {
+            std::tie(o.window_w, o.window_h) = parse_window(value());
         } else if (a == "--runs" && have_command && o.cmd == command::balance) {
             o.runs = parse_count("--runs", value(), 1, 10000);
         } else if (a == "--hours" && have_command && o.cmd == command::balance) {

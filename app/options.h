@@ -33,10 +33,12 @@ struct options {
     int floor = 1;                       // sim and shot --floor N: its floor, 1 to 3
     std::string open;                    // shot --open PATH: a screen opened before the shot
     std::vector<std::string> press;      // shot --press PATH, repeatable: buttons pressed in order, a frame apart
+    std::vector<std::string> keys; // shot --key NAME, repeatable: keys pressed after the presses, a frame apart
     std::string save_action;             // save: "show" or "set"
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    int window_w = 540, window_h = 960;  // play --window WxH: the window's size when it opens
     std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
     int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)
     bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too

@@ -50,6 +50,7 @@ void input_state::begin_frame(double real_time) {
         t.delta = {};
     }
     taps_.clear();
+    pressed_.clear();
     for (key_record& b : pad_buttons_) b.down = b.up = false;
 
     window_events events = std::move(pending_);
@@ -79,6 +80,7 @@ void input_state::apply_key(const key_event& e) {
         if (k.held) return;
         k.held = true;
         k.down = true;
+        pressed_.push_back(e.name);
     } else {
         auto it = keys_.find(name);
         if (it == keys_.end() || !it->second.held) return;

@@ -109,6 +109,8 @@ public:
     bool any_held(std::initializer_list<std::string_view> keys) const;
     // Some key went down this frame.
     bool any_went_down() const;
+    // The keys that went down this frame, in order, spelt as the platform named them ("Left Shift").
+    const std::vector<std::string>& keys_went_down() const { return pressed_; }
     float axis(input_axis a) const;
     vec2 axes() const { return {axis(input_axis::horizontal), axis(input_axis::vertical)}; }
     // The device's back key went down this frame: Android's "AC Back", the pad's B, or the keys of the
@@ -173,6 +175,7 @@ private:
 
     reference_frame frame_;
     std::unordered_map<std::string, key_record> keys_; // by lower-case name
+    std::vector<std::string> pressed_;                 // went down this frame, as named
     std::vector<touch> touches_;
     std::vector<tap> taps_;
     vec2 mouse_position_;

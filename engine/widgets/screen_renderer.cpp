@@ -9,6 +9,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/focus_ring.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/screen_canvas.h"
@@ -109,11 +110,40 @@ void screen_renderer::draw(scene& s) {
         if (canvas->measurer_slot() != measurer_) canvas->set_measurer(measurer_);
         draw_tree(canvas->object(), layout_frame{screen_canvas::reference_rect()}, 1, 0);
     }
+    draw_focus(s);
     if (!clips_.empty()) {
         clips_.clear();
         r_.set_clip(std::nullopt);
     }
     scene_content_ = nullptr; // the scene's content is only borrowed while drawing it
+}
+
+void screen_renderer::draw_focus(scene& s) {
+    const focus_ring* ring = scene_focus_ring(s);
+    const selectable* w = ring ? ring->drawn() : nullptr;
+    if (!w || !w->object().active_in_hierarchy()) return;
+    const auto to_window = [&](rect r) {
+        return rect{r.x * scale_ + offset_.x, r.y * scale_ + offset_.y, r.w * scale_, r.h * scale_};
+    };
+    const layout_frame frame = layout_frame_of(w->object());
+    const rect r = frame.screen();
+    const float m = ring->margin * frame.scale.x;
+    const rect around = to_window({r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m});
+    // Inside a list, the ring is cut at the list's edges as the widget is.
+    std::optional<rect> clip;
+    if (const auto* v = w->object().get_component_in_parent<scroll_view>(); v && v->enabled() && v->clip) {
+        const rect port = to_window(layout_frame_of(v->object()).screen());
+        const float room = (ring->margin + ring->width) * scale_;
+        clip = rect{port.x - room, port.y - room, port.w + 2 * room, port.h + 2 * room};
+    }
+    r_.set_clip(clip);
+    const float width = std::max(1.0f, ring->width * scale_);
+    const float edge = std::max(1.0f, std::round(scale_ * 1.5f));
+    r_.draw_rect({around.x - edge, around.y - edge, around.w + 2 * edge, around.h + 2 * edge}, {0, 0, 0, 0.7f},
+                 width + 2 * edge);
+    r_.draw_rect(around, ring->color, width);
+    r_.set_clip(std::nullopt);
+    ++drawn_;
 }
 
 namespace {

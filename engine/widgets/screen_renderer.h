@@ -51,6 +51,8 @@ private:
     // A nine-slice frame: corners of `border` pixels, edges and middle stretched; pieces meet on whole pixels.
     void draw_sliced(texture_id tex, rect r, float slice, float border, color tint);
     void draw_inline_sprite(const std::string& name, rect r, color tint);
+    // The keys' and the pad's focus ring around its widget, above every screen (while it shows).
+    void draw_focus(scene& s);
 
     renderer& r_;
     const content_library* content_;

@@ -10,6 +10,7 @@ const class_desc& selectable::static_desc() {
     static const class_desc d = describe<selectable>("selectable")
                                     .base<component>()
                                     .field("interactable", &selectable::interactable)
+                                    .field("focusable", &selectable::focusable)
                                     .field("normal_color", &selectable::normal_color)
                                     .field("pressed_color", &selectable::pressed_color)
                                     .field("disabled_color", &selectable::disabled_color)

@@ -16,6 +16,7 @@ class selectable : public component {
 
 public:
     bool interactable = true;               // disabled widgets block touches but ignore them
+    bool focusable = true;                  // the keys' and the pad's focus may rest on it
     engine::color normal_color{1, 1, 1, 1}; // tints of the element's image by state
     engine::color pressed_color{0.78f, 0.78f, 0.78f, 1};
     engine::color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};

@@ -3,6 +3,7 @@
 #include "engine/scene/describe.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/focus_ring.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/screen_canvas.h"
@@ -26,6 +27,7 @@ void register_widget_classes() {
     class_registry::add(toggle_group::static_desc());
     class_registry::add(scroll_view::static_desc());
     class_registry::add(text_input::static_desc());
+    class_registry::add(focus_ring::static_desc());
 }
 
 } // namespace engine

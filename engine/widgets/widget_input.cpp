@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/scene.h"
+#include "engine/widgets/focus_ring.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/screen_canvas.h"
@@ -128,6 +129,7 @@ void process_screen_input(scene& s) {
         if (game_object* hit = hit_test(s, in.frame().to_reference(in.mouse_position())))
             if (auto* v = hit->get_component_in_parent<scroll_view>(); v && v->is_active_and_enabled())
                 v->scroll_wheel(in.wheel());
+    if (focus_ring* ring = scene_focus_ring(s)) ring->navigate(s);
 }
 
 } // namespace engine

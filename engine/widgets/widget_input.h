@@ -22,7 +22,8 @@ game_object* hit_test(scene& s, vec2 reference_point);
 text_input* focused_text_input(scene& s);
 // Runs at most once per frame (the first canvas to update calls it): touches that went down press the
 // selectable under them (and arm a scroll view under them), moves drag scroll views, ends click what they
-// pressed when they end inside it, taps focus or unfocus text inputs, the wheel scrolls the view under the mouse.
+// pressed when they end inside it, taps focus or unfocus text inputs, the wheel scrolls the view under the mouse;
+// then the focus ring of the keys and the pad takes its moves and presses (engine/widgets/focus_ring.h).
 void process_screen_input(scene& s);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/focus_ring.h"
 #include "engine/widgets/widget_input.h"
 #include "game/core/hero.h"
 #include "game/flow/bt_food.h"
@@ -117,8 +118,9 @@ void playerControl::on_destroy() {
 
 void playerControl::on_update() {
     const engine::input_state& in = world().input();
-    // Letters typed into a text field (the name entry) do not steer the hero.
-    const bool typing = engine::focused_text_input(world()) != nullptr;
+    // Letters typed into a text field (the name entry) do not steer the hero, nor do the keys and the pad while
+    // they move through a screen on top.
+    const bool typing = engine::focused_text_input(world()) != nullptr || engine::menu_holds_input(world());
     const engine::action_map& act = in.actions;
     // The move keys, or the pad's left stick past the touch stick's dead zone, steer as the stick does.
     const bool keysHeld = act.held(in, "moveUp") || act.held(in, "moveDown") || act.held(in, "moveLeft") ||

@@ -1,5 +1,6 @@
 #include "game/ui/list_item.h"
 
+#include "engine/widgets/button.h"
 #include "engine/widgets/rect_layout.h"
 #include "game/data/DataBase.h"
 #include "game/data/inven.h"
@@ -58,6 +59,8 @@ void list_item::check() {
         if (r->anchored_position.x != at.x || r->anchored_position.y != at.y) r->anchored_position = at;
     }
     def = grid->itemAt(fN());
+    // An empty slot past the list's end takes no focus of the keys or the pad.
+    if (auto* b = get_component<engine::button>()) b->focusable = def != nullptr;
     kolva::ui_item* widget = ui_item.get();
     if (!widget) return;
     if (!def) {

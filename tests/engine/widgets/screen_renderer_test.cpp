@@ -9,6 +9,7 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/scene/content.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/focus_ring.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/selectable.h"
@@ -74,6 +75,26 @@ TEST_F(ScreenPixels, LetterboxedImagesFillsAndTints) {
 }
 
 // A group's alpha reaches every image and text under it, groups multiply, and a subtree at 0 is skipped.
+TEST_F(ScreenPixels, TheFocusRingIsDrawnAroundItsWidgetOnlyOnceAKeyMovedIt) {
+    // A 320-unit button in the middle: 100 pixels, from 150 to 250; the ring, 20 units (6 pixels), lies inside.
+    widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"},
+        {"type": "focus_ring", "color": "#00FF00FF", "width": 20, "margin": 0}],
+      "children": [{"name": "bt", "components": [{"type": "rect_layout", "size_delta": [320, 320]},
+        {"type": "image", "color": "#FF0000FF"}, {"type": "button"}]}]})");
+    constexpr rgba8 green{0, 255, 0, 255};
+    widget_test::frame(s);
+    draw();
+    EXPECT_EQ(out.pixel(153, 200), red) << "no ring before a key";
+    widget_test::frame(s, {}, {}, {{"Down", true, false}, {"Down", false, false}});
+    draw();
+    EXPECT_EQ(out.pixel(153, 200), green);
+    EXPECT_EQ(out.pixel(200, 153), green);
+    EXPECT_EQ(out.pixel(200, 200), red) << "the widget itself shows through";
+    widget_test::frame(s, {widget_test::down({360, 640})});
+    draw();
+    EXPECT_EQ(out.pixel(153, 200), out.pixel(200, 200)) << "a touch hides it (the pressed widget is tinted)";
+}
+
 TEST_F(ScreenPixels, GroupOpacityFadesAWholeSubtree) {
     engine::game_object& root = widget_test::build(s, R"({"name": "ui", "components": [{"type": "screen_canvas"}],
       "children": [
