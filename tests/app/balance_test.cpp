@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/balance_career.h"
 #include "app/balance_report.h"
 #include "app/game_run.h"
 #include "app/options.h"
@@ -258,8 +259,9 @@ TEST_F(town, spends_gold_on_the_cheapest_step_up_the_shop_sells) {
     balance_policy::buyWithGold();
     for (const auto& list : DataBase::ar_equip)
         for (const auto& e : list)
-            if (e->needArenaStepForBuy > DataBase::arenaStep())
+            if (e->needArenaStepForBuy > DataBase::arenaStep()) {
                 EXPECT_EQ(e->count + e->reinforceLv, 0) << e->defName;
+            }
 }
 
 TEST(balance_options, good_command_lines) {
@@ -289,4 +291,27 @@ TEST(balance_options, bad_command_lines_are_usage_errors) {
         {"sim", "--runs", "4"},       {"balance", "--out"},
     };
     for (const auto& a : bad) EXPECT_THROW(app::parse_options(a), app::usage_error) << a[0] << " " << a[1];
+}
+
+TEST(balance_career, a_fresh_career_tries_the_arena_first_then_farms_and_samples_each_minute) {
+    app::options o = app::parse_options({"balance"});
+    o.content_dir = KOLVA_CONTENT;
+    app::balance_career career(o, 11, 70.0 / 3600.0);
+    std::vector<double> heard;
+    const nlohmann::ordered_json r = career.play(nullptr, [&](double s) { heard.push_back(s); });
+    EXPECT_EQ(r["seed"], 11u);
+    EXPECT_EQ(r["seconds"], 70);
+    EXPECT_EQ(heard, (std::vector<double>{60}));
+    ASSERT_EQ(r["samples"].size(), 1u);
+    EXPECT_EQ(r["samples"][0]["t"], 60);
+    ASSERT_GE(r["arena_tries"].size(), 1u);
+    EXPECT_EQ(r["arena_tries"][0]["t"], 0);
+    EXPECT_EQ(r["arena_tries"][0]["step"], 1);
+    EXPECT_EQ(r["arena_reached"]["1"], 0);
+    // Lost within the time, the next run is on a farm: dungeon 1, entered once the arena try ended.
+    if (!r["arena_tries"][0]["won"].get<bool>() && r["arena_tries"][0]["seconds"].get<int>() < 69) {
+        ASSERT_TRUE(r["dungeon_first"].contains("1"));
+        EXPECT_GE(r["dungeon_first"]["1"].get<double>(), r["arena_tries"][0]["seconds"].get<double>());
+    }
+    EXPECT_EQ(r["hours"].size(), 1u);
 }
