@@ -37,6 +37,13 @@ struct menu_world : kolva_test::town_world {
         step();
         step();
     }
+    // A tap of the mouse at a point of the 720 x 1280 window (the reference box).
+    void tap(engine::vec2 at) {
+        engine::window_events e;
+        e.pointer = {{engine::pointer_action::down, at, 1}, {engine::pointer_action::up, at, 1}};
+        scene->input().push(e);
+        step();
+    }
     engine::focus_ring& ring() const { return *engine::scene_focus_ring(*scene); }
     // The focused widget's path below the screen tree's root.
     std::string focused() const {
@@ -132,6 +139,10 @@ TEST(MenuFocus, AKeyBoundOnTheControlsPagePlaysRefusesAKeyInUseAndIsSavedForTheN
         w.key("Escape");
         EXPECT_TRUE(kolva::ui_manager::isOpen("controls"));
         EXPECT_EQ(w.text("controls/box/rows/row_spin/key/label"), "J");
+        w.key("Return");
+        w.tap({360, 20}); // on the dim above the page: a player without keys gives up so
+        EXPECT_EQ(w.text("controls/box/rows/row_spin/key/label"), "J");
+        EXPECT_TRUE(w.button("controls/box/bt_close").interactable);
         w.key("Escape");
         EXPECT_FALSE(kolva::ui_manager::isOpen("controls"));
 
