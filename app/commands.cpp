@@ -1,15 +1,18 @@
 #include "app/commands.h"
 
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "app/balance_command.h"
 
 #include "app/cost_meter.h"
 #include "game/check/content_check.h"
@@ -381,7 +384,7 @@ int run_play(const options& o, const char* argv0) {
     game_run& run = *started_run;
     engine::log_info("kolva: seed " + std::to_string(run.seed()));
     engine::window_options wo;
-    wo.size = view_size;
+    wo.size = {o.window_w, o.window_h};
     wo.title = "Kolva";
     wo.fonts = fonts_of(run);
     engine::window_renderer window(wo);
@@ -393,6 +396,7 @@ int run_play(const options& o, const char* argv0) {
     engine::window_events events;
     engine::focus_pause pause(engine::pause_device_sound);
     engine::frame_stats stats, update_stats, draw_stats, present_stats;
+    engine::frame_stats cpu_stats; // the processor time the process spent on each frame, all its threads
     engine::game_clock& clock = run.world().clock();
 
     // The seed is known once the run exists; the window's size is the one the input starts with.
@@ -410,6 +414,7 @@ int run_play(const options& o, const char* argv0) {
     bool opened = o.open.empty();
     while (true) {
         const auto frame_start = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
         window.poll_events(events);
         if (events.close_requested) break;
         if (o.quit_after >= 0 && seconds_since(started) >= o.quit_after) break;
@@ -466,6 +471,7 @@ int run_play(const options& o, const char* argv0) {
         // The quit screen's "yes" ends play as closing the window does.
         if (ui_quit::takeQuitRequest()) break;
         const double frame_ms = 1000.0 * seconds_since(frame_start);
+        cpu_stats.add(1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
         stats.add(frame_ms);
         update_stats.add(frame_ms - drawing.render_ms);
         draw_stats.add(drawing.render_ms - drawing.present_ms());
@@ -486,6 +492,7 @@ int run_play(const options& o, const char* argv0) {
         std::cout << stats.summary(seconds_since(started)) << "\n";
         std::cout << "  input and update " << update_stats.percentiles() << "; drawing "
                   << draw_stats.percentiles() << "; presenting " << present_stats.percentiles() << "\n";
+        std::cout << "  processor time a frame (the whole process) " << cpu_stats.percentiles() << "\n";
     }
     return 0;
 }
@@ -650,6 +657,8 @@ int run_command(const options& o, const char* argv0) {
             return run_save(o, argv0);
         case command::replay:
             return run_replay(o, argv0);
+        case command::balance:
+            return run_balance(o, argv0);
         case command::help:
             std::cout << usage_text();
             return 0;

@@ -13,13 +13,15 @@
 #include "engine/store/data_dir.h"
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/data/saveFailure.h"
+#include "game/data/saveKeptAside.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
-#include "game/services/service_settings.h"
-#include "game/local/localStr.h"
 #include "game/flow/heroCam.h"
 #include "game/game_classes.h"
+#include "game/local/localStr.h"
+#include "game/services/service_settings.h"
 #include "game/util/verse.h"
 
 namespace kolva::app {
@@ -106,11 +108,14 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     saveFailure::clear();
     for (const auto& kept : stores_->kept_aside())
         engine::log_warning("a damaged store was kept aside as " + kept.string() + "; a fresh one was started");
+    saveKeptAside::set(stores_->kept_aside());
     if (on_stores) on_stores(*stores_);
     // The game reads and writes its saved values through these stores from the scene's first object on.
     storage::attach(stores_.get());
     // A language asked for is the saved choice, as the language screen makes it.
     if (o.lang >= 0) storage::prefs().set_int(localStr::pref_lang, o.lang);
+    // Texts are drawn at the player's text size from the first screen on (the intro included).
+    accessibility::applyTextSize();
     // Runs without a player skip the first-run screens: a default look and name stand in for the choices.
     if (o.cmd != command::play && DataBase::startSettingStep() < 2) {
         DataBase::selectedChar(DataBase::selectedChar());

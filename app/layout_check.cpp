@@ -20,6 +20,7 @@
 #include "engine/widgets/screen_renderer.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text_element.h"
+#include "game/data/accessibility.h"
 #include "game/flow/game.h"
 #include "game/flow/npc.h"
 #include "game/local/localStr.h"
@@ -286,7 +287,11 @@ std::vector<layout_problem> layout_check::run() {
         o.map = "lobby";
         o.floor = 1;
         if (!o.seed) o.seed = 1;
-        game_run run(o, argv0_, true);
+        // The text size is the preference the game reads, as the player would set it.
+        const int percent = static_cast<int>(std::lround(what_.text_scale * 100));
+        game_run run(o, argv0_, true, [percent](engine::stores& s) {
+            s.preferences.set_int(accessibility::key_textSize, percent);
+        });
         if (!metrics)
             metrics = std::make_unique<engine::offscreen_renderer>(
                 frame_size, engine::load_font_settings(run.content().root()));

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "engine/scene/describe.h"
 
@@ -19,8 +22,10 @@ commands:
                        game pauses (time and sound) while the window is in the background
       --frame-stats      on exit, print the frames, frames per second, and the 50th and 99th
                          percentile frame times in ms (input, update, draw and present of each frame),
-                         then the same percentiles of each part: input and update, drawing, presenting
+                         then the same percentiles of each part: input and update, drawing, presenting,
+                         and of the processor time the whole process spent on a frame
       --quit-after S     end play after S seconds of real time, as closing the window does
+      --window WxH       open the window W x H pixels large (default 540x960; 64 to 8192 each way)
       --open PATH        open a screen by its path 0.8 s into play (as shot does)
       --press PATH       then press the button at that screen path, one press every 0.8 s once it can
                          be pressed; repeatable (for watching and measuring a screen's animation; such
@@ -71,6 +76,28 @@ commands:
                          to 3 s
       --key NAME         then press the key of that name ("Down", "Return"), one frame apart;
                          repeatable (shows the focus ring of the keys and the pad)
+  balance              play many seeded careers of a fresh save headless, by the policy of a sensible
+                       player, and report the game's pacing: a table on standard output, and in the
+                       --out folder report.html (charts drawn in the page, nothing fetched) with the
+                       same figures as CSV files; a progress line on standard error. The same
+                       arguments give the same report, whatever --jobs. The player, between runs in
+                       the town: crafts every item it has the copies for, wears the strongest of each
+                       part, combines copies of items it has outgrown, reinforces what it wears
+                       (cheapest first), buys with its gold the cheapest step up the shop sells and
+                       opens chests with the diamonds beyond one revive; then it tries the next arena
+                       step when stronger than at its last loss there (every other run; it plays there
+                       as the rivals do, at full skill, and loses a try after 10 minutes), otherwise
+                       farms floor 1 of the deepest dungeon it survives for 10 minutes with automatic
+                       play; it revives with diamonds where the game-over screen offers it
+      --runs N           careers to play (default 16)
+      --hours H          game hours of each career (default 2)
+      --jobs J           careers played at once, each in a child process of its own (default: one a
+                         core); the game keeps its state in globals, so one process plays one career
+      --out DIR          the report's folder (default balance-report; made when missing)
+      --seed S           the report's seed, from which each career's seed is drawn (default 1)
+      --career K         play career K alone, printing "p SECONDS" as it plays and then "r" and its
+                         record as one line of JSON, or "e" and the reason it failed (what each
+                         child does)
   check-content        load every content file and report each problem as file:line: message
       --layout           also lay out every screen in every language offscreen (720 x 1280) and report
                          each text that overflows its box, cuts a word, overlaps a neighbour or falls
@@ -83,8 +110,11 @@ commands:
                        (1 to 20), startSettingStep (0 to 2), selectedChar (0 or 1), playerName,
                        chickFirstApple (true or false), ITEM.count, EQUIPMENT.reinforceLv (0 to 20),
                        equip.PART (an equipment of that part, or "" for none), food.SLOT (a food of that
-                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1). An unknown
-                       key or a refused value is a usage error (exit status 2)
+                       slot, or ""), lang (0 to 12), option_sound and option_bgm (0 or 1), the
+                       accessibility options option_shake, option_flash, option_hitStop,
+                       option_colorBlind and option_highContrast (0 or 1) and option_textSize (50 to
+                       300, the page offers 100, 125 and 150); with --data-dir they set up a shot. An
+                       unknown key or a refused value is a usage error (exit status 2)
   replay FILE          play a recorded run headless, as fast as the machine allows, from the save,
                        the scene (the intro or the town), the ad services and the wall-clock time it
                        started with, and print the summary of sim; exit 1 when the final state differs
@@ -159,6 +189,21 @@ double parse_quit_after(const std::string& v) {
     return d;
 }
 
+// "1080x1920": a window size in pixels, each side 64 to 8192.
+std::pair<int, int> parse_window(const std::string& v) {
+    const auto x = v.find('x');
+    int w = 0, h = 0;
+    const auto whole = [](std::string_view digits, int& n) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        return ec == std::errc{} && end == digits.data() + digits.size() && n >= 64 && n <= 8192;
+    };
+    if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), w) ||
+        !whole(std::string_view(v).substr(x + 1), h))
+        throw usage_error("--window takes a size such as 1080x1920 (64 to 8192 pixels each way), not \"" + v +
+                          "\"");
+    return {w, h};
+}
+
 int parse_speed(const std::string& v) {
     if (v != "1" && v != "2" && v != "4") throw usage_error("--speed takes 1, 2 or 4, not \"" + v + "\"");
     return v[0] - '0';
@@ -177,6 +222,22 @@ int parse_lang(const std::string& v) {
     if (ec != std::errc{} || end != v.data() + v.size() || n < 0 || n > 12)
         throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
     return n;
+}
+
+int parse_count(const std::string& name, const std::string& v, int low, int high) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size() || n < low || n > high)
+        throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + ", not \"" + v + "\"");
+    return n;
+}
+
+double parse_hours(const std::string& v) {
+    double d = 0;
+    if (!engine::parse_number(v, d) || !(d > 0) || d > 1000)
+        throw usage_error("--hours takes a number of game hours above 0 and at most 1000, not \"" + v + "\"");
+    return d;
 }
 
 int parse_text_scale(const std::string& v) {
@@ -265,7 +326,17 @@ options parse_options(const std::vector<std::string>& args) {
             o.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
             o.quit_after = parse_quit_after(value());
-        } else if (a == "--out" && have_command && o.cmd == command::shot) {
+        } else if (a == "--window" && have_command && o.cmd == command::play) {
+            std::tie(o.window_w, o.window_h) = parse_window(value());
+        } else if (a == "--runs" && have_command && o.cmd == command::balance) {
+            o.runs = parse_count("--runs", value(), 1, 10000);
+        } else if (a == "--hours" && have_command && o.cmd == command::balance) {
+            o.hours = parse_hours(value());
+        } else if (a == "--jobs" && have_command && o.cmd == command::balance) {
+            o.jobs = parse_count("--jobs", value(), 1, 1024);
+        } else if (a == "--career" && have_command && o.cmd == command::balance) {
+            o.career = parse_count("--career", value(), 0, 9999);
+        } else if (a == "--out" && have_command && (o.cmd == command::shot || o.cmd == command::balance)) {
             o.out = value();
         } else if (have_command && o.cmd == command::save && a != "-" && (a.empty() || a[0] != '-')) {
             if (o.save_action.empty()) {
@@ -288,6 +359,8 @@ options parse_options(const std::vector<std::string>& args) {
             else if (a == "check-content") o.cmd = command::check_content;
             else if (a == "save") o.cmd = command::save;
             else if (a == "replay") o.cmd = command::replay;
+            else if (a == "balance")
+                o.cmd = command::balance;
             else throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else if (o.cmd == command::replay && o.replay_file.empty()) {
@@ -307,6 +380,9 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) && (!o.record.empty() || !o.replay_file.empty()))
         throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
+    if (o.cmd == command::balance && o.career >= o.runs)
+        throw usage_error("--career takes a career from 0 to --runs - 1");
+    if (o.cmd == command::balance && o.out.empty()) o.out = "balance-report";
     if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
     // The intro opens play, unless play starts on another map (a check) or in a scene of its own choosing.
     if (o.cmd == command::play && !o.scene_given && !o.no_splash && o.map == "lobby" && o.floor == 1)

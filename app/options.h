@@ -8,7 +8,7 @@
 
 namespace kolva::app {
 
-enum class command { play, sim, shot, check_content, save, replay, help };
+enum class command { play, sim, shot, check_content, save, replay, balance, help };
 
 struct options {
     command cmd = command::help;
@@ -38,6 +38,7 @@ struct options {
     std::string save_key, save_value;    // save set KEY VALUE
     bool frame_stats = false;            // play --frame-stats: frame counts and times printed on exit
     double quit_after = -1;              // play --quit-after S: real seconds until play ends (< 0: never)
+    int window_w = 540, window_h = 960;  // play --window WxH: the window's size when it opens
     std::string store_layer;             // the SQLite file layer the stores open with (tests); empty: the system's
     int lang = -1;                       // --lang N: the language to play in, 0 to 12 (< 0: the saved choice)
     bool verbose = false;                // --verbose: the game's diagnostic lines (debug level) shown too
@@ -47,6 +48,10 @@ struct options {
     std::string replay_file;             // replay FILE, play --replay FILE: the replay to play
     int speed = 1;                       // play --replay --speed N: 1, 2 or 4 recorded frames a shown frame
     bool force = false;                  // replay --force: play a replay of another version or content
+    int runs = 16;                       // balance --runs N: careers to play
+    double hours = 2;                    // balance --hours H: game hours of each career
+    int jobs = 0;                        // balance --jobs J: careers played at once (0: one a core)
+    int career = -1;                     // balance --career K: play career K alone, for the report that runs it
 };
 
 // A command line that does not parse; the message is one line for standard error.

@@ -12,6 +12,7 @@
 #include "engine/store/data_dir.h"
 #include "engine/store/stores.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/data/storage.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
@@ -53,7 +54,9 @@ std::shared_ptr<food> findFoodNamed(std::string_view name) {
 const char* keyList() {
     return "gold, dia, arenaStep, startSettingStep, selectedChar, playerName, chickFirstApple, "
            "ITEM.count, EQUIPMENT.reinforceLv, equip.PART (weapon, head, body, hand, foot, acc), food.SLOT "
-           "(0 to 3), lang, option_sound, option_bgm";
+           "(0 to 3), lang, option_sound, option_bgm, option_shake, option_flash, option_hitStop, "
+           "option_colorBlind, "
+           "option_highContrast, option_textSize";
 }
 
 } // namespace
@@ -90,6 +93,12 @@ nlohmann::ordered_json saved_progress() {
     out["preferences"] = {{"lang", pref("lang")},
                           {"option_sound", pref("option_sound")},
                           {"option_bgm", pref("option_bgm")},
+                          {accessibility::key_shake, pref(accessibility::key_shake)},
+                          {accessibility::key_flash, pref(accessibility::key_flash)},
+                          {accessibility::key_hitStop, pref(accessibility::key_hitStop)},
+                          {accessibility::key_colorBlind, pref(accessibility::key_colorBlind)},
+                          {accessibility::key_highContrast, pref(accessibility::key_highContrast)},
+                          {accessibility::key_textSize, pref(accessibility::key_textSize)},
                           {"noAds", pref("noAds")}};
     return out;
 }
@@ -122,6 +131,13 @@ std::string set_saved_value(const std::string& key, const std::string& value) {
         const int n =
             key == "lang" ? parseInt(key, value, 0, localStr::languageCount - 1) : parseInt(key, value, 0, 1);
         storage::prefs().set_int(key, n); // a failed write throws with its reason
+        return std::to_string(storage::prefs().get_int(key));
+    }
+    if (accessibility::isKey(key)) {
+        const int n = key == accessibility::key_textSize
+                          ? parseInt(key, value, accessibility::minTextSize, accessibility::maxTextSize)
+                          : parseInt(key, value, 0, 1);
+        storage::prefs().set_int(key, n);
         return std::to_string(storage::prefs().get_int(key));
     }
     const auto dot = key.rfind('.');

@@ -34,15 +34,21 @@ void report(benchmark::State& state, const kolva::field_view& view) {
     state.counters["shapes_drawn"] = view.looks().drawn_shapes();
 }
 
+// The frame's size from the benchmark's arguments: 720 x 1280, or the 1080 x 1920 of a large phone's screen.
+engine::vec2i frame_size(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
 void field_view_frame_offscreen(benchmark::State& state) {
     farm_frame f;
-    engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
+    engine::offscreen_renderer out(frame_size(state),
+                                   engine::load_font_settings(kolva_bench::shipped_content().root()));
     kolva::field_view view(out);
     view.render(*f.farm.scene); // labels and sprites loaded once, as in play
     for (auto _ : state) view.render(*f.farm.scene);
     report(state, view);
 }
-BENCHMARK(field_view_frame_offscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(field_view_frame_offscreen)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void field_view_frame_null(benchmark::State& state) {
     farm_frame f;
@@ -121,7 +127,8 @@ private:
 
 void field_view_frame_by_kind(benchmark::State& state) {
     farm_frame f;
-    engine::offscreen_renderer out({720, 1280}, engine::load_font_settings(kolva_bench::shipped_content().root()));
+    engine::offscreen_renderer out(frame_size(state),
+                                   engine::load_font_settings(kolva_bench::shipped_content().root()));
     timed_renderer timed(out);
     kolva::field_view view(timed);
     view.render(*f.farm.scene);
@@ -138,7 +145,7 @@ void field_view_frame_by_kind(benchmark::State& state) {
         state.counters[std::string(names[k]) + "_calls"] = timed.calls[k] / frames;
     }
 }
-BENCHMARK(field_view_frame_by_kind)->Unit(benchmark::kMillisecond);
+BENCHMARK(field_view_frame_by_kind)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The looks alone, without the screens and the world texts, through the same camera.
 void field_looks_null(benchmark::State& state) {

@@ -67,4 +67,44 @@ void field_frame(benchmark::State& state) {
 }
 BENCHMARK(field_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
 
+// The gacha's rays: the 256 x 256 picture drawn 570 x 570 (its size in a 540 x 960 window; argument 2: twice
+// that, in a 1080 x 1920 one) at three quarters opacity, turned a little further each frame, over a
+// filled frame.
+void turning_rays(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    offscreen_renderer r({540 * scale, 960 * scale}, fonts());
+    const texture_id rays = r.load_texture(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                           "content/sprite/shop/rays.png");
+    if (rays == 0) {
+        state.SkipWithError("no rays picture");
+        return;
+    }
+    const float side = 570.0f * static_cast<float>(scale);
+    float angle = 0;
+    for (auto _ : state) {
+        r.begin_frame({0.05f, 0.05f, 0.08f, 1});
+        angle += 0.25f;
+        r.draw_texture(
+            rays, {270.0f * static_cast<float>(scale) - side / 2, 300.0f * static_cast<float>(scale), side, side},
+            {.tint = {1, 1, 1, 0.75f}, .rotation = angle});
+        r.end_frame();
+        benchmark::DoNotOptimize(r.pixel(0, 0));
+    }
+    state.counters["own_turned_blits"] = r.own_turned_blits();
+}
+BENCHMARK(turning_rays)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A pop-up's dimming: the whole 540 x 960 frame (argument 2: 1080 x 1920) covered in translucent black.
+void dimmed_frame(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    offscreen_renderer r({540 * scale, 960 * scale}, fonts());
+    r.begin_frame({0.3f, 0.5f, 0.7f, 1});
+    for (auto _ : state) {
+        r.fill_rect({0, 0, 540.0f * static_cast<float>(scale), 960.0f * static_cast<float>(scale)},
+                    {0, 0, 0, 0.9f});
+        benchmark::DoNotOptimize(r.pixel(0, 0));
+    }
+}
+BENCHMARK(dimmed_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 SDL_Surface* make_surface(vec2i size) {
     SDL_Surface* s = size.x > 0 && size.y > 0
-                         ? SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32)
+                         ? SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_BGRA32)
                          : nullptr;
     if (!s)
         throw std::runtime_error("cannot make an offscreen surface of " + std::to_string(size.x) + "x" +

@@ -23,7 +23,8 @@ void to_straight_alpha(std::span<std::uint8_t> rgba);
 
 class offscreen_renderer : public sdl_renderer {
 public:
-    // An RGBA surface of the size; throws std::runtime_error when SDL cannot make it.
+    // A surface of the size in the layout textures use (see sdl_renderer); throws std::runtime_error when SDL
+    // cannot make it.
     explicit offscreen_renderer(vec2i size, const font_settings& fonts = {},
                                 std::size_t label_capacity = default_label_capacity);
     ~offscreen_renderer() override;
@@ -34,6 +35,9 @@ public:
     std::vector<std::uint8_t> read_pixels();
     // One pixel of what was drawn; transparent black outside the surface.
     rgba8 pixel(int x, int y);
+
+protected:
+    SDL_Surface* frame_surface() override { return surface_; }
 
 private:
     offscreen_renderer(SDL_Surface* surface, const font_settings& fonts, std::size_t label_capacity);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -25,6 +26,12 @@ void to_straight_alpha(std::span<std::uint8_t> rgba) {
 
 namespace {
 
+// Every texture holds texels of bytes B, G, R, A (alpha last, as in RGBA32): ARGB8888 on a little-endian
+// machine, the layout of X11's and most desktop windows' surfaces and of the offscreen surface. The software
+// renderer then blends each blit through SDL's fast same-layout path instead of taking every pixel apart and
+// putting it together again, which costs several times more on a large window.
+constexpr Uint32 texel_format = SDL_PIXELFORMAT_BGRA32;
+
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color to_sdl(color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
@@ -39,6 +46,22 @@ int circle_sides(float radius) {
 vec2 on_circle(vec2 centre, float radius, int i, int sides) {
     const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
     return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+// Narrows the steps first .. last (exclusive) of f + k df to those with 0 <= f + k df < limit, give or take a
+// step at each end (the caller checks those).
+void narrow_to(std::int64_t f, std::int64_t df, std::int64_t limit, std::int64_t& first, std::int64_t& last) {
+    if (df == 0) {
+        if (f < 0 || f >= limit) last = first;
+        return;
+    }
+    // k at which f + k df crosses 0 and limit, rounded outwards.
+    const double k0 = static_cast<double>(-f) / static_cast<double>(df);
+    const double k1 = static_cast<double>(limit - f) / static_cast<double>(df);
+    const double lo = std::min(k0, k1), hi = std::max(k0, k1);
+    first = std::max(first, static_cast<std::int64_t>(std::floor(lo)));
+    last = std::min(last, static_cast<std::int64_t>(std::ceil(hi)) + 1);
+    if (last < first) last = first;
 }
 
 } // namespace
@@ -65,6 +88,10 @@ void sdl_renderer::release() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     scaled_.clear();
+    for (auto& [key, copy] : turned_) SDL_FreeSurface(copy.surface);
+    turned_.clear();
+    for (auto& [id, surface] : texels_) SDL_FreeSurface(surface);
+    texels_.clear();
     targets_.clear();
     target_ = 0;
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
@@ -91,6 +118,11 @@ void sdl_renderer::begin_frame(color clear) {
             ++it;
         }
     }
+    std::erase_if(turned_, [&](auto& entry) {
+        if (frame_ - entry.second.last_frame <= 60) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
     SDL_RenderSetClipRect(renderer_, nullptr);
     set_draw_color(clear);
     // Clearing replaces every pixel whatever the blend mode.
@@ -113,8 +145,13 @@ void sdl_renderer::set_draw_color(color c) {
 
 void sdl_renderer::fill_rect(rect r, color c) {
     if (r.w <= 0 || r.h <= 0) return;
-    set_draw_color(c);
     const SDL_FRect f = place(r);
+    if (whole_pixels_) {
+        const SDL_Rect whole{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
+                             static_cast<int>(f.h)};
+        if (blend_rects(&whole, 1, to_sdl(c))) return;
+    }
+    set_draw_color(c);
     SDL_RenderFillRectF(renderer_, &f);
 }
 
@@ -174,7 +211,7 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
         const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
         if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
     }
-    if (!spans_.empty()) {
+    if (!spans_.empty() && !blend_rects(spans_.data(), static_cast<int>(spans_.size()), to_sdl(c))) {
         set_draw_color(c);
         SDL_RenderFillRects(renderer_, spans_.data(), static_cast<int>(spans_.size()));
     }
@@ -258,34 +295,51 @@ texture_id sdl_renderer::create_texture(vec2i size, std::span<const std::uint8_t
                     " from " + std::to_string(rgba.size()) + " bytes");
         return 0;
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, texel_format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
     if (!t) {
         log_warning(std::string("cannot make a texture: ") + SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(t, nullptr, rgba.data(), size.x * 4);
+    std::vector<std::uint8_t> texels(needed);
+    SDL_ConvertPixels(size.x, size.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4, texel_format, texels.data(),
+                      size.x * 4);
+    SDL_UpdateTexture(t, nullptr, texels.data(), size.x * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_.emplace(next_texture_, t);
+    if (whole_pixels_)
+        if (SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, texel_format)) {
+            for (int y = 0; y < size.y; ++y)
+                std::memcpy(static_cast<std::uint8_t*>(kept->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                            texels.data() + static_cast<std::size_t>(y) * size.x * 4,
+                            static_cast<std::size_t>(size.x) * 4);
+            keep_texels(next_texture_, kept);
+        }
     return next_texture_++;
 }
 
 texture_id sdl_renderer::load_texture(const std::filesystem::path& png) {
-    SDL_Surface* s = IMG_Load(png.string().c_str());
-    if (!s) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) {
         log_warning("cannot read the image " + png.string() + ": " + IMG_GetError());
         return 0;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, texel_format, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
     if (!t) {
+        if (s) SDL_FreeSurface(s);
         log_warning("cannot make a texture from " + png.string() + ": " + SDL_GetError());
         return 0;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_.emplace(next_texture_, t);
+    if (whole_pixels_)
+        keep_texels(next_texture_, s);
+    else
+        SDL_FreeSurface(s);
     return next_texture_++;
 }
 
@@ -299,6 +353,7 @@ vec2i sdl_renderer::texture_size(texture_id id) const {
 void sdl_renderer::destroy_texture(texture_id id) {
     if (id == target_) set_target(0);
     drop_scaled(id);
+    drop_texels(id);
     targets_.erase(id);
     if (auto it = textures_.find(id); it != textures_.end()) {
         SDL_DestroyTexture(it->second);
@@ -318,6 +373,10 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         static_cast<int>(std::lround(options.source.w)), static_cast<int>(std::lround(options.source.h))};
     const bool whole = src.w <= 0 || src.h <= 0;
     const SDL_FRect d = place(dst);
+    if (whole_pixels_ && target_ == 0 && std::fmod(options.rotation, 360.0f) != 0) {
+        const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
+        if (draw_turned(id, source, d, tint, options.rotation, options.flip_x)) return;
+    }
     if (whole_pixels_ && target_ == 0) {
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
@@ -393,6 +452,194 @@ SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w
     return c;
 }
 
+void sdl_renderer::keep_texels(texture_id id, SDL_Surface* s) {
+    if (!s) return;
+    if (auto [it, fresh] = texels_.try_emplace(id, s); !fresh) {
+        SDL_FreeSurface(it->second);
+        it->second = s;
+    }
+}
+
+void sdl_renderer::drop_texels(texture_id id) {
+    if (auto it = texels_.find(id); it != texels_.end()) {
+        SDL_FreeSurface(it->second);
+        texels_.erase(it);
+    }
+    std::erase_if(turned_, [&](auto& entry) {
+        if (entry.first.id != id) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
+}
+
+SDL_Surface* sdl_renderer::turned_source(texture_id id, const int* src, int w, int h, SDL_Color tint) {
+    const auto texels = texels_.find(id);
+    if (texels == texels_.end()) return nullptr;
+    const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
+                          static_cast<Uint32>(tint.b) << 8 | tint.a;
+    const scaled_key key{id, src[0], src[1], src[2], src[3], w, h, packed};
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.last_frame = frame_;
+        return it->second.surface;
+    }
+    // Large or many copies would cost more memory than they save time.
+    if (turned_.size() >= 256 || static_cast<long long>(w) * h > 2048LL * 2048) return nullptr;
+    SDL_Surface* whole = texels->second;
+    SDL_Rect part{0, 0, whole->w, whole->h};
+    if (src[2] > 0 && src[3] > 0) {
+        const SDL_Rect asked{src[0], src[1], src[2], src[3]};
+        if (!SDL_IntersectRect(&asked, &part, &part)) return nullptr;
+    }
+    // A texture shown at twice its size or more is kept at half the size it is drawn at (a quarter of the
+    // memory to read each frame), still at least as fine as the texture itself: each texel then covers two
+    // pixels each way, smoothed from the texture's own.
+    const bool half = part.w * 2 <= w && part.h * 2 <= h;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, half ? (w + 1) / 2 : w, half ? (h + 1) / 2 : h, 32, texel_format);
+    if (!out) return nullptr;
+    if (SDL_SoftStretchLinear(whole, &part, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    if (packed != 0xFFFFFFFFu) {
+        // The tint multiplied in, as SDL's colour and alpha modulation does.
+        const unsigned mod[4] = {tint.b, tint.g, tint.r, tint.a}; // the bytes' order, alpha last
+        for (int y = 0; y < out->h; ++y) {
+            std::uint8_t* row =
+                static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+            for (int i = 0; i < out->w * 4; ++i) row[i] = static_cast<std::uint8_t>(row[i] * mod[i & 3] / 255u);
+        }
+    }
+    turned_.emplace(key, turned_copy{out, frame_});
+    return out;
+}
+
+SDL_Surface* sdl_renderer::own_frame() {
+    if (!whole_pixels_ || target_ != 0) return nullptr;
+    SDL_Surface* frame = frame_surface();
+    if (!frame || frame->format->BytesPerPixel != 4) return nullptr;
+    const SDL_PixelFormat& f = *frame->format;
+    if (f.Rmask != 0x00FF0000u || f.Gmask != 0x0000FF00u || f.Bmask != 0x000000FFu) return nullptr;
+    return frame;
+}
+
+bool sdl_renderer::drawable_area(SDL_Surface* frame, SDL_Rect& area) {
+    SDL_RenderFlush(renderer_); // anything SDL still holds lands first
+    area = {0, 0, frame->w, frame->h};
+    if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
+}
+
+bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
+    if (c.a == 0 || c.a == 255) return false;
+    SDL_Surface* frame = own_frame();
+    if (!frame) return false;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    const bool alpha_kept = frame->format->Amask == 0xFF000000u;
+    // out = colour a + out (1 - a): the colour's share worked out once, red with blue in one multiply.
+    const Uint32 a = c.a, ia = 255 - a;
+    const Uint32 rb_in = ((static_cast<Uint32>(c.r) << 16) | c.b) * a + 0x800080u;
+    // Alpha and green as one pair of 16-bit fields: alpha = a + alpha (1 - a) (a frame without alpha keeps 0).
+    const Uint32 ag_mask = alpha_kept ? 0x00FF00FFu : 0x000000FFu;
+    const Uint32 ag_in = ((alpha_kept ? 255u << 16 : 0u) | c.g) * a + 0x800080u;
+    const Uint32 keep = alpha_kept ? 0xFFFFFF00u : 0x0000FF00u;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&rects[i], &area, &r)) continue;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                          r.x;
+            for (int x = 0; x < r.w; ++x) {
+                // Alpha and green share a multiply as red and blue do (each field stays under 16 bits).
+                const Uint32 o = out[x];
+                const Uint32 rb = (o & 0xFF00FFu) * ia + rb_in, ag = ((o >> 8) & ag_mask) * ia + ag_in;
+                out[x] = (((ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u) & keep) |
+                         (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
+bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d, SDL_Color tint, double degrees,
+                               bool flip) {
+    SDL_Surface* frame = own_frame();
+    if (!frame) return false;
+    const SDL_PixelFormat& f = *frame->format;
+    const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (w <= 0 || h <= 0) return false;
+    SDL_Surface* s = turned_source(id, src, w, h, tint);
+    if (!s || s->format->Rmask != f.Rmask || s->format->Amask != 0xFF000000u) return false;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) {
+        ++own_turned_blits_;
+        return true;
+    }
+    // A pixel's centre at dx, dy from the rectangle's centre shows texel (cs dx + sn dy, -sn dx + cs dy) from
+    // the texture's centre: the texture turned clockwise on screen by the angle.
+    const double a = degrees * std::numbers::pi / 180.0, cs = std::cos(a), sn = std::sin(a);
+    const double cx = d.x + d.w * 0.5, cy = d.y + d.h * 0.5, hw = w * 0.5, hh = h * 0.5;
+    const double ex = std::abs(cs) * hw + std::abs(sn) * hh, ey = std::abs(sn) * hw + std::abs(cs) * hh;
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(cx - ex)));
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(cx + ex)));
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(cy - ey)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(cy + ey)));
+    ++own_turned_blits_;
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    constexpr double one = 65536.0; // texel coordinates in 16.16 fixed point
+    const int sw = s->w, sh = s->h;
+    const double qx = static_cast<double>(sw) / w, qy = static_cast<double>(sh) / h; // texels a pixel
+    const auto du = static_cast<std::int64_t>(std::llround(cs * qx * one)),
+               dv = static_cast<std::int64_t>(std::llround(-sn * qy * one));
+    const std::int64_t uw = static_cast<std::int64_t>(sw) << 16, vh = static_cast<std::int64_t>(sh) << 16;
+    const bool alpha_kept = f.Amask == 0xFF000000u;
+    const auto* texels = static_cast<const std::uint8_t*>(s->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - cy, dx = x0 + 0.5 - cx;
+        std::int64_t u = std::llround(((cs * dx + sn * dy) * qx + sw * 0.5) * one),
+                     v = std::llround(((-sn * dx + cs * dy) * qy + sh * 0.5) * one);
+        // Only the pixels whose texel lies inside the texture: the row's span of the turned rectangle.
+        std::int64_t first = 0, last = x1 - x0;
+        narrow_to(u, du, uw, first, last);
+        narrow_to(v, dv, vh, first, last);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                    x0;
+        u += first * du;
+        v += first * dv;
+        for (std::int64_t k = first; k < last; ++k, u += du, v += dv) {
+            if (u < 0 || v < 0 || u >= uw || v >= vh) continue; // rounding at the span's ends
+            const int tu = static_cast<int>(u >> 16), tv = static_cast<int>(v >> 16);
+            const Uint32 t = reinterpret_cast<const Uint32*>(texels + static_cast<std::ptrdiff_t>(tv) *
+                                                                          s->pitch)[flip ? sw - 1 - tu : tu];
+            const Uint32 ta = t >> 24;
+            if (ta == 0) continue;
+            Uint32& o = out[k];
+            if (ta == 255) {
+                o = t;
+                continue;
+            }
+            // out = texel a + out (1 - a) in each colour, red with blue and green alone in one multiply each,
+            // divided by 255 rounding; alpha = a + alpha (1 - a), as SDL blends.
+            const Uint32 ia = 255 - ta;
+            const Uint32 rb = (t & 0xFF00FFu) * ta + (o & 0xFF00FFu) * ia + 0x800080u;
+            const Uint32 g = (t & 0xFF00u) * ta + (o & 0xFF00u) * ia + 0x8000u;
+            const Uint32 alpha = alpha_kept ? ta + (((o >> 24) * ia + 127) / 255) : 0;
+            o = alpha << 24 | (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu) |
+                (((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u);
+        }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
 void sdl_renderer::drop_scaled(texture_id id) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.id == id) {
@@ -406,7 +653,7 @@ void sdl_renderer::drop_scaled(texture_id id) {
 
 texture_id sdl_renderer::create_target(vec2i size) {
     if (size.x <= 0 || size.y <= 0 || !SDL_RenderTargetSupported(renderer_)) return 0;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, texel_format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!t) {
         log_warning(std::string("cannot make a texture to draw into: ") + SDL_GetError());
         return 0;
@@ -427,6 +674,7 @@ texture_id sdl_renderer::create_target(vec2i size) {
 bool sdl_renderer::set_target(texture_id target) {
     if (target == target_) return true;
     if (target != 0 && !targets_.contains(target)) return false;
+    const texture_id finished_id = target_;
     SDL_Texture* finished = target_ != 0 ? textures_.at(target_) : nullptr;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
@@ -434,14 +682,24 @@ bool sdl_renderer::set_target(texture_id target) {
         // Read while it is still the target; written back once drawing has moved on.
         SDL_QueryTexture(finished, nullptr, nullptr, &w, &h);
         pixels.resize(static_cast<std::size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
-            pixels.clear();
+        if (SDL_RenderReadPixels(renderer_, nullptr, texel_format, pixels.data(), w * 4) != 0) pixels.clear();
     }
     SDL_SetRenderTarget(renderer_, target != 0 ? textures_.at(target) : nullptr);
     target_ = target;
     if (finished && !pixels.empty()) {
         to_straight_alpha(pixels);
         SDL_UpdateTexture(finished, nullptr, pixels.data(), w * 4);
+        // What was drawn into it, in memory too, for turning it (copies of what it held before are let go).
+        if (whole_pixels_) {
+            drop_texels(finished_id);
+            if (SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format)) {
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(
+                        static_cast<std::uint8_t*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                        pixels.data() + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+                keep_texels(finished_id, kept);
+            }
+        }
     }
     return true;
 }

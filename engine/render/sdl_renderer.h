@@ -20,6 +20,7 @@ struct SDL_Vertex;
 struct SDL_FRect;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -57,15 +58,22 @@ public:
     std::size_t cached_labels() const { return labels_.size(); }
     // Textures kept stretched and tinted as they are drawn again and again (the software renderer only).
     std::size_t scaled_copies() const;
+    // Turned textures drawn by the game's own blit (the software renderer only), and the copies it keeps.
+    int own_turned_blits() const { return own_turned_blits_; }
+    std::size_t turned_copies() const { return turned_.size(); }
 
 protected:
     static constexpr std::size_t default_label_capacity = 256;
 
     // Takes ownership of r (which must not be null).
     sdl_renderer(SDL_Renderer* r, const font_settings& fonts, std::size_t label_capacity);
+    // The surface the software renderer draws the frame into, when the back-end can hand it out.
+    virtual SDL_Surface* frame_surface() { return nullptr; }
     // Frees textures, labels and the SDL_Renderer; a back-end calls it before freeing what the renderer draws on.
     void release();
     SDL_Renderer* sdl() const { return renderer_; }
+    // The software renderer draws (rather than a GPU's).
+    bool software() const { return whole_pixels_; }
 
 private:
     void set_draw_color(color c);
@@ -104,7 +112,32 @@ private:
     // The label's copy in the tint, once it is drawn in it a second time; null to draw it tinted as it is.
     SDL_Texture* tinted_label(label& l, SDL_Color tint);
 
+    // The software renderer turns a texture by stretching it into a scratch surface, turning that into
+    // another with smoothing and blending the result, every time it is drawn (several ms for the gacha's
+    // rays). Turned textures are drawn here instead: the texels are kept in memory, stretched and tinted
+    // once per size and tint, and each frame mapped straight onto the frame's surface, nearest texel, in one
+    // blended pass over the turned rectangle alone. False when it cannot (no surface, another layout).
+    bool draw_turned(texture_id id, const int* src, const SDL_FRect& d, SDL_Color tint, double degrees, bool flip);
+    // The frame's surface when drawing goes to it and the game can write it itself (the software renderer,
+    // pixels of the layout textures have); null otherwise.
+    SDL_Surface* own_frame();
+    // Runs what SDL holds and gives the part of the frame the clip leaves; false when that is nothing.
+    bool drawable_area(SDL_Surface* frame, SDL_Rect& area);
+    // Translucent rectangles (whole pixels) blended straight into the frame's surface, which SDL does pixel by
+    // pixel and channel by channel; false when it cannot (then SDL draws them).
+    bool blend_rects(const SDL_Rect* rects, int count, SDL_Color c);
+    SDL_Surface* turned_source(texture_id id, const int* src, int w, int h, SDL_Color tint);
+    void keep_texels(texture_id id, SDL_Surface* s); // takes s
+    void drop_texels(texture_id id);
+    struct turned_copy {
+        SDL_Surface* surface = nullptr;
+        std::uint64_t last_frame = 0;
+    };
+
     SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<texture_id, SDL_Surface*> texels_; // textures' texels in memory (software only)
+    std::unordered_map<scaled_key, turned_copy, scaled_key_hash> turned_;
+    int own_turned_blits_ = 0;
     std::unordered_map<scaled_key, scaled_copy, scaled_key_hash> scaled_;
     std::unordered_map<texture_id, bool> targets_; // textures made by create_target
     texture_id target_ = 0;                        // where drawing goes now; 0 the frame

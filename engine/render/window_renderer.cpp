@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -33,17 +34,54 @@ SDL_Window* open_window(const window_options& options) {
 // The software renderer draws into the window's surface, which SDL by default shows through a texture of a
 // hardware renderer; on X11 without a GPU that is Mesa's software GL and costs several ms a frame more than
 // putting the surface on screen directly. A user's own SDL_FRAMEBUFFER_ACCELERATION still decides.
-void prefer_direct_window_surface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+// Each call is drawn as it comes (a user's own SDL_RENDER_BATCHING still decides), so the frame statistics
+// see drawing as drawing rather than as part of presenting; batched or not costs the same in software.
+void prefer_direct_window_surface() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
+}
 
 bool software_asked_for() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     return driver && SDL_strcasecmp(driver, "software") == 0;
 }
 
+// The name of the GL implementation behind an OpenGL renderer ("" for another kind of renderer).
+std::string gl_implementation(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncasecmp(info.name, "opengl", 6) != 0)
+        return "";
+    using get_string = const unsigned char* (*)(unsigned);
+    constexpr unsigned gl_renderer = 0x1F01; // GL_RENDERER
+    const auto get = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(gl_renderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// GL drawn by the processor (Mesa's llvmpipe and softpipe, SwiftShader): it rasterises every frame in full
+// at the present, from several threads, and costs several times what SDL's own software renderer does for
+// the same picture drawn into the window's surface.
+bool software_gl(const std::string& implementation) {
+    std::string name = implementation;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
     const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (software_asked_for()) prefer_direct_window_surface();
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | pacing);
+    // Without a GPU the "hardware" renderer is GL emulated by the processor; unless a renderer was asked for
+    // by name (SDL_RENDER_DRIVER), SDL's software renderer draws the same frame for much less.
+    if (const std::string gl = r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? gl_implementation(r) : "";
+        software_gl(gl)) {
+        log_info("the GL implementation (" + gl + ") draws in software: drawing with SDL's software renderer");
+        SDL_DestroyRenderer(r);
+        prefer_direct_window_surface();
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | pacing);
+    }
     if (!r) {
         log_warning(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
         prefer_direct_window_surface();
@@ -103,6 +141,8 @@ window_renderer::~window_renderer() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+SDL_Surface* window_renderer::frame_surface() { return software() ? SDL_GetWindowSurface(window_) : nullptr; }
 
 bool window_renderer::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -44,6 +44,9 @@ public:
     // The game pad the window reads (its events come with poll_events).
     game_pad& pad() { return pad_; }
 
+protected:
+    SDL_Surface* frame_surface() override;
+
 private:
     window_renderer(SDL_Window* window, const window_options& options);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/game_object.h"
+#include "game/data/accessibility.h"
 
 namespace kolva {
 
@@ -16,6 +17,7 @@ const engine::class_desc& ef_pulse::static_desc() {
                                             .field("widthTo", &ef_pulse::widthTo)
                                             .field("alphaFrom", &ef_pulse::alphaFrom)
                                             .field("alphaTo", &ef_pulse::alphaTo)
+                                            .field("flash", &ef_pulse::flash)
                                             .done();
     return d;
 }
@@ -26,6 +28,7 @@ void ef_pulse::on_create() {
     look_ = l;
     base_ = l->shapes;
     baseAlpha_ = l->tint.a;
+    hidden_ = flash && !accessibility::flash();
     refresh();
 }
 
@@ -39,7 +42,7 @@ void ef_pulse::on_update() {
 void ef_pulse::refresh() {
     engine::look* l = look_.get();
     if (!l || l->shapes.size() != base_.size()) return;
-    if (age_ < delay) {
+    if (hidden_ || age_ < delay) {
         l->tint.a = 0;
         return;
     }

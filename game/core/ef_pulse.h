@@ -25,6 +25,7 @@ public:
     float widthTo = 1;      // ring and line thickness at the end, a share of their own
     float alphaFrom = 1;    // tint alpha at the start
     float alphaTo = 0;      // tint alpha at the end (linear)
+    bool flash = false;     // a bright flash: never drawn while the player has turned flashes off
 
     // Keeps the look's own shapes and tint as the base and shows the first state.
     void on_create() override;
@@ -39,6 +40,7 @@ private:
     engine::ref<engine::look> look_;
     std::vector<engine::look_shape> base_;
     float baseAlpha_ = 1;
+    bool hidden_ = false; // a flash the player does not want to see
     float age_ = 0;
 };
 

@@ -62,7 +62,7 @@ void obstacle::affactDmg(unit& attacker) {
     const bool byPlayer = attacker.isPlayer();
     if (byPlayer) {
         // The hit-stop and the camera kick come even when the blow does nothing.
-        game::leftFreezeTick = 4;
+        game::freeze(4);
         heroCam::shake(0.2f);
     }
     if (attacker.scaleLv() < scaleLv()) return;

@@ -504,7 +504,7 @@ void unit::affectDmg(unit* attacker, const std::vector<dmg>& list) {
     leftSnareTick = std::max(leftSnareTick, 5);
     if (unitSkin* s = skin.get()) s->getHitEffect();
     if (attackerIsPlayer) {
-        game::leftFreezeTick = game::freezeTickOnHit;
+        game::freeze(game::freezeTickOnHit);
         heroCam::shake(0.2f);
         world().input().rumble(0.3f, 0.06); // a pad feels the blow land
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/rigidbody.h"
 #include "game/core/heroSkin.h"
 #include "game/core/unit.h"
+#include "game/data/accessibility.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -176,8 +177,10 @@ void unitSkin::endFlash() {
 }
 
 engine::routine unitSkin::co_getHit() {
-    beginFlash();
-    flash_hold flash([this] { endFlash(); });
+    // With flashes turned off the unit only shakes.
+    const bool flashes = accessibility::flash();
+    if (flashes) beginFlash();
+    flash_hold flash(flashes ? std::function<void()>([this] { endFlash(); }) : std::function<void()>());
     const double flashUntil = clock().time + flashTime;
     for (int n = 8; n >= 1; --n) {
         if (engine::game_object* box = box_skin_.get()) box->local_position = insideUnitSphere() * (n * 0.1f);

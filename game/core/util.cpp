@@ -15,6 +15,7 @@
 #include "game/core/item_equip.h"
 #include "game/core/unit.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/data/storage.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/entrance.h"
@@ -98,6 +99,7 @@ const engine::class_desc& util::static_desc() {
                                             .base<engine::component>()
                                             .field("ar_gradeColor", &util::ar_gradeColor)
                                             .field("ar_dmgTypeColor", &util::ar_dmgTypeColor)
+                                            .field("ar_dmgTypeColor_colorBlind", &util::ar_dmgTypeColor_colorBlind)
                                             .field(maskField("layer_floor", &util::layer_floor))
                                             .field(maskField("layer_unit", &util::layer_unit))
                                             .field(maskField("layer_item", &util::layer_item))
@@ -120,6 +122,8 @@ util::~util() {
 void util::on_create() {
     instance = this;
     for (const engine::color& c : ar_dmgTypeColor) ar_dmgTypeColor_code.push_back(colorCode(c));
+    for (const engine::color& c : ar_dmgTypeColor_colorBlind)
+        ar_dmgTypeColor_colorBlind_code.push_back(colorCode(c));
     for (const engine::color& c : ar_gradeColor) ar_gradeColor_code.push_back(colorCode(c));
 }
 
@@ -136,6 +140,36 @@ std::vector<engine::color> util::defaultDmgTypeColors() {
     };
 }
 
+std::vector<engine::color> util::colorBlindDmgTypeColors() {
+    return {
+        {0.85f, 0.85f, 0.85f, 1},                         // phy: light grey
+        {0xD5 / 255.0f, 0x5E / 255.0f, 0, 1},             // fire: vermilion
+        {0x56 / 255.0f, 0xB4 / 255.0f, 0xE9 / 255.0f, 1}, // water: sky blue
+        {0xF0 / 255.0f, 0xE4 / 255.0f, 0x42 / 255.0f, 1}, // air: yellow
+    };
+}
+
+engine::color util::dmgTypeColor(dmg::en_type type) {
+    const auto index = static_cast<std::size_t>(type);
+    const bool cb = accessibility::colorBlind();
+    if (instance) return (cb ? instance->ar_dmgTypeColor_colorBlind : instance->ar_dmgTypeColor).at(index);
+    return (cb ? colorBlindDmgTypeColors() : defaultDmgTypeColors()).at(index);
+}
+
+std::string_view util::dmgTypeMark(dmg::en_type type) {
+    switch (type) {
+    case dmg::en_type::phy:
+        return "\u25CF"; // black circle
+    case dmg::en_type::fire:
+        return "\u25B2"; // black up-pointing triangle
+    case dmg::en_type::water:
+        return "\u25C6"; // black diamond
+    case dmg::en_type::air:
+        return "\u25A0"; // black square
+    }
+    return "";
+}
+
 std::vector<engine::color> util::defaultGradeColors() {
     return {
         {0.9f, 0.9f, 0.9f, 1},   // 1
@@ -149,8 +183,10 @@ std::string util::colorCode(engine::color c) { return engine::color_tag(c); }
 
 std::string util::dmgTypeColorCode(dmg::en_type type) {
     const auto index = static_cast<std::size_t>(type);
-    if (instance) return instance->ar_dmgTypeColor_code.at(index);
-    return colorCode(defaultDmgTypeColors().at(index));
+    const bool cb = accessibility::colorBlind();
+    if (instance)
+        return (cb ? instance->ar_dmgTypeColor_colorBlind_code : instance->ar_dmgTypeColor_code).at(index);
+    return colorCode((cb ? colorBlindDmgTypeColors() : defaultDmgTypeColors()).at(index));
 }
 
 std::string util::gradeColorCode(int grade) {

@@ -35,6 +35,10 @@ public:
     std::vector<engine::color> ar_dmgTypeColor = defaultDmgTypeColors();
     // Rich-text opening tag of each damage-type colour ("<color=#RRGGBBAA>"), built when created.
     std::vector<std::string> ar_dmgTypeColor_code;
+    // The same colours for players who turned the colour-blind palette on: hues told apart with any of the
+    // common colour-vision deficiencies; and their tags.
+    std::vector<engine::color> ar_dmgTypeColor_colorBlind = colorBlindDmgTypeColors();
+    std::vector<std::string> ar_dmgTypeColor_colorBlind_code;
     // Collision layers (one bit per layer; content gives a number, a layer name or a list of names). They
     // start as the layers of settings/layers: floor 8, unit 9 and hero 10, item 11, obstacle 12, wall 14.
     std::uint16_t layer_floor = 1u << 8;               // floor colliders: the grounded test
@@ -50,12 +54,20 @@ public:
 
     // Light grey, orange-red, blue and light green.
     static std::vector<engine::color> defaultDmgTypeColors();
+    // Light grey, vermilion, sky blue and yellow, from the Okabe-Ito set.
+    static std::vector<engine::color> colorBlindDmgTypeColors();
+    // The colour of a damage type in the palette the player chose (the live toolbox's lists, or the defaults
+    // while no toolbox exists); std::out_of_range when its list is too short.
+    static engine::color dmgTypeColor(dmg::en_type type);
+    // The shape that marks a damage type's numbers with the colour-blind palette, so colour is never the only
+    // cue: a circle (physical), a triangle (fire), a diamond (water), a square (air).
+    static std::string_view dmgTypeMark(dmg::en_type type);
     // Grades 1 to 4: white, green, sky blue, violet.
     static std::vector<engine::color> defaultGradeColors();
     // "<color=#" + the colour as RRGGBBAA + ">".
     static std::string colorCode(engine::color c);
-    // The tag of a damage type from the live toolbox (std::out_of_range when its list is too short), or the
-    // tag of the default colour while no toolbox exists.
+    // The tag of a damage type in the palette the player chose, from the live toolbox (std::out_of_range when
+    // its list is too short), or the tag of the palette's default colour while no toolbox exists.
     static std::string dmgTypeColorCode(dmg::en_type type);
     // The tag of a grade (1-based) from the live toolbox, or of the default colour while no toolbox exists;
     // std::out_of_range for a grade without a colour.

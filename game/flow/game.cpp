@@ -12,6 +12,8 @@
 #include "game/core/hero.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
+#include "game/data/saveKeptAside.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
@@ -64,6 +66,7 @@ void game::on_create() {
     // awake here.
     world().clock().target_frame_rate = 60;
     instance = this;
+    accessibility::applyTextSize();
     buildLvTables();
 }
 
@@ -73,12 +76,18 @@ void game::on_start() {
     makePlayerHero();
     start_routine(co_startSetting());
     ui("close", "basic/gameOver");
+    // A save found damaged at start was kept aside: the player hears of it before anything else.
+    saveKeptAside::show();
 }
 
 void game::on_destroy() {
     if (instance != this) return;
     instance = nullptr;
     playerHero.reset();
+}
+
+void game::freeze(int ticks) {
+    if (accessibility::hitStop()) leftFreezeTick = ticks;
 }
 
 void game::on_update() {

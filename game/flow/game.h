@@ -50,6 +50,8 @@ public:
     // The first frame, when playOnStart: the town, the player's hero, the first-run routine, the game-over screen closed.
     void on_start() override;
     void on_destroy() override;
+    // A hit-stop of ticks frames, unless the player has turned the hit-stop off.
+    static void freeze(int ticks);
     // Hit-stop: while leftFreezeTick > 0 it counts down one a frame at time scale 0; otherwise time scale 1.
     void on_update() override;
 

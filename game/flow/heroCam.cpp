@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "game/core/unit.h"
+#include "game/data/accessibility.h"
 #include "game/flow/game.h"
 #include "game/ui/ui_dialog.h"
 
@@ -27,6 +28,7 @@ heroCam::~heroCam() {
 }
 
 void heroCam::shake(float pow) {
+    if (!accessibility::shake()) return;
     if (pow > shakePow) shakePow = pow;
 }
 

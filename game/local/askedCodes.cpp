@@ -46,7 +46,7 @@ constexpr const char* named_codes[] = {
     "msg_purchaseSaveFail",
     "msg_saveDiskFull",
     "msg_saveFail",
-    "msg_saveFailed",
+    "msg_saveKeptAside",
     "msg_wantExit",
     "ok",
     "owned",

@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/look.h"
 #include "engine/widgets/rect_layout.h"
+#include "game/ui/pop_message.h"
 #include "game/ui/ui_charPreview.h"
 
 namespace kolva {
@@ -84,6 +85,8 @@ void char_preview::draw(engine::scene& s) {
     drawn_ = 0;
     const engine::content_library* content = s.content();
     if (!content) return;
+    // The message pop-up stands over every screen, so the previews it covers are not painted over it.
+    if (pop_message::instance && pop_message::instance->isOpen) return;
     const engine::reference_frame frame(r_.size());
     const engine::vec2 window{static_cast<float>(r_.size().x), static_cast<float>(r_.size().y)};
     for (engine::component* c : s.all_components()) {

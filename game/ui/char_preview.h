@@ -1,7 +1,8 @@
 #pragma once
 // Draws the heroes of the character choice as the field draws them: each shown ui_charPreview element gets
 // its unit template's looks (only the looks, in a scene of their own, the chosen body shown and the other
-// bodies hidden) painted by the field's look painter into the element's rect, over the screens.
+// bodies hidden) painted by the field's look painter into the element's rect, over the screens (not while
+// the message pop-up, which stands over every screen, is open).
 #include <map>
 #include <memory>
 #include <string>

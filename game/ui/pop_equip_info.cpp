@@ -263,7 +263,7 @@ void pop_equip_info::OnBtUpgrade() {
     e.reinforceLv = lvBefore;
     e.check();
     hero::checkPlayerStats();
-    say("msg_saveFailed");
+    say("msg_saveFail");
 }
 
 void pop_equip_info::OnBtEquip() {
@@ -297,7 +297,7 @@ void pop_equip_info::buy(int n, bool withGold) {
     d.save();
     if (!paid.commit()) {
         d.count = countBefore;
-        return say("msg_saveFailed");
+        return say("msg_saveFail");
     }
     ui_log::write(engine::compose("{0} x{1}", {d.labelWithGrade(), n}), gradeColor(d.grade));
 }
@@ -323,7 +323,7 @@ void pop_equip_info::OnBtCombine(int n) {
         if (!made.commit()) {
             e.count = countBefore;
             result->count = resultBefore;
-            return say("msg_saveFailed");
+            return say("msg_saveFail");
         }
         ui_log::write(engine::compose("{0} x{1}", {result->labelWithGrade(), DataBase::combineOutputCount}),
                       gradeColor(result->grade));

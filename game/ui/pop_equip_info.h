@@ -5,7 +5,7 @@
 // not worn it shows how each stat would change against the item worn in that part.
 //
 // Paying and granting land in one store transaction: when it cannot be saved nothing is taken, the records
-// keep their counts and the player is told ("msg_saveFailed"); the log line of a gain is written only once it
+// keep their counts and the player is told ("msg_saveFail"); the log line of a gain is written only once it
 // has been saved.
 //
 // The component sits on an object that stays shown; `pop` is the panel it shows and hides.

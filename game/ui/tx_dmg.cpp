@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "engine/widgets/text_element.h"
 #include "game/core/util.h"
+#include "game/data/accessibility.h"
 
 namespace kolva {
 
@@ -39,8 +40,9 @@ void tx_dmg::setup(float f, dmg::en_type type) {
     engine::text_element* t = text();
     if (!t) return;
     t->text = amountText(f);
-    const auto index = static_cast<std::size_t>(type);
-    t->color = util::instance ? util::instance->ar_dmgTypeColor.at(index) : util::defaultDmgTypeColors().at(index);
+    // With the colour-blind palette the number also carries its type's shape.
+    if (accessibility::colorBlind()) t->text = std::string(util::dmgTypeMark(type)) + t->text;
+    t->color = util::dmgTypeColor(type);
 }
 
 } // namespace kolva

@@ -19,7 +19,8 @@ public:
     static constexpr double liftTime = 1;    // seconds of the lift
     static constexpr double lifeTime = 1;    // seconds from its start to its end
 
-    // Text: the amount rounded to the nearest whole number; colour: the damage type's (util.ar_dmgTypeColor).
+    // Text: the amount rounded to the nearest whole number, after the type's shape (util::dmgTypeMark) with the
+    // colour-blind palette; colour: the damage type's in the player's palette (util::dmgTypeColor).
     void setup(float f, dmg::en_type type);
     // f rounded to the nearest whole number, a half to the even one: 12.5 gives "12", 13.5 gives "14".
     static std::string amountText(float f);

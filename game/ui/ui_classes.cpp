@@ -21,10 +21,15 @@
 #include "game/ui/tx_custom_update.h"
 #include "game/ui/tx_dmg.h"
 #include "game/ui/tx_indicator.h"
+#include "game/ui/ui_access.h"
+#include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_dialog.h"
 #include "game/ui/ui_dialog_arena.h"
 #include "game/ui/ui_dialog_dungeon.h"
+#include "game/ui/ui_fitBox.h"
+#include "game/ui/ui_floorLabel.h"
 #include "game/ui/ui_gameOver.h"
+#include "game/ui/ui_hudContrast.h"
 #include "game/ui/ui_inven.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_lang.h"
@@ -32,16 +37,13 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 #include "game/ui/ui_setChar.h"
-#include "game/ui/ui_shop.h"
 #include "game/ui/ui_setName.h"
+#include "game/ui/ui_shop.h"
+#include "game/ui/ui_standings.h"
 #include "game/ui/ui_status.h"
 #include "game/ui/ui_subInfo.h"
-#include "game/ui/ui_xpBar.h"
-#include "game/ui/ui_floorLabel.h"
-#include "game/ui/ui_standings.h"
-#include "game/ui/ui_fitBox.h"
-#include "game/ui/ui_charPreview.h"
 #include "game/ui/ui_wallet.h"
+#include "game/ui/ui_xpBar.h"
 
 #include "game/ui/ui_controls.h"
 #include "game/ui/ui_focus.h"
@@ -113,6 +115,9 @@ void register_ui_classes() {
     class_registry::add(tx_custom::static_desc());
     class_registry::add(tx_custom_update::static_desc());
     class_registry::add(indicatorHider::static_desc());
+    // The accessibility page and the high-contrast HUD.
+    class_registry::add(ui_access::static_desc());
+    class_registry::add(ui_hudContrast::static_desc());
     register_bound_values();
 }
 

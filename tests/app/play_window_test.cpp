@@ -165,11 +165,26 @@ TEST(play_options, frame_stats_and_quit_after) {
     o = parse_options({"play"});
     EXPECT_FALSE(o.frame_stats);
     EXPECT_LT(o.quit_after, 0) << "no limit unless asked";
+    EXPECT_EQ(std::pair(o.window_w, o.window_h), std::pair(540, 960));
+    o = parse_options({"play", "--window", "1080x1920"});
+    EXPECT_EQ(std::pair(o.window_w, o.window_h), std::pair(1080, 1920));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"play", "--quit-after"},        {"play", "--quit-after", "-1"},  {"play", "--quit-after", "soon"},
-        {"play", "--quit-after", "nan"}, {"play", "--quit-after", "inf"}, {"sim", "--frame-stats"},
-        {"sim", "--quit-after", "3"},    {"--frame-stats", "play"},
+        {"play", "--quit-after"},
+        {"play", "--quit-after", "-1"},
+        {"play", "--quit-after", "soon"},
+        {"play", "--quit-after", "nan"},
+        {"play", "--quit-after", "inf"},
+        {"sim", "--frame-stats"},
+        {"sim", "--quit-after", "3"},
+        {"--frame-stats", "play"},
+        {"play", "--window", "1080"},
+        {"play", "--window", "1080x"},
+        {"play", "--window", "x1920"},
+        {"play", "--window", "10x1920"},
+        {"play", "--window", "1080x1920x2"},
+        {"play", "--window", "-5x900"},
+        {"sim", "--window", "1080x1920"},
     };
     for (const auto& a : bad) {
         std::string line;
@@ -178,7 +193,7 @@ TEST(play_options, frame_stats_and_quit_after) {
         EXPECT_THROW(parse_options(a), usage_error);
     }
     const std::string help = usage_text();
-    for (const char* flag : {"--frame-stats", "--quit-after S", "F11", "Escape"})
+    for (const char* flag : {"--frame-stats", "--quit-after S", "--window WxH", "F11", "Escape"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -364,7 +365,8 @@ TEST_F(offscreen, textures_drawn_alike_again_give_the_same_pixels) {
     };
     const std::vector<std::uint8_t> first = frame();
     frame();
-    EXPECT_EQ(r.scaled_copies(), 2u);
+    EXPECT_EQ(r.scaled_copies(), 1u) << "the tinted stretch";
+    EXPECT_EQ(r.turned_copies(), 1u) << "the turned one";
     const std::vector<std::uint8_t> later = frame();
     int off = 0;
     // Colours alike but for rounding: SDL's faster blender, which a tinted blit misses, rounds a little lower
@@ -373,6 +375,58 @@ TEST_F(offscreen, textures_drawn_alike_again_give_the_same_pixels) {
     EXPECT_EQ(off, 0);
     r.destroy_texture(t);
     EXPECT_EQ(r.scaled_copies(), 0u);
+    EXPECT_EQ(r.turned_copies(), 0u);
+}
+
+// Turned textures are blitted by the renderer's own code in software: the same pixels as the turned rectangle
+// drawn as a polygon (up to the edge pixels), blended once, inside the clip.
+TEST_F(offscreen, turned_textures_cover_the_turned_rectangle_blend_once_and_keep_to_the_clip) {
+    const std::vector<std::uint8_t> opaque(8 * 4 * 4, 255);
+    const texture_id t = r.create_texture({8, 4}, opaque);
+    const rect box{14, 26, 36, 12};
+    const int before = r.own_turned_blits();
+    for (const float angle : {30.0f, 45.0f, 90.0f, 137.0f, -60.0f, 400.0f}) {
+        SCOPED_TRACE(angle);
+        r.begin_frame(black);
+        r.draw_texture(t, box, {.rotation = angle});
+        const std::vector<std::uint8_t> turned = r.read_pixels();
+        // The rectangle's corners turned clockwise on screen about its centre.
+        const float a = angle * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+        const vec2 c{box.x + box.w / 2, box.y + box.h / 2};
+        vec2 corners[4] = {
+            {-box.w / 2, -box.h / 2}, {box.w / 2, -box.h / 2}, {box.w / 2, box.h / 2}, {-box.w / 2, box.h / 2}};
+        for (vec2& p : corners) p = {c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs};
+        r.begin_frame(black);
+        r.fill_polygon(corners, {1, 1, 1, 1});
+        const std::vector<std::uint8_t> polygon = r.read_pixels();
+        int covered = 0, differ = 0;
+        for (std::size_t i = 0; i < turned.size(); i += 4) {
+            covered += polygon[i] > 128;
+            differ += (turned[i] > 128) != (polygon[i] > 128);
+        }
+        EXPECT_NEAR(covered, box.w * box.h, box.w + box.h);
+        // The polygon's corners land on whole pixels, so up to half the pixels along its edge differ; a turn the
+        // other way or a shift by a pixel differs in hundreds.
+        EXPECT_LE(differ, box.w + box.h) << "only pixels on the edge may differ";
+    }
+    EXPECT_EQ(r.own_turned_blits() - before, 6);
+
+    // Half-clear texels at half the tint's alpha: a quarter of white over teal.
+    const std::vector<std::uint8_t> half = {255, 255, 255, 128, 255, 255, 255, 128,
+                                            255, 255, 255, 128, 255, 255, 255, 128};
+    const texture_id h = r.create_texture({2, 2}, half);
+    r.begin_frame(teal);
+    r.draw_texture(h, {20, 20, 20, 20}, {.tint = {1, 1, 1, 0.5f}, .rotation = 45});
+    EXPECT_TRUE(near(r.pixel(30, 30), {102, 140, 179, 255})) << r.pixel(30, 30).r;
+
+    r.begin_frame(black);
+    r.set_clip(rect{0, 0, 32, 64});
+    r.draw_texture(t, box, {.rotation = 30});
+    int right_of_clip = 0, left_of_clip = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) (x < 32 ? left_of_clip : right_of_clip) += r.pixel(x, y).r > 128;
+    EXPECT_GT(left_of_clip, 100);
+    EXPECT_EQ(right_of_clip, 0);
 }
 
 TEST(offscreen_determinism, the_same_drawing_gives_the_same_pixels) {

@@ -352,7 +352,7 @@ TEST_F(inventory, AStoreThatCannotBeWrittenTakesNothingAndSaysSo) {
 
     pop->open(ember, kolva::inven::en_type::inven);
     pop->OnBtUpgrade();
-    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFailed"));
+    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFail"));
     EXPECT_EQ(ember->count, 25);
     EXPECT_EQ(ember->reinforceLv, 1);
     EXPECT_FLOAT_EQ(player->finalStats.dmg_fire, fire) << "the hero keeps the level it has in the save";
@@ -360,11 +360,11 @@ TEST_F(inventory, AStoreThatCannotBeWrittenTakesNothingAndSaysSo) {
 
     pop->open(ember, kolva::inven::en_type::shop);
     pop->OnBtBuyGold(1);
-    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFailed"));
+    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFail"));
     EXPECT_EQ(ember->count, 25);
     closeMessage();
     pop->OnBtCombine(1);
-    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFailed"));
+    EXPECT_EQ(message(), kolva::localStr::getStr("msg_saveFail"));
     EXPECT_EQ(ember->count, 25);
     EXPECT_TRUE(logLines().empty()) << "no gain is logged that was not saved";
 
