@@ -145,7 +145,10 @@ void ui_controls::on_update() {
     const engine::input_state& in = world().input();
     // The press that asked for a key (Return, a click) is not the key.
     if (world().clock().frame <= listenFrame_) return;
-    if (in.back_pressed()) {
+    // The back key, or a touch anywhere (a player without keys), gives up waiting.
+    bool giveUp = in.back_pressed();
+    for (const engine::touch& t : in.touches()) giveUp = giveUp || t.began;
+    if (giveUp) {
         stopListening();
         say("");
         refresh();

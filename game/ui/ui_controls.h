@@ -1,8 +1,8 @@
 #pragma once
 // The controls page of the options: one row per action of the game (label, its keys, its pad buttons), built
 // from a row template when the page is made. Pressing a row's key button and then a key binds that key to the
-// action alone; a key another action has is refused with a message naming it; the back key while waiting
-// gives up. "Defaults" restores every action's keys. Each change is saved at once in the preferences
+// action alone; a key another action has is refused with a message naming it; the back key or a touch while
+// waiting gives up. "Defaults" restores every action's keys. Each change is saved at once in the preferences
 // ("keyBindings") and holds for play from the next frame, since the page edits the scene's own action map.
 #include <string>
 #include <vector>

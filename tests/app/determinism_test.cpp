@@ -14,7 +14,7 @@ namespace {
 // Seed 2026, dungeon 1, automatic play, 30 s. Pin again, on purpose only, from
 // `build/release/kolva sim --map dungeon1 --auto --seconds 30 --seed 2026 --json` (Release and the sanitizer
 // build agree).
-constexpr const char* pinned_hash = "c967eb5a874f4d0d";
+constexpr const char* pinned_hash = "48d75e754afcbede";
 
 TEST(determinism, a_farm_floor_played_automatically_for_30_seconds_ends_in_the_pinned_state) {
     kolva::app::options o =

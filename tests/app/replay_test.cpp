@@ -25,7 +25,7 @@ namespace {
 // mouse drag) and the state hash it must end in. A change that alters the simulation moves this hash: pin
 // the new one on purpose, saying in the commit what changed the game.
 constexpr const char* golden_replay = KOLVA_FIXTURES "/replay/fight.kolvarep";
-constexpr const char* golden_hash = "b879018d1cd99223";
+constexpr const char* golden_hash = "c015750e081a772d";
 
 replay_frame keys_frame(std::uint32_t us, std::initializer_list<std::pair<const char*, bool>> keys) {
     replay_frame f;

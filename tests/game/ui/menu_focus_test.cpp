@@ -37,6 +37,13 @@ struct menu_world : kolva_test::town_world {
         step();
         step();
     }
+    // A tap of the mouse at a point of the 720 x 1280 window (the reference box).
+    void tap(engine::vec2 at) {
+        engine::window_events e;
+        e.pointer = {{engine::pointer_action::down, at, 1}, {engine::pointer_action::up, at, 1}};
+        scene->input().push(e);
+        step();
+    }
     engine::focus_ring& ring() const { return *engine::scene_focus_ring(*scene); }
     // The focused widget's path below the screen tree's root.
     std::string focused() const {
@@ -68,14 +75,20 @@ TEST(MenuFocus, APadOpensTheOptionsMovesThroughThemPressesAndGoesBackScreenByScr
     EXPECT_NE(w.ring().drawn(), nullptr);
     w.press(pad_button::a);
     EXPECT_EQ(w.button("option/box/row_bgm/bt").click_count(), 1);
-    const char* down_the_screen[] = {"option/box/row_sound/bt", "option/box/bt_lang", "option/box/bt_controls",
-                                     "option/box/bt_close"};
-    for (const char* want : down_the_screen) {
-        w.press(pad_button::dpad_down);
-        EXPECT_EQ(w.focused(), want);
+    struct step_case {
+        pad_button button;
+        const char* to;
+    };
+    const step_case through_the_screen[] = {
+        {pad_button::dpad_down, "option/box/row_sound/bt"}, {pad_button::dpad_down, "option/box/bt_lang"},
+        {pad_button::dpad_down, "option/box/bt_access"},    {pad_button::dpad_right, "option/box/bt_controls"},
+        {pad_button::dpad_down, "option/box/bt_close"},     {pad_button::dpad_up, "option/box/bt_access"},
+        {pad_button::dpad_right, "option/box/bt_controls"},
+    };
+    for (const step_case& c : through_the_screen) {
+        w.press(c.button);
+        EXPECT_EQ(w.focused(), c.to);
     }
-    w.press(pad_button::dpad_up);
-    EXPECT_EQ(w.focused(), "option/box/bt_controls");
 
     // The hero stays put while the stick and the spin button work the menu.
     const engine::vec3 at = w.hero().object().position();
@@ -88,6 +101,7 @@ TEST(MenuFocus, APadOpensTheOptionsMovesThroughThemPressesAndGoesBackScreenByScr
     EXPECT_NEAR(engine::distance(w.hero().object().position(), at), 0, 0.01f);
     EXPECT_EQ(w.focused(), "option/box/bt_lang") << "the flick moved the focus instead";
     w.press(pad_button::dpad_down);
+    w.press(pad_button::dpad_right);
 
     // A opens the controls page over the options; the focus goes to its first row.
     w.press(pad_button::a);
@@ -132,6 +146,10 @@ TEST(MenuFocus, AKeyBoundOnTheControlsPagePlaysRefusesAKeyInUseAndIsSavedForTheN
         w.key("Escape");
         EXPECT_TRUE(kolva::ui_manager::isOpen("controls"));
         EXPECT_EQ(w.text("controls/box/rows/row_spin/key/label"), "J");
+        w.key("Return");
+        w.tap({360, 20}); // on the dim above the page: a player without keys gives up so
+        EXPECT_EQ(w.text("controls/box/rows/row_spin/key/label"), "J");
+        EXPECT_TRUE(w.button("controls/box/bt_close").interactable);
         w.key("Escape");
         EXPECT_FALSE(kolva::ui_manager::isOpen("controls"));
 
