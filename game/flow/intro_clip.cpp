@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/easing.h"
+#include "game/data/accessibility.h"
 
 namespace kolva {
 
@@ -27,6 +28,7 @@ const engine::class_desc& intro_clip::static_desc() {
 void intro_clip::play() {
     playing_ = true;
     time_ = 0;
+    sparksShown_ = accessibility::flash();
     pose(0);
 }
 
@@ -69,7 +71,7 @@ void intro_clip::pose(double t) {
     }
     if (engine::look* s = sparks.get()) {
         const float u = t < strikeAt ? 0.0f : clamp01((t - strikeAt) / 0.5);
-        s->tint.a = t < strikeAt ? 0.0f : 1 - u;
+        s->tint.a = t < strikeAt || !sparksShown_ ? 0.0f : 1 - u;
         s->object().local_scale = {0.6f + 1.2f * u, 0.6f + 1.2f * u, 1};
     }
     if (engine::look* s = subtitle.get()) s->tint.a = clamp01((t - strikeAt - 0.3) / 0.5);

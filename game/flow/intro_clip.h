@@ -35,6 +35,7 @@ public:
 private:
     bool playing_ = false;
     double time_ = 0;
+    bool sparksShown_ = true; // the blow's flash of sparks, unless the player turned flashes off
 };
 
 } // namespace kolva

@@ -43,6 +43,8 @@ TEST(save_command, set_values_show_in_the_json_and_survive) {
     EXPECT_EQ(run({"save", "set", "equip.weapon", "equip_hammer_02_01", "--data-dir", d}).status, 0);
     EXPECT_EQ(run({"save", "set", "food.0", "", "--data-dir", d}).status, 0);
     EXPECT_EQ(run({"save", "set", "lang", "5", "--data-dir", d}).status, 0);
+    EXPECT_EQ(run({"save", "set", "option_textSize", "150", "--data-dir", d}).status, 0);
+    EXPECT_EQ(run({"save", "set", "option_colorBlind", "1", "--data-dir", d}).status, 0);
 
     const result shown = run({"save", "show", "--data-dir", d});
     ASSERT_EQ(shown.status, 0);
@@ -56,6 +58,9 @@ TEST(save_command, set_values_show_in_the_json_and_survive) {
     EXPECT_EQ(j["equippedFood"][0], "");
     EXPECT_EQ(j["preferences"]["lang"], 5);
     EXPECT_TRUE(j["preferences"]["option_sound"].is_null());
+    EXPECT_EQ(j["preferences"]["option_textSize"], 150);
+    EXPECT_EQ(j["preferences"]["option_colorBlind"], 1);
+    EXPECT_TRUE(j["preferences"]["option_shake"].is_null());
     EXPECT_TRUE(j["playerName"].is_null()) << "no name saved yet";
     // Showing wrote nothing.
     EXPECT_EQ(run({"save", "show", "--data-dir", d}).out, shown.out);
@@ -75,6 +80,8 @@ TEST(save_command, unknown_keys_and_refused_values_are_usage_errors_and_change_n
         {"save", "set", "equip.tail", ""},
         {"save", "set", "food.1", "food_apple_01"}, // the apple goes in slot 0
         {"save", "set", "chickFirstApple", "maybe"},
+        {"save", "set", "option_textSize", "400"},
+        {"save", "set", "option_shake", "2"},
         {"save", "set", "gold"},
         {"save", "dump"},
         {"save"},
