@@ -58,17 +58,6 @@ std::string gl_implementation(SDL_Renderer* r) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-// GL drawn by the processor (Mesa's llvmpipe and softpipe, SwiftShader): it rasterises every frame in full
-// at the present, from several threads, and costs several times what SDL's own software renderer does for
-// the same picture drawn into the window's surface.
-bool software_gl(const std::string& implementation) {
-    std::string name = implementation;
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
-        if (name.find(soft) != std::string::npos) return true;
-    return false;
-}
-
 SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
     const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (software_asked_for()) prefer_direct_window_surface();
@@ -76,7 +65,7 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
     // Without a GPU the "hardware" renderer is GL emulated by the processor; unless a renderer was asked for
     // by name (SDL_RENDER_DRIVER), SDL's software renderer draws the same frame for much less.
     if (const std::string gl = r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? gl_implementation(r) : "";
-        software_gl(gl)) {
+        window_renderer::gl_drawn_in_software(gl)) {
         log_info("the GL implementation (" + gl + ") draws in software: drawing with SDL's software renderer");
         SDL_DestroyRenderer(r);
         prefer_direct_window_surface();
@@ -97,6 +86,14 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool vsync) {
 }
 
 } // namespace
+
+bool window_renderer::gl_drawn_in_software(std::string_view implementation) {
+    std::string name(implementation);
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 bool window_renderer::show_error(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;

@@ -2,6 +2,7 @@
 // Drawing into a resizable desktop window, and the window's event pump. Pacing (vsync or a frame-rate cap)
 // is the caller's choice.
 #include <string>
+#include <string_view>
 
 #include "engine/render/game_pad.h"
 #include "engine/render/sdl_renderer.h"
@@ -24,6 +25,11 @@ public:
     // Whether a display can show a window. SDL falls back to an invisible driver without complaint, so this
     // reads SDL_VIDEODRIVER and DISPLAY / WAYLAND_DISPLAY first: "dummy" and "offscreen" show nothing.
     static bool display_available();
+    // Whether a GL implementation, by the name its GL_RENDERER gives, is drawn by the processor (Mesa's
+    // llvmpipe and softpipe, SwiftShader): it rasterises every frame in full at the present, from several
+    // threads, and costs several times what SDL's own software renderer does for the same picture drawn into
+    // the window's surface, so the window draws with that instead unless SDL_RENDER_DRIVER names a renderer.
+    static bool gl_drawn_in_software(std::string_view implementation);
     // A modal error box with the message (no window needed); false when it cannot be shown.
     static bool show_error(const std::string& title, const std::string& message);
 

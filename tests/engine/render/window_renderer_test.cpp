@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -84,6 +85,22 @@ protected:
     std::optional<window_renderer> window_;
     window_events events_;
 };
+
+TEST(window_renderer, tells_gl_drawn_by_the_processor_from_a_gpu_by_its_name) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(window_renderer::gl_drawn_in_software(name), software) << name;
+}
 
 TEST_F(dummy_window, opens_at_the_size_asked_and_draws) {
     EXPECT_EQ(window_->size(), (vec2i{200, 100}));
