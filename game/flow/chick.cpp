@@ -1,6 +1,7 @@
 #include "game/flow/chick.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/random_shapes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/rigidbody.h"
 #include "engine/sound/audio_source.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr const char* movingStates[] = {"Run", "Bounce", "Swim/Fly", "Jump"};
 constexpr const char* restingStates[] = {"Clicked", "Idle A", "Idle B", "Idle C", "Munch/Peck"};
-
-// A uniform point of the unit disc.
-engine::vec2 insideUnitCircle() {
-    const float r = std::sqrt(rand::random(0, 1));
-    return verse::DegreeToVector2(rand::random(0, 360)) * r;
-}
 
 } // namespace
 
@@ -82,7 +77,8 @@ void chick::on_update() {
     if (isMove) {
         const engine::vec2 now = pos();
         // Blocked: the last step carried it no more than 0.8 of a step.
-        if (engine::distance(now, prevPos) <= 0.8f * moveSpeed) dir = insideUnitCircle();
+        if (engine::distance(now, prevPos) <= 0.8f * moveSpeed)
+            dir = engine::inside_unit_circle(engine::shared_random());
         if (dir.length_squared() < 1e-8f) dir = verse::DegreeToVector2(rand::random(0, 360));
         dir = dir.normalized();
         const engine::vec2 to = now + dir * moveSpeed;
@@ -95,9 +91,9 @@ void chick::on_update() {
 
 void chick::startMove() {
     if (rand::chance(newHeadingChance))
-        dir = insideUnitCircle();
+        dir = engine::inside_unit_circle(engine::shared_random());
     else
-        dir = dir + insideUnitCircle() * 0.3f;
+        dir = dir + engine::inside_unit_circle(engine::shared_random()) * 0.3f;
     play(verse::getRandom(movingStates));
     isMove = true;
 }
