@@ -352,20 +352,10 @@ int run_play(const options& o, const char* argv0) {
     try {
         started_run.emplace(po, argv0, playback.has_value(), [&](engine::stores& s) {
         if (playback) {
-            if (!restore_stores(s, playback->save))
-                throw std::runtime_error("cannot write the replay's save into a scratch store");
+            restore_replay_save(s, *playback);
             return;
         }
-        replay header;
-        header.version = game_version();
-        header.content_hash = content_hash(content_root_of(o, argv0));
-        header.map = o.map;
-        header.floor = o.floor;
-        header.autoplay = o.autoplay;
-        header.window_size = view_size;
-        header.scene = o.scene;
-        header.ads = o.ads;
-        header.ad_fail_loads = o.ad_fail_loads;
+        replay header = replay_header_of(o, content_root_of(o, argv0), view_size);
         header.save = snapshot_stores(s);
         // A run steered by --open and --press would not play again from its window events alone.
         if (o.open.empty() && o.press.empty()) recording.emplace(header);
