@@ -11,15 +11,16 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/temp_folder.h"
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
 #include "game/data/saveFailure.h"
 #include "game/data/storage.h"
 #include "game/flow/game.h"
-#include "game/services/service_settings.h"
-#include "game/local/localStr.h"
 #include "game/flow/heroCam.h"
 #include "game/game_classes.h"
+#include "game/local/localStr.h"
+#include "game/services/service_settings.h"
 #include "game/util/verse.h"
 
 namespace kolva::app {
@@ -27,13 +28,6 @@ namespace kolva::app {
 namespace {
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
-}
-
-std::filesystem::path make_scratch_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary data directory: " + std::string(std::strerror(errno)));
-    return pattern;
 }
 
 // FNV-1a over the bytes of the values that make up the state.
@@ -97,7 +91,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {
-        scratch_dir_ = make_scratch_dir();
+        scratch_dir_ = engine::make_temp_folder("kolva-run");
         data = scratch_dir_;
     } else {
         data = engine::resolve_data_dir(o.data_dir);
