@@ -608,6 +608,8 @@ int run_check_content(const options& o, const char* argv0) {
         for (const layout_problem& p : layout_check(o, argv0, {o.text_scale / 100.0f, {}}).run())
             report.add(p.file, p.line, p.screen + " [" + p.language + "]: " + p.message);
     }
+    // Values the game reads though they are not written as expected: listed, not counted as problems.
+    for (const content_problem& p : report.notes()) std::cerr << p.text() << "\n";
     for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n"; // escaped as it is made
     if (!report.empty()) {
         const std::size_t n = report.problems().size();

@@ -10,6 +10,7 @@
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
+#include "engine/core/diagnostics.h"
 #include "engine/render/font_settings.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
@@ -33,6 +34,10 @@ void content_report::add(std::string file, int line, std::string message) {
 }
 
 void content_report::add(const engine::content_error& e) { add(e.file(), e.line(), e.message()); }
+
+void content_report::note(std::string file, int line, std::string message) {
+    notes_.push_back({std::move(file), line, std::move(message)});
+}
 
 namespace {
 
@@ -540,6 +545,8 @@ void check_tables(const content_library& content, content_report& report) {
 }
 
 void check_content(const content_library& content, content_report& report) {
+    const engine::diagnostic_scope lenient(
+        [&](const engine::diagnostic& d) { report.note(d.file, d.line, d.message); });
     const database_tables d = check_start_tables(content, report, true);
     check_grades(d, report);
     check_names(d, report);
