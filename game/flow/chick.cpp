@@ -1,7 +1,6 @@
 #include "game/flow/chick.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/random_shapes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/rigidbody.h"
 #include "engine/sound/audio_source.h"
@@ -19,6 +18,13 @@ namespace {
 
 constexpr const char* movingStates[] = {"Run", "Bounce", "Swim/Fly", "Jump"};
 constexpr const char* restingStates[] = {"Clicked", "Idle A", "Idle B", "Idle C", "Munch/Peck"};
+
+// A uniform point of the unit disc, drawn as the chick always has (the square of the radius, then an angle in
+// degrees): runs that start in the town, the recorded fights among them, depend on its order of draws.
+engine::vec2 insideUnitCircle() {
+    const float r = std::sqrt(rand::random(0, 1));
+    return verse::DegreeToVector2(rand::random(0, 360)) * r;
+}
 
 } // namespace
 
@@ -77,8 +83,7 @@ void chick::on_update() {
     if (isMove) {
         const engine::vec2 now = pos();
         // Blocked: the last step carried it no more than 0.8 of a step.
-        if (engine::distance(now, prevPos) <= 0.8f * moveSpeed)
-            dir = engine::inside_unit_circle(engine::shared_random());
+        if (engine::distance(now, prevPos) <= 0.8f * moveSpeed) dir = insideUnitCircle();
         if (dir.length_squared() < 1e-8f) dir = verse::DegreeToVector2(rand::random(0, 360));
         dir = dir.normalized();
         const engine::vec2 to = now + dir * moveSpeed;
@@ -91,9 +96,9 @@ void chick::on_update() {
 
 void chick::startMove() {
     if (rand::chance(newHeadingChance))
-        dir = engine::inside_unit_circle(engine::shared_random());
+        dir = insideUnitCircle();
     else
-        dir = dir + engine::inside_unit_circle(engine::shared_random()) * 0.3f;
+        dir = dir + insideUnitCircle() * 0.3f;
     play(verse::getRandom(movingStates));
     isMove = true;
 }
