@@ -592,9 +592,7 @@ int run_shot(const options& o, const char* argv0) {
 }
 
 int run_check_content(const options& o, const char* argv0) {
-    const std::filesystem::path root = o.content_dir.empty()
-                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                           : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = content_root_of(o, argv0);
     if (!std::filesystem::is_directory(root)) {
         std::cerr << "kolva: no content folder at " << root.string() << "\n";
         return 1;

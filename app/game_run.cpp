@@ -71,9 +71,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     wall_start_ = o.wall_start ? o.wall_start : engine::system_wall_clock().now();
     wall_clock_.set(wall_start_);
 
-    const std::filesystem::path root = o.content_dir.empty()
-                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                           : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = content_root_of(o, argv0);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
     // The services' keys and ids are checked before anything starts; the run's own choices win over the file.

@@ -33,11 +33,6 @@ std::string hex(std::uint64_t v) {
 
 } // namespace
 
-std::filesystem::path content_root_of(const options& o, const char* argv0) {
-    return o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                 : std::filesystem::path(o.content_dir);
-}
-
 bool replay_fits(const replay& r, const std::filesystem::path& content_root, bool force) {
     std::string why;
     if (r.version != game_version())

@@ -15,9 +15,6 @@ namespace kolva::app {
 
 class game_run;
 
-// The content folder the options name, as a run would use it.
-std::filesystem::path content_root_of(const options& o, const char* argv0);
-
 // Whether a replay may be played on this game and content: a replay of another version or other content is
 // refused with a clear message on standard error (false), or played with a warning under --force.
 bool replay_fits(const replay& r, const std::filesystem::path& content_root, bool force);
