@@ -1,7 +1,7 @@
 #pragma once
 // The save of a test world: fresh stores in a temporary folder of their own, attached as the game's while
-// the object lives (the world's scene goes first, then the save). reopen() closes the stores and opens them
-// again on the same folder, as a new run of the game would.
+// the object lives (the world's scene goes first, then the save), and the stores attached before put back.
+// reopen() closes the stores and opens them again on the same folder, as a new run of the game would.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,15 +33,16 @@ public:
 private:
     void open() {
         stores_ = std::make_unique<engine::stores>(dir_ / "data");
-        kolva::storage::attach(stores_.get());
+        previous_ = kolva::storage::attach(stores_.get());
     }
     void close() {
-        kolva::storage::detach();
+        kolva::storage::attach(previous_);
         stores_.reset();
     }
 
     temp_dir dir_;
     std::unique_ptr<engine::stores> stores_;
+    engine::stores* previous_ = nullptr;
 };
 
 } // namespace kolva_test
