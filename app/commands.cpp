@@ -355,20 +355,10 @@ int run_play(const options& o, const char* argv0) {
     try {
         started_run.emplace(po, argv0, playback.has_value(), [&](engine::stores& s) {
         if (playback) {
-            if (!restore_stores(s, playback->save))
-                throw std::runtime_error("cannot write the replay's save into a scratch store");
+            restore_replay_save(s, *playback);
             return;
         }
-        replay header;
-        header.version = game_version();
-        header.content_hash = content_hash(content_root_of(o, argv0));
-        header.map = o.map;
-        header.floor = o.floor;
-        header.autoplay = o.autoplay;
-        header.window_size = view_size;
-        header.scene = o.scene;
-        header.ads = o.ads;
-        header.ad_fail_loads = o.ad_fail_loads;
+        replay header = replay_header_of(o, content_root_of(o, argv0), view_size);
         header.save = snapshot_stores(s);
         // A run steered by --open and --press would not play again from its window events alone.
         if (o.open.empty() && o.press.empty()) recording.emplace(header);
@@ -615,9 +605,7 @@ int run_shot(const options& o, const char* argv0) {
 }
 
 int run_check_content(const options& o, const char* argv0) {
-    const std::filesystem::path root = o.content_dir.empty()
-                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                           : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = content_root_of(o, argv0);
     if (!std::filesystem::is_directory(root)) {
         std::cerr << "kolva: no content folder at " << root.string() << "\n";
         return 1;
@@ -631,6 +619,8 @@ int run_check_content(const options& o, const char* argv0) {
         for (const layout_problem& p : layout_check(o, argv0, {o.text_scale / 100.0f, {}}).run())
             report.add(p.file, p.line, p.screen + " [" + p.language + "]: " + p.message);
     }
+    // Values the game reads though they are not written as expected: listed, not counted as problems.
+    for (const content_problem& p : report.notes()) std::cerr << p.text() << "\n";
     for (const content_problem& p : report.problems()) std::cerr << p.text() << "\n"; // escaped as it is made
     if (!report.empty()) {
         const std::size_t n = report.problems().size();

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/temp_folder.h"
 #include "game/check/content_check.h"
 #include "game/data/DataBase.h"
 #include "game/data/accessibility.h"
@@ -29,13 +30,6 @@ namespace kolva::app {
 namespace {
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
-}
-
-std::filesystem::path make_scratch_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary data directory: " + std::string(std::strerror(errno)));
-    return pattern;
 }
 
 // FNV-1a over the bytes of the values that make up the state.
@@ -79,9 +73,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
     wall_start_ = o.wall_start ? o.wall_start : engine::system_wall_clock().now();
     wall_clock_.set(wall_start_);
 
-    const std::filesystem::path root = o.content_dir.empty()
-                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                           : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = content_root_of(o, argv0);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("no content folder at " + root.string());
     content_ = std::make_unique<engine::content_library>(root);
     // The services' keys and ids are checked before anything starts; the run's own choices win over the file.
@@ -99,7 +91,7 @@ game_run::game_run(const options& o, const char* argv0, bool scratch_data,
 
     std::filesystem::path data;
     if (o.data_dir.empty() && scratch_data) {
-        scratch_dir_ = make_scratch_dir();
+        scratch_dir_ = engine::make_temp_folder("kolva-run");
         data = scratch_dir_;
     } else {
         data = engine::resolve_data_dir(o.data_dir);

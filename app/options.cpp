@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/scene/content.h"
 #include "engine/scene/describe.h"
 
 namespace kolva::app {
@@ -391,6 +392,11 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.ads.empty() && o.cmd != command::play && o.cmd != command::replay)
         o.ads = o.show_ad.empty() ? "offline" : "sandbox";
     return o;
+}
+
+std::filesystem::path content_root_of(const options& o, const char* argv0) {
+    return o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
+                                 : std::filesystem::path(o.content_dir);
 }
 
 } // namespace kolva::app

@@ -1,6 +1,7 @@
 #pragma once
 // The kolva command line: kolva [options] <command> [command options].
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,5 +65,7 @@ public:
 options parse_options(const std::vector<std::string>& args);
 // The --help text.
 const char* usage_text();
+// The content folder the options name (--content), else the one beside the program or in the source tree.
+std::filesystem::path content_root_of(const options& o, const char* argv0);
 
 } // namespace kolva::app

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "app/commands.h"
@@ -31,11 +32,6 @@ std::string hex(std::uint64_t v) {
 }
 
 } // namespace
-
-std::filesystem::path content_root_of(const options& o, const char* argv0) {
-    return o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                 : std::filesystem::path(o.content_dir);
-}
 
 bool replay_fits(const replay& r, const std::filesystem::path& content_root, bool force) {
     std::string why;
@@ -68,6 +64,25 @@ options options_of(const replay& r, const options& o) {
     po.wall_start = r.wall_start;
     po.data_dir.clear();
     return po;
+}
+
+replay replay_header_of(const options& o, const std::filesystem::path& content_root, engine::vec2i window_size) {
+    replay header;
+    header.version = game_version();
+    header.content_hash = content_hash(content_root);
+    header.map = o.map;
+    header.floor = o.floor;
+    header.autoplay = o.autoplay;
+    header.window_size = window_size;
+    header.scene = o.scene;
+    header.ads = o.ads;
+    header.ad_fail_loads = o.ad_fail_loads;
+    return header;
+}
+
+void restore_replay_save(engine::stores& s, const replay& r) {
+    if (!restore_stores(s, r.save))
+        throw std::runtime_error("cannot write the replay's save into a scratch store");
 }
 
 bool start_window_run(game_run& run, const options& o, engine::vec2i window_size) {
@@ -103,9 +118,7 @@ int run_replay(const options& o, const char* argv0) {
     const replay r = read_replay(o.replay_file);
     if (!replay_fits(r, content_root_of(o, argv0), o.force)) return 1;
     const options po = options_of(r, o);
-    game_run run(po, argv0, true, [&](engine::stores& s) {
-        if (!restore_stores(s, r.save)) throw std::runtime_error("cannot write the replay's save into a scratch store");
-    });
+    game_run run(po, argv0, true, [&](engine::stores& s) { restore_replay_save(s, r); });
     const bool autoOn = start_window_run(run, po, r.window_size);
     engine::focus_pause pause; // no sound to pause headless
     run_stats stats;

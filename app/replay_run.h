@@ -8,14 +8,12 @@
 namespace engine {
 class focus_pause;
 class frame_hooks;
+class stores;
 } // namespace engine
 
 namespace kolva::app {
 
 class game_run;
-
-// The content folder the options name, as a run would use it.
-std::filesystem::path content_root_of(const options& o, const char* argv0);
 
 // Whether a replay may be played on this game and content: a replay of another version or other content is
 // refused with a clear message on standard error (false), or played with a warning under --force.
@@ -24,6 +22,11 @@ bool replay_fits(const replay& r, const std::filesystem::path& content_root, boo
 // The options of the run that recorded r, on a scratch data folder of its own (the player's save is never
 // touched by a replay).
 options options_of(const replay& r, const options& o);
+// The header a recording of a run with the options o starts with: the game, its content and the options'
+// choices, all but the save (the caller takes it from the stores when the run has opened them).
+replay replay_header_of(const options& o, const std::filesystem::path& content_root, engine::vec2i window_size);
+// Writes the replay's save into a run's scratch stores; throws when they cannot be written.
+void restore_replay_save(engine::stores& s, const replay& r);
 
 // What a run in the window does before its first frame: the window's size for the input, the map of the
 // options and automatic play. Returns whether automatic play is on.

@@ -189,9 +189,7 @@ std::string set_saved_value(const std::string& key, const std::string& value) {
 int run_save(const options& o, const char* argv0) {
     engine::set_log_threshold(engine::log_level::warning);
     register_game_classes();
-    const std::filesystem::path root = o.content_dir.empty()
-                                           ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                           : std::filesystem::path(o.content_dir);
+    const std::filesystem::path root = content_root_of(o, argv0);
     if (!std::filesystem::is_directory(root)) {
         std::cerr << "kolva: no content folder at " << root.string() << "\n";
         return 1;

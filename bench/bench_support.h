@@ -9,6 +9,7 @@
 
 #include "engine/scene/content.h"
 #include "engine/store/stores.h"
+#include "engine/store/temp_folder.h"
 #include "game/data/storage.h"
 
 namespace kolva_bench {
@@ -24,9 +25,7 @@ struct scratch_store {
     std::filesystem::path dir;
     std::unique_ptr<engine::stores> stores;
 
-    explicit scratch_store(const std::string& name)
-        : dir(std::filesystem::temp_directory_path() / ("kolva_bench_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
+    explicit scratch_store(const std::string& name) : dir(engine::make_temp_folder("kolva-bench-" + name)) {
         stores = std::make_unique<engine::stores>(dir.string());
         kolva::storage::attach(stores.get());
     }

@@ -1,6 +1,7 @@
 // The save-file store's costs: what one saved value costs the frame that writes or reads it, and what a
 // checkpoint at a safe point costs.
 #include "engine/store/kv_store.h"
+#include "engine/store/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 class bench_store {
 public:
     bench_store() {
-        std::string pattern = (fs::temp_directory_path() / "kolva-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
+        dir_ = engine::make_temp_folder("kolva-bench");
         store.emplace(engine::kv_store::open(dir_ / "kolva_data.sqlite"));
     }
     ~bench_store() {

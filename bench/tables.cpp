@@ -10,6 +10,7 @@
 
 #include "engine/scene/content.h"
 #include "engine/store/stores.h"
+#include "engine/store/temp_folder.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
 #include "game/data/storage.h"
@@ -30,9 +31,7 @@ const engine::content_library& content() {
 class bench_stores {
 public:
     bench_stores() {
-        std::string pattern = (fs::temp_directory_path() / "kolva-bench-data-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
+        dir_ = engine::make_temp_folder("kolva-bench-data");
         stores_ = std::make_unique<engine::stores>(dir_);
         kolva::storage::attach(stores_.get());
     }

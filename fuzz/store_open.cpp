@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/store/kv_store.h"
 #include "engine/store/store_error.h"
+#include "engine/store/temp_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,11 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& work_dir() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "kolva-fuzz-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
+    static const fs::path dir = engine::make_temp_folder("kolva-fuzz-store");
     return dir;
 }
 

@@ -48,6 +48,14 @@ public:
         return p;
     }
     T& operator*() const { return *operator->(); }
+    // For one that lives for the whole run: p becomes the current one unless another already is, and then the
+    // answer is false (p is a copy to be dropped).
+    bool claim(T* p) {
+        T* c = get();
+        if (c && c != p) return false;
+        *this = p;
+        return true;
+    }
     // Empties it if it still holds p: a second copy that goes leaves the first one in place.
     void release(const T* p) {
         if (get() == p) p_ = nullptr;

@@ -25,13 +25,24 @@ bool parse_number(std::string_view text, double& out) {
 
 void codec<bool>::from_json(const json& j, bool& v) {
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
-    else throw value_error("expected true or false");
+    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) {
+        v = j.get<long long>() == 1;
+        note_lenient(std::string("the number ") + (v ? "1 read as true" : "0 read as false") +
+                     ": write true or false");
+    } else
+        throw value_error("expected true or false");
 }
 void codec<bool>::from_text(std::string_view t, bool& v) {
-    if (t == "true" || t == "True" || t == "1") v = true;
-    else if (t == "false" || t == "False" || t == "0") v = false;
-    else throw value_error("expected true or false, got \"" + std::string(t) + "\"");
+    if (t == "true" || t == "True")
+        v = true;
+    else if (t == "false" || t == "False")
+        v = false;
+    else if (t == "1" || t == "0") {
+        v = t == "1";
+        note_lenient(std::string("the number ") + (v ? "1 read as true" : "0 read as false") +
+                     ": write true or false");
+    } else
+        throw value_error("expected true or false, got \"" + std::string(t) + "\"");
 }
 
 void codec<std::string>::from_json(const json& j, std::string& v) {

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/diagnostics.h"
 #include "engine/core/math.h"
 #include "engine/scene/calls.h"
 
@@ -134,6 +135,8 @@ template <named_enum E> struct codec<E> {
             auto n = j.get<long long>();
             for (const auto& [name, e] : names_of<E>())
                 if (static_cast<long long>(e) == n) {
+                    note_lenient("the number " + std::to_string(n) + " read as the enumeration's \"" +
+                                 std::string(name) + "\": write its name");
                     v = e;
                     return;
                 }

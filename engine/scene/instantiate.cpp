@@ -8,6 +8,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
+#include "engine/core/diagnostics.h"
 #include "engine/scene/build_origin.h"
 #include "engine/scene/scene.h"
 
@@ -38,6 +39,11 @@ struct build_context {
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
         throw content_error(doc.file, doc.line_of(pointer), message);
     }
+    // Reports a value read leniently at pointer, if the value's reader noted one.
+    void report_lenient(const std::string& pointer, const std::string& what) const {
+        if (std::string note = take_lenient_note(); !note.empty())
+            report_diagnostic({doc.file, doc.line_of(pointer), what + ": " + note});
+    }
 };
 
 constexpr const char* node_keys[] = {"name",     "template",   "active",   "tag",   "layer", "position",
@@ -55,11 +61,13 @@ void check_keys(const build_context& cx, const json& node, const std::string& pt
 
 template <class V> V read(const build_context& cx, const json& node, const std::string& ptr, const char* key) {
     V v{};
+    take_lenient_note();
     try {
         codec<V>::from_json(node.at(key), v);
     } catch (const value_error& e) {
         cx.fail(ptr + "/" + key, std::string(key) + ": " + e.what());
     }
+    cx.report_lenient(ptr + "/" + key, key);
     return v;
 }
 
@@ -101,11 +109,13 @@ void configure_component(build_context& cx, component& c, const json& entry, con
         const field_desc* f = d.find_field(key, &self);
         const std::string at = ptr + "/" + key;
         if (!f) cx.fail(at, "component \"" + d.name + "\" has no field \"" + key + "\"");
+        take_lenient_note();
         try {
             f->set(self, value);
         } catch (const value_error& e) {
             cx.fail(at, d.name + "." + key + ": " + e.what());
         }
+        cx.report_lenient(at, d.name + "." + key);
         if (f->is_reference() && value.is_string())
             cx.references.push_back({ref<component>(&c), f, value.get<std::string>(), at});
     }

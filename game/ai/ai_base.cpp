@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/random_shapes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
@@ -19,11 +20,7 @@ namespace kolva {
 namespace {
 
 // A uniformly random point inside the circle of radius 1.
-engine::vec2 unitDisc() {
-    const float angle = rand::random(0.0f, 6.2831853f);
-    const float radius = std::sqrt(rand::random(0.0f, 1.0f));
-    return {std::cos(angle) * radius, std::sin(angle) * radius};
-}
+engine::vec2 unitDisc() { return engine::inside_unit_circle_polar(engine::shared_random()); }
 
 // Scaled to length 1; the zero vector stays zero.
 engine::vec2 normalise(engine::vec2 v) {

@@ -10,6 +10,7 @@
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
+#include "engine/core/diagnostics.h"
 #include "engine/render/font_settings.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
@@ -21,8 +22,8 @@
 #include "game/game_classes.h"
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
-#include "game/ui/content_calls.h"
 #include "game/services/service_settings.h"
+#include "game/ui/content_calls.h"
 
 namespace kolva {
 
@@ -33,6 +34,10 @@ void content_report::add(std::string file, int line, std::string message) {
 }
 
 void content_report::add(const engine::content_error& e) { add(e.file(), e.line(), e.message()); }
+
+void content_report::note(std::string file, int line, std::string message) {
+    notes_.push_back({std::move(file), line, std::move(message)});
+}
 
 namespace {
 
@@ -50,12 +55,6 @@ constexpr const char* drop_table = "equipDropPer";
 constexpr const char* nick_table = "localNick";
 // Label components whose `code` field names a text.
 constexpr std::string_view label_classes[] = {"local_ui_tx", "local_3d_tx", "local_ui_tm"};
-
-std::string_view skip_bom(std::string_view text) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
-    return text;
-}
 
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -207,26 +206,28 @@ bool is_number(const std::string& cleaned) {
     return !std::holds_alternative<std::string>(CSVReader::parse(cleaned)) || CSVReader::parseFloat(cleaned) != 0;
 }
 
-// The lines of a table that has at least its header; a missing file is reported.
+// The lines of a table, cut as the reader cuts them (at least the header); a missing file is reported.
 bool read_lines(const content_library& content, const std::string& path, std::string& text,
-                std::vector<std::string_view>& lines, content_report& report) {
+                std::vector<CSVReader::line>& lines, content_report& report) {
     try {
         text = content.read_text(path, ".csv");
     } catch (const content_error& e) {
         report.add(e);
         return false;
     }
-    lines = CSVReader::splitLines(skip_bom(text));
+    lines = CSVReader::splitTable(text);
     return true;
 }
+
+bool is_empty_line(const CSVReader::line& l) { return l.pieces.size() == 1 && l.pieces[0].empty(); }
 
 // The rows and columns the drops index by; with `values`, also weights below 0 or none above 0 in a row.
 void check_drop_weights(const content_library& content, content_report& report, bool values) {
     const std::string file = std::string(drop_table) + ".csv";
     std::string text;
-    std::vector<std::string_view> lines;
+    std::vector<CSVReader::line> lines;
     if (!read_lines(content, drop_table, text, lines, report)) return;
-    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    const std::vector<std::string_view>& header = lines[0].pieces;
     // Of two columns with one name the reader keeps the later.
     std::vector<std::size_t> column(DataBase::gradeCount + 1, header.size());
     for (std::size_t j = 0; j < header.size(); ++j)
@@ -239,14 +240,14 @@ void check_drop_weights(const content_library& content, content_report& report, 
                            std::to_string(g));
 
     std::size_t rows = lines.size() - 1;
-    while (rows > 0 && lines[rows].empty()) --rows;
+    while (rows > 0 && is_empty_line(lines[rows])) --rows;
     if (rows < static_cast<std::size_t>(DataBase::dungeonCount))
         report.add(file, static_cast<int>(rows) + 2,
                    std::to_string(rows) + " rows of drop weights, the game needs one per dungeon 1 to " +
                        std::to_string(DataBase::dungeonCount));
     for (int d = 1; d <= DataBase::dungeonCount && d <= static_cast<int>(rows); ++d) {
-        const int line = d + 1;
-        const std::vector<std::string_view> cells = CSVReader::splitCells(lines[d]);
+        const int line = lines[d].number;
+        const std::vector<std::string_view>& cells = lines[d].pieces;
         float total = 0;
         bool all_numbers = true;
         for (int g = 1; g <= DataBase::gradeCount; ++g) {
@@ -276,13 +277,13 @@ void check_drop_weights(const content_library& content, content_report& report, 
 // Rows whose extra cells the reader drops: a comma outside quotes splits a text.
 void check_row_lengths(const content_library& content, const std::string& path, content_report& report) {
     std::string text;
-    std::vector<std::string_view> lines;
+    std::vector<CSVReader::line> lines;
     if (!read_lines(content, path, text, lines, report)) return;
-    const std::size_t columns = CSVReader::splitCells(lines[0]).size();
+    const std::size_t columns = lines[0].pieces.size();
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::size_t cells = CSVReader::splitCells(lines[i]).size();
+        const std::size_t cells = lines[i].pieces.size();
         if (cells > columns)
-            report.add(path + ".csv", static_cast<int>(i) + 1,
+            report.add(path + ".csv", lines[i].number,
                        std::to_string(cells) + " cells, the header has " + std::to_string(columns) +
                            ": the extra cells are dropped (a comma outside quotes?)");
     }
@@ -531,7 +532,7 @@ database_tables check_start_tables(const content_library& content, content_repor
     read_other_xml_tables(content, report);
     check_drop_weights(content, report, full);
     std::string text;
-    std::vector<std::string_view> lines;
+    std::vector<CSVReader::line> lines;
     read_lines(content, nick_table, text, lines, report);
     return d;
 }
@@ -544,6 +545,8 @@ void check_tables(const content_library& content, content_report& report) {
 }
 
 void check_content(const content_library& content, content_report& report) {
+    const engine::diagnostic_scope lenient(
+        [&](const engine::diagnostic& d) { report.note(d.file, d.line, d.message); });
     const database_tables d = check_start_tables(content, report, true);
     check_grades(d, report);
     check_names(d, report);

@@ -26,9 +26,13 @@ public:
     void add(const engine::content_error& e);
     const std::vector<content_problem>& problems() const { return problems_; }
     bool empty() const { return problems_.empty(); }
+    // Values the readers took though they were not in the expected form (not problems: the game reads them).
+    void note(std::string file, int line, std::string message);
+    const std::vector<content_problem>& notes() const { return notes_; }
 
 private:
     std::vector<content_problem> problems_;
+    std::vector<content_problem> notes_;
 };
 
 // The tables the game cannot start without: every XML table under data/ read through the record classes
@@ -39,7 +43,8 @@ void check_tables(const engine::content_library& content, content_report& report
 
 // Everything: the tables as above and more on them (a row longer than its header, a name used twice, the
 // equipment, food and drop weights every grade needs), the settings, every template, scene and animation
-// controller, and a text in every language for each code the content and the game's code use.
+// controller, and a text in every language for each code the content and the game's code use. What the
+// readers took leniently on the way becomes the report's notes.
 void check_content(const engine::content_library& content, content_report& report);
 
 } // namespace kolva

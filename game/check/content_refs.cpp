@@ -141,7 +141,7 @@ void check_references(const content_library& content, content_report& report) {
     }
     try {
         const std::string text = content.read_text("equipDropPer", ".csv");
-        const auto lines = CSVReader::splitLines(text);
+        const auto lines = CSVReader::splitTable(text);
         for (int d = 1; d <= DataBase::dungeonCount && d < static_cast<int>(lines.size()); ++d)
             need(content, "map/dungeon" + std::to_string(d), ".json", "dungeon map template", "equipDropPer.csv",
                  d + 1, report);

@@ -5,16 +5,6 @@
 
 namespace kolva {
 
-namespace {
-
-std::string_view skip_bom(std::string_view text) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
-    return text;
-}
-
-} // namespace
-
 text_table text_table::read(const engine::content_library& content, const std::string& path) {
     return parse(content.read_text(path, ".csv"), path + ".csv");
 }
@@ -22,14 +12,15 @@ text_table text_table::read(const engine::content_library& content, const std::s
 text_table text_table::parse(std::string_view text, std::string file) {
     text_table t;
     t.file_ = std::move(file);
-    const std::vector<std::string_view> lines = CSVReader::splitLines(skip_bom(text));
-    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    const std::vector<CSVReader::line> lines = CSVReader::splitTable(text);
+    const std::vector<std::string_view>& header = lines[0].pieces;
     for (std::size_t j = 0; j < header.size(); ++j) t.columns_[std::string(header[j])] = j;
+    // Empty lines at the end are no languages.
     std::size_t last = lines.size();
-    while (last > 1 && lines[last - 1].empty()) --last;
+    while (last > 1 && lines[last - 1].pieces.size() == 1 && lines[last - 1].pieces[0].empty()) --last;
     for (std::size_t i = 1; i < last; ++i) {
         std::vector<std::string> cells;
-        for (std::string_view piece : CSVReader::splitCells(lines[i])) cells.push_back(CSVReader::clean(piece));
+        for (std::string_view piece : lines[i].pieces) cells.push_back(CSVReader::clean(piece));
         t.rows_.push_back(std::move(cells));
     }
     return t;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/core/random_shapes.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
@@ -18,16 +19,6 @@ namespace kolva {
 namespace {
 
 const engine::tween_options linear{.ease = engine::ease::linear};
-
-// A uniform direction: a point inside the unit ball pushed out onto its surface.
-engine::vec3 onUnitSphere() {
-    auto& r = engine::shared_random();
-    while (true) {
-        const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
-        const float l = p.length();
-        if (l > 1e-3f && l <= 1) return p * (1 / l);
-    }
-}
 
 } // namespace
 
@@ -99,7 +90,9 @@ engine::routine obstacle::co_death() {
     // Flung away from the side the last blow came from, tumbling.
     const engine::vec2 away = (pos.xy() - lastAttackForceOrigin).normalized();
     engine::tween::move(object(), pos + engine::vec3{away.x, away.y, -0.5f} * 15, 0.3, linear);
-    engine::tween::rotate(object(), onUnitSphere() * engine::shared_random().range(90, 360), 0.3, linear);
+    engine::tween::rotate(object(),
+                          engine::on_unit_sphere(engine::shared_random()) * engine::shared_random().range(90, 360),
+                          0.3, linear);
     co_await engine::wait_seconds(0.3);
     object().destroy();
 }

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/content_error.h"
 #include "engine/core/random.h"
+#include "engine/core/random_shapes.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
@@ -32,25 +33,6 @@ namespace {
 using engine::field_desc;
 using engine::json;
 using engine::value_error;
-
-// A point drawn uniformly inside the unit circle.
-engine::vec2 insideUnitCircle() {
-    auto& r = engine::shared_random();
-    for (;;) {
-        engine::vec2 p{r.range(-1, 1), r.range(-1, 1)};
-        if (p.length_squared() <= 1) return p;
-    }
-}
-
-// A direction drawn uniformly over the unit sphere.
-engine::vec3 onUnitSphere() {
-    auto& r = engine::shared_random();
-    for (;;) {
-        engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
-        const float l = p.length();
-        if (l > 1e-4f && l <= 1) return p * (1 / l);
-    }
-}
 
 const engine::layer_table* layersOf(const engine::component& c) {
     const engine::content_library* content = c.world().content();
@@ -235,7 +217,7 @@ void unit::reset(bool forced, bool resetLv) {
         setup(scaleLv());
     }
     hp(maxHp);
-    dir = insideUnitCircle();
+    dir = engine::inside_unit_circle(engine::shared_random());
     skinSetDir(dir);
     start_routine(UpdateRare());
     start_routine(UpdateNormal());
@@ -593,7 +575,8 @@ engine::routine unit::co_death(engine::ref<unit> killerRef) {
         const engine::vec3 p = position();
         const engine::vec2 away = (p.xy() - lastAttackForceOrigin).normalized();
         const engine::vec3 fling = (engine::vec3{away, 0} + engine::vec3{0, 0, -0.5f}) * 15;
-        const engine::vec3 tumble = onUnitSphere() * engine::shared_random().range(90, 360);
+        const engine::vec3 tumble =
+            engine::on_unit_sphere(engine::shared_random()) * engine::shared_random().range(90, 360);
         engine::tween::move(object(), p + fling, 0.3, {.ease = engine::ease::linear});
         engine::tween::rotate(object(), tumble, 0.3, {.ease = engine::ease::linear});
         co_await engine::wait_seconds(0.3);

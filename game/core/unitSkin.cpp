@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/random.h"
+#include "engine/core/random_shapes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/rigidbody.h"
 #include "game/core/heroSkin.h"
@@ -12,19 +13,6 @@
 #include "game/util/verse.h"
 
 namespace kolva {
-
-namespace {
-
-// A uniformly random point of the ball of radius 1.
-engine::vec3 insideUnitSphere() {
-    auto& r = engine::shared_random();
-    while (true) {
-        const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
-    }
-}
-
-} // namespace
 
 const engine::class_desc& unitSkin::static_desc() {
     static const engine::class_desc d = engine::describe<unitSkin>("unitSkin")
@@ -183,7 +171,8 @@ engine::routine unitSkin::co_getHit() {
     flash_hold flash(flashes ? std::function<void()>([this] { endFlash(); }) : std::function<void()>());
     const double flashUntil = clock().time + flashTime;
     for (int n = 8; n >= 1; --n) {
-        if (engine::game_object* box = box_skin_.get()) box->local_position = insideUnitSphere() * (n * 0.1f);
+        if (engine::game_object* box = box_skin_.get())
+            box->local_position = engine::inside_unit_sphere(engine::shared_random()) * (n * 0.1f);
         co_await engine::wait_seconds(0.03);
         if (clock().time + 1e-6 >= flashUntil) flash.end();
     }

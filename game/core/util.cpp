@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/random_shapes.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
@@ -59,22 +60,6 @@ engine::field_desc maskField(std::string name, std::uint16_t util::*member) {
     };
     f.get = [member](const void* self) { return engine::json(static_cast<const util*>(self)->*member); };
     return f;
-}
-
-// A uniform point inside the unit circle or sphere (drawn again until it falls inside).
-engine::vec2 insideUnitCircle() {
-    auto& r = engine::shared_random();
-    while (true) {
-        const engine::vec2 p{r.range(-1, 1), r.range(-1, 1)};
-        if (p.length_squared() <= 1) return p;
-    }
-}
-engine::vec3 insideUnitSphere() {
-    auto& r = engine::shared_random();
-    while (true) {
-        const engine::vec3 p{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)};
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
-    }
 }
 
 // A pickup "equip" of the current dungeon carrying d, with the drop animation; nothing without a dungeon.
@@ -232,8 +217,8 @@ engine::game_object& util::attachFx(engine::game_object& tr, std::string_view na
 void util::attachAni_itemDrop(engine::game_object& tr) {
     if (auto* c = tr.get_component<engine::collider>()) c->set_enabled(false);
     const float h = -tr.position().z;
-    tr.set_position(tr.position() + insideUnitSphere() * (h * 0.5f));
-    engine::vec2 target = tr.position().xy() + insideUnitCircle() * (h * 2);
+    tr.set_position(tr.position() + engine::inside_unit_sphere(engine::shared_random()) * (h * 0.5f));
+    engine::vec2 target = tr.position().xy() + engine::inside_unit_circle(engine::shared_random()) * (h * 2);
     // A pickup flung over a wall could never be picked up: it lands half a unit this side of the wall.
     const engine::vec2 from = tr.position().xy();
     const float reach = (target - from).length();

@@ -27,22 +27,15 @@ std::string_view unsigned_part(std::string_view t) {
     return !t.empty() && (t.front() == '+' || t.front() == '-') ? std::string_view{} : t;
 }
 
-std::string_view skip_bom(std::string_view text) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
-    return text;
-}
-
 // Header names, then one row per further line; cell(cleaned piece) makes the stored value.
 template <class Row, class Cell> std::vector<Row> read_rows(std::string_view text, Cell&& cell) {
-    const std::vector<std::string_view> lines = CSVReader::splitLines(skip_bom(text));
+    const std::vector<CSVReader::line> lines = CSVReader::splitTable(text);
     std::vector<Row> rows;
     if (lines.size() < 2) return rows;
-    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
-    std::vector<std::string> names(header.begin(), header.end());
+    const std::vector<std::string> names(lines[0].pieces.begin(), lines[0].pieces.end());
     rows.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> pieces = CSVReader::splitCells(lines[i]);
+        const std::vector<std::string_view>& pieces = lines[i].pieces;
         Row r;
         r.reserve(std::min(names.size(), pieces.size()));
         for (std::size_t j = 0; j < names.size() && j < pieces.size(); ++j)
@@ -53,6 +46,21 @@ template <class Row, class Cell> std::vector<Row> read_rows(std::string_view tex
 }
 
 } // namespace
+
+std::string_view CSVReader::skipBom(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    return text;
+}
+
+std::vector<CSVReader::line> CSVReader::splitTable(std::string_view text) {
+    const std::vector<std::string_view> texts = splitLines(skipBom(text));
+    std::vector<line> lines;
+    lines.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines.push_back({static_cast<int>(i) + 1, splitCells(texts[i])});
+    return lines;
+}
 
 std::vector<std::string_view> CSVReader::splitLines(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -32,6 +32,12 @@ public:
     // Trimmed from both ends of every cell.
     static constexpr char TRIM_CHARS = '"';
 
+    // One line of a table cut into its raw pieces, with its number in the file (the header is line 1).
+    struct line {
+        int number = 0;
+        std::vector<std::string_view> pieces;
+    };
+
     using value = std::variant<std::int32_t, decimal, std::string>;
     using row = std::unordered_map<std::string, value>;
     using floatRow = std::unordered_map<std::string, float>;
@@ -44,6 +50,11 @@ public:
     static std::vector<row> ReadText(std::string_view text);
     static std::vector<floatRow> ReadFloatText(std::string_view text);
 
+    // Every line of the text (a leading UTF-8 byte-order mark skipped) cut into pieces, the header first: the
+    // one cut that the reader and the content check share, so both count lines and cells alike.
+    static std::vector<line> splitTable(std::string_view text);
+    // The text without a leading UTF-8 byte-order mark.
+    static std::string_view skipBom(std::string_view text);
     // The pieces between the matches of LINE_SPLIT_RE / SPLIT_RE, an empty first or last piece included, so
     // "" gives one empty piece and "a," gives "a" and "".
     static std::vector<std::string_view> splitLines(std::string_view text);

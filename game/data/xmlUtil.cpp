@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/content_error.h"
+#include "engine/core/diagnostics.h"
 #include "engine/scene/content.h"
 #include "game/data/recordCodec.h"
 
@@ -126,11 +127,15 @@ std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node
                                   field_names(*owner->desc) + ")");
             std::string value;
             inner_text(child, value);
+            engine::take_lenient_note();
             try {
                 field->set_text(self, field->type_name == "string" ? std::string_view(value) : trim(value));
             } catch (const engine::value_error& e) {
                 r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
             }
+            if (std::string note = engine::take_lenient_note(); !note.empty())
+                engine::report_diagnostic(
+                    {r.file, r.line(child), "<" + name + "> of <" + owner->desc->name + ">: " + note});
         }
         // Any other first child (a comment, a character-data section) leaves the element unread.
     }

@@ -19,7 +19,8 @@ namespace {
 constexpr const char* movingStates[] = {"Run", "Bounce", "Swim/Fly", "Jump"};
 constexpr const char* restingStates[] = {"Clicked", "Idle A", "Idle B", "Idle C", "Munch/Peck"};
 
-// A uniform point of the unit disc.
+// A uniform point of the unit disc, drawn as the chick always has (the square of the radius, then an angle in
+// degrees): runs that start in the town, the recorded fights among them, depend on its order of draws.
 engine::vec2 insideUnitCircle() {
     const float r = std::sqrt(rand::random(0, 1));
     return verse::DegreeToVector2(rand::random(0, 360)) * r;

@@ -2,11 +2,9 @@
 #include "engine/widgets/text_element.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
-#include "game/local/local_3d_tx.h"
+#include "game/local/local_label.h"
 #include "game/local/local_lang_bt.h"
 #include "game/local/local_ui_font.h"
-#include "game/local/local_ui_tm.h"
-#include "game/local/local_ui_tx.h"
 
 namespace kolva {
 

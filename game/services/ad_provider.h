@@ -1,16 +1,11 @@
 #pragma once
 // The seam between the ad manager and an ad service: what the game asks of one (set the key and the user,
-// initialise, load, ask whether an ad is ready, show) and the events it reports back. A provider reports its
-// events from update(), once a frame, never from inside a call, as a service's callbacks arrive on the main
-// thread after the call that caused them.
+// initialise, load, ask whether an ad is ready, show) and the events it reports back from update().
 #include <memory>
 #include <string>
 
 #include "engine/scene/describe.h"
-
-namespace engine {
-class scene;
-}
+#include "game/services/service_provider.h"
 
 namespace kolva {
 
@@ -31,10 +26,8 @@ public:
     virtual void onAdReward(const std::string& label, int amount) = 0;
 };
 
-class ad_provider {
+class ad_provider : public service_provider {
 public:
-    virtual ~ad_provider() = default;
-    virtual const char* name() const = 0;
     virtual void setSdkKey(const std::string& key) = 0;
     virtual void setUserId(const std::string& id) = 0;
     // Starts the service; onInitialized follows.
@@ -45,10 +38,6 @@ public:
     // Shows the loaded ad over the game (onAdDisplayed, then onAdHidden when it is closed), or reports
     // onAdDisplayFailed.
     virtual void show(ad_kind kind) = 0;
-    // An ad is on screen.
-    virtual bool isShowing() const = 0;
-    // Once a frame, on real time: the service's work and its events.
-    virtual void update(engine::scene& s, double real_dt) = 0;
 };
 
 // A provider that never loads anything: every load fails, nothing is ever ready (no network, or no ads).

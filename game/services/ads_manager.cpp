@@ -15,7 +15,7 @@
 
 namespace kolva {
 
-ads_manager* ads_manager::instance = nullptr;
+engine::current<ads_manager> ads_manager::instance;
 
 const engine::class_desc& ads_manager::static_desc() {
     static const engine::class_desc d =
@@ -29,28 +29,20 @@ const engine::class_desc& ads_manager::static_desc() {
     return d;
 }
 
-ads_manager::~ads_manager() {
-    if (instance == this) instance = nullptr;
-}
+ads_manager::~ads_manager() { instance.release(this); }
 
 void ads_manager::on_create() {
-    if (instance && instance != this) {
+    if (!instance.claim(this)) {
         duplicate_ = true;
         object().destroy();
         return;
     }
-    instance = this;
     if (!object().parent()) object().set_survives_scene_load(true);
     const ad_settings settings = ad_settings::read(world().content());
     sdkKey = settings.sdkKey;
     interstitialAdUnitId = settings.interstitialAdUnitId;
     rewardedAdUnitId = settings.rewardedAdUnitId;
-    if (!provider_) {
-        if (settings.provider == "sandbox")
-            provider_ = std::make_unique<sandbox_ad_provider>(settings);
-        else
-            provider_ = std::make_unique<offline_ad_provider>();
-    }
+    if (!provider_) provider_ = providerFor<ad_provider, sandbox_ad_provider, offline_ad_provider>(settings);
     provider_->setSdkKey(sdkKey);
     provider_->setUserId(storage::attached() ? engine::install_id(storage::prefs()) : std::string());
     provider_->initialize(*this);
@@ -59,9 +51,7 @@ void ads_manager::on_create() {
     engine::log_info(std::string("ads: the ") + provider_->name() + " service is starting");
 }
 
-void ads_manager::on_destroy() {
-    if (instance == this) instance = nullptr;
-}
+void ads_manager::on_destroy() { instance.release(this); }
 
 void ads_manager::on_update() {
     if (duplicate_ || !provider_) return;

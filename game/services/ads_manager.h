@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/current.h"
 #include "engine/device/wall_clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
@@ -37,7 +38,7 @@ public:
     engine::object_ref rewardGbj;
     std::string rewardSendMsg;
 
-    static ads_manager* instance;
+    static engine::current<ads_manager> instance; // the live manager, cleared when it goes
 
     ~ads_manager() override;
     // A second copy destroys itself; the first becomes instance, survives scene loads, reads the settings,

@@ -13,7 +13,7 @@
 
 namespace kolva {
 
-offerwall_manager* offerwall_manager::instance = nullptr;
+engine::current<offerwall_manager> offerwall_manager::instance;
 
 const engine::class_desc& offerwall_manager::static_desc() {
     static const engine::class_desc d =
@@ -21,31 +21,22 @@ const engine::class_desc& offerwall_manager::static_desc() {
     return d;
 }
 
-offerwall_manager::~offerwall_manager() {
-    if (instance == this) instance = nullptr;
-}
+offerwall_manager::~offerwall_manager() { instance.release(this); }
 
 void offerwall_manager::on_create() {
-    if (instance && instance != this) {
+    if (!instance.claim(this)) {
         duplicate_ = true;
         object().destroy();
         return;
     }
-    instance = this;
     if (!object().parent()) object().set_survives_scene_load(true);
-    if (!provider_) {
-        const offerwall_settings settings = offerwall_settings::read(world().content());
-        if (settings.provider == "sandbox")
-            provider_ = std::make_unique<sandbox_offerwall_provider>(settings);
-        else
-            provider_ = std::make_unique<offline_offerwall_provider>();
-    }
+    if (!provider_)
+        provider_ = providerFor<offerwall_provider, sandbox_offerwall_provider, offline_offerwall_provider>(
+            offerwall_settings::read(world().content()));
     provider_->start(*this);
 }
 
-void offerwall_manager::on_destroy() {
-    if (instance == this) instance = nullptr;
-}
+void offerwall_manager::on_destroy() { instance.release(this); }
 
 bool offerwall_manager::playerIsFree() {
     const dungeon* d = dungeon::instance;

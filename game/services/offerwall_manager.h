@@ -6,6 +6,7 @@
 // first-run screen or ad open, so it never covers a fight.
 #include <memory>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/services/offerwall_provider.h"
 
@@ -23,7 +24,7 @@ public:
     int offerwallPlacement2 = -1; // "Lobby2"
     int offerwallPlacementN = 1;  // whose turn it is: 1, then 2 once the first was closed
 
-    static offerwall_manager* instance;
+    static engine::current<offerwall_manager> instance; // the live manager, cleared when it goes
 
     ~offerwall_manager() override;
     void on_create() override;

@@ -1,12 +1,9 @@
 #pragma once
 // The seam between the offerwall manager and an offerwall service: placements made by name, their content
-// requested, asked after and shown, and the service's events. As with the ad providers, events arrive from
-// update(), once a frame.
+// requested, asked after and shown, and the service's events, which arrive from update().
 #include <string>
 
-namespace engine {
-class scene;
-}
+#include "game/services/service_provider.h"
 
 namespace kolva {
 
@@ -18,10 +15,8 @@ public:
     virtual void onContentDismiss(int placement) = 0;
 };
 
-class offerwall_provider {
+class offerwall_provider : public service_provider {
 public:
-    virtual ~offerwall_provider() = default;
-    virtual const char* name() const = 0;
     // The service connects on its own once started; onConnectSuccess follows.
     virtual void start(offerwall_listener& listener) = 0;
     // A placement by name; its handle (0, 1, ...).
@@ -29,8 +24,6 @@ public:
     virtual void requestContent(int placement) = 0;
     virtual bool isContentReady(int placement) const = 0;
     virtual void showContent(int placement) = 0;
-    virtual bool isShowing() const = 0;
-    virtual void update(engine::scene& s, double real_dt) = 0;
 };
 
 // Never connects.

@@ -23,22 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-int line_at(const std::string& text, std::size_t offset) {
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
+using kolva_test::line_at;
+using kolva_test::read_file;
+using kolva_test::write_file;
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -133,6 +120,16 @@ std::vector<expected> drop_weight_not_a_number(content_copy& c) {
 std::vector<expected> dungeon_without_drops(content_copy& c) {
     for (const char* grade : {"1", "2", "3", "4"}) c.set_cell("equipDropPer.csv", 3, grade, "0");
     return {{"equipDropPer.csv", 3, "dungeon 2 has no weight above 0"}};
+}
+
+std::vector<expected> comma_outside_quotes_in_a_crlf_table(content_copy& c) {
+    // Saved by an editor that writes a byte-order mark and CR LF: lines are still counted as it shows them.
+    std::vector<std::string> lines = split_lines(c.text("equipDropPer.csv"));
+    std::string text = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i == 4 ? ",stray" : "") + "\r\n";
+    c.write("equipDropPer.csv", text);
+    const std::string cells = std::to_string(kolva::CSVReader::splitCells(lines[0]).size() + 1);
+    return {{"equipDropPer.csv", 5, cells + " cells, the header has"}};
 }
 
 std::vector<expected> xml_value_not_a_number(content_copy& c) {
@@ -276,6 +273,7 @@ TEST(check_content, the_shipped_content_is_sound) {
     content_report report;
     check_content(content, report);
     EXPECT_TRUE(report.empty()) << listed(report);
+    EXPECT_TRUE(report.notes().empty()) << report.notes().front().text();
 
     options o = parse_options({"check-content"});
     o.content_dir = KOLVA_CONTENT;
@@ -288,6 +286,7 @@ TEST(check_content, every_problem_of_a_broken_copy_with_its_file_and_line) {
     const std::pair<const char*, breaker> cases[] = {
         {"a drop weight that is not a number", drop_weight_not_a_number},
         {"a dungeon where nothing drops", dungeon_without_drops},
+        {"a comma outside quotes in a table with CR LF", comma_outside_quotes_in_a_crlf_table},
         {"a table value that does not convert", xml_value_not_a_number},
         {"an unknown record class", unknown_record_class},
         {"an unknown field", unknown_field},
@@ -327,6 +326,33 @@ TEST(check_content, every_problem_of_a_broken_copy_with_its_file_and_line) {
                                << listed(report);
         }
     }
+}
+
+// A value the game reads though it is not written as expected is no problem: the command lists it with its
+// file and line and still calls the content sound.
+TEST(check_content, lenient_values_are_listed_with_their_place) {
+    kolva::register_game_classes();
+    content_copy copy;
+    const int line = copy.replace("data/equip_head.xml", "<part>head</part>", "<part>1</part>");
+    const engine::content_library content(copy.root());
+    content_report report;
+    check_content(content, report);
+    EXPECT_TRUE(report.empty()) << listed(report);
+    ASSERT_EQ(report.notes().size(), 1u);
+    EXPECT_EQ(report.notes()[0].file, "data/equip_head.xml");
+    EXPECT_EQ(report.notes()[0].line, line);
+    EXPECT_NE(report.notes()[0].message.find("the number 1 read as the enumeration's \"head\""), std::string::npos)
+        << report.notes()[0].text();
+
+    options o = parse_options({"check-content"});
+    o.content_dir = copy.root().string();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_command(o, nullptr), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "content is sound\n");
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("data/equip_head.xml:" + std::to_string(line) + ": <part>"),
+        std::string::npos);
 }
 
 TEST(check_content, a_record_failing_alone_keeps_the_others_reported) {

@@ -16,18 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kolva_test::read_file;
 
 // The line of `needle` in the file (1-based), 0 when absent.
 int line_of(const std::string& text, const std::string& needle) {
     const std::size_t at = text.find(needle);
-    if (at == std::string::npos) return 0;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return at == std::string::npos ? 0 : kolva_test::line_at(text, at);
 }
 
 std::vector<layout_problem> check(const fs::path& content, std::vector<int> languages, float text_scale = 1) {

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the test programs.
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/scene/calls.h"
+#include "engine/store/temp_folder.h"
 
 namespace kolva_test {
 
@@ -58,14 +60,22 @@ private:
     engine::assert_handler previous_;
 };
 
+// The whole file as bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
+// Writes text as the whole file, making its folders first.
+void write_file(const std::filesystem::path& p, std::string_view text);
+// The 1-based line of the byte at offset in text.
+int line_at(std::string_view text, std::size_t offset);
+
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class temp_dir {
 public:
-    temp_dir();
-    ~temp_dir();
+    temp_dir() : folder_("kolva-test"), path_(folder_.path().string()) {}
     const std::string& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return folder_ / name; }
 
 private:
+    engine::temp_folder folder_;
     std::string path_;
 };
 

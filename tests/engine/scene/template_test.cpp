@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_error.h"
+#include "engine/core/diagnostics.h"
 #include "engine/scene/scene.h"
 #include "probe.h"
 
@@ -78,6 +79,29 @@ TEST_F(template_test, bad_templates_name_the_file_the_line_and_what_was_expected
     // Nothing of the failed trees is left behind, and nothing of them ran.
     EXPECT_EQ(s.object_count(), 0u);
     EXPECT_TRUE(journal().empty());
+}
+
+// Values written in a form other than the expected one are read as always, and each is reported with its
+// file and line; values in the expected form report nothing.
+TEST_F(template_test, lenient_values_are_reported_with_their_place) {
+    std::vector<diagnostic> notes;
+    const diagnostic_scope scope([&](const diagnostic& d) { notes.push_back(d); });
+    game_object& o = s.instantiate("tpl/lenient");
+    EXPECT_TRUE(o.active_self());
+    EXPECT_EQ(o.get_component<probe>()->kind, probe::en_kind::water);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].file, "tpl/lenient.json");
+    EXPECT_EQ(notes[0].line, 3);
+    EXPECT_NE(notes[0].message.find("active: the number 1 read as true"), std::string::npos) << notes[0].message;
+    EXPECT_EQ(notes[1].file, "tpl/lenient.json");
+    EXPECT_EQ(notes[1].line, 6);
+    EXPECT_NE(notes[1].message.find("probe.kind: the number 2 read as the enumeration's \"water\""),
+              std::string::npos)
+        << notes[1].message;
+
+    notes.clear();
+    s.instantiate("tpl/creature");
+    EXPECT_TRUE(notes.empty()) << notes.front().message;
 }
 
 TEST_F(template_test, loading_a_scene_replaces_everything_but_the_survivors) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/store/store_error.h"
 #include "engine/store/store_faults.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,20 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class temp_dir {
-public:
-    temp_dir() {
-        std::string pattern = (fs::temp_directory_path() / "kolva-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~temp_dir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using kolva_test::temp_dir;
 
 struct captured_log {
     std::vector<std::pair<log_level, std::string>> lines;

@@ -15,7 +15,6 @@
 #include "engine/scene/content.h"
 #include "engine/scene/look.h"
 #include "engine/scene/scene.h"
-#include "engine/store/stores.h"
 #include "game/ai/ai_unit.h"
 #include "game/core/animationEventListener.h"
 #include "game/core/animationEventListener_smith.h"
@@ -28,6 +27,7 @@
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace {
@@ -48,8 +48,7 @@ std::string actives(const engine::game_object& node) {
 // The shipped content with the game controller (level tables), the toolbox and the database, on a fresh save
 // store; no map, so nothing falls and nothing drops.
 struct skin_world {
-    kolva_test::temp_dir dir;
-    engine::stores stores{dir.path()};
+    kolva_test::scratch_save save;
     engine::content_library content{KOLVA_CONTENT};
     std::unique_ptr<engine::scene> scene;
     std::vector<std::string> played; // what the speakers played, "clip@maxDistance"
@@ -58,7 +57,6 @@ struct skin_world {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(11);
-        kolva::storage::attach(&stores);
         scene = std::make_unique<engine::scene>(&content);
         auto& g = scene->create("game");
         g.add_component<kolva::game>();
@@ -73,7 +71,6 @@ struct skin_world {
         kolva::skinSpeaker::output = nullptr;
         kolva::game::playerHero.reset();
         scene.reset();
-        kolva::storage::detach();
     }
     void run(double seconds, double dt = 0.025) {
         for (double t = 0; t + 1e-9 < seconds; t += dt) scene->advance(dt);

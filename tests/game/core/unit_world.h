@@ -12,16 +12,15 @@
 #include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/store/stores.h"
 #include "game/core/hero.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
-#include "game/data/storage.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 #include "game/flow/heroCam.h"
 #include "game/game_classes.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace kolva_test {
@@ -29,8 +28,7 @@ namespace kolva_test {
 inline const std::string units_fixtures = std::string(KOLVA_FIXTURES) + "/units";
 
 struct unit_world {
-    temp_dir dir;
-    engine::stores stores{dir.path()};
+    scratch_save save;
     engine::content_library content;
     std::unique_ptr<engine::scene> scene;
     kolva::dungeon* map = nullptr;
@@ -44,7 +42,6 @@ struct unit_world {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(seed);
-        kolva::storage::attach(&stores);
         // No definitions and nothing worn: strength comes from the templates alone, monsters drop no
         // equipment or food. What other tests left there comes back afterwards.
         std::swap(savedEquip, kolva::DataBase::ar_equip);
@@ -66,7 +63,6 @@ struct unit_world {
         kolva::game::leftFreezeTick = 0;
         kolva::heroCam::resetShake();
         scene.reset();
-        kolva::storage::detach();
         std::swap(savedEquip, kolva::DataBase::ar_equip);
         std::swap(savedFood, kolva::DataBase::ar_food);
         std::swap(savedWorn, kolva::DataBase::ar_useEquip);

@@ -127,6 +127,32 @@ TEST(CSVReader, ScannerCutsWhereTheExpressionsMatch) {
     }
 }
 
+// The one cut the reader and the content check share: lines numbered as an editor shows them (a CR LF pair
+// is one break, a byte-order mark is not text), pieces cut at commas outside quotes and left raw.
+TEST(CSVReader, SplitTableNumbersLinesAndKeepsRawPieces) {
+    struct table_case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<int, std::vector<std::string>>> expected;
+    };
+    const table_case cases[] = {
+        {"byte-order mark and CR LF",
+         "\xEF\xBB\xBF"
+         "a,b\r\n1,2\r\n3,4",
+         {{1, {"a", "b"}}, {2, {"1", "2"}}, {3, {"3", "4"}}}},
+        {"quoted commas stay in one raw piece", "a,b\n\"x, y\",2", {{1, {"a", "b"}}, {2, {"\"x, y\"", "2"}}}},
+        {"a comma outside quotes makes an extra piece on its line",
+         "a,b\r\n1,2\r\n\r\nx,y,z\r\n",
+         {{1, {"a", "b"}}, {2, {"1", "2"}}, {3, {""}}, {4, {"x", "y", "z"}}, {5, {""}}}},
+        {"mixed breaks count once each", "a\n1\r2\n\r3", {{1, {"a"}}, {2, {"1"}}, {3, {"2"}}, {4, {"3"}}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, std::vector<std::string>>> got;
+        for (const auto& l : CSVReader::splitTable(c.text)) got.push_back({l.number, strings(l.pieces)});
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 TEST(CSVReader, MissingTableIsAContentError) {
     const engine::content_library content(KOLVA_FIXTURES);
     try {

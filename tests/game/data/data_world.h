@@ -10,7 +10,6 @@
 #include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/store/stores.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
 #include "game/data/inven.h"
@@ -18,6 +17,7 @@
 #include "game/flow/game.h"
 #include "game/game_classes.h"
 #include "game/ui/pop_message.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace data_test {
@@ -79,25 +79,24 @@ public:
         kolva::register_game_classes();
         open();
     }
-    ~world() { close(); }
+    ~world() { scene_.reset(); }
     world(const world&) = delete;
     world& operator=(const world&) = delete;
 
-    engine::kv_store& data() { return stores_->data; }
+    engine::kv_store& data() { return save_.stores().data; }
     engine::scene& scene() { return *scene_; }
     kolva::DataBase& db() { return *db_; }
-    const std::string& dir() const { return dir_.path(); }
+    const std::string& dir() const { return save_.dir(); }
 
     // Closes the scene and the stores, then opens both again on the same data folder.
     void restart() {
-        close();
+        scene_.reset();
+        save_.reopen();
         open();
     }
 
 private:
     void open() {
-        stores_ = std::make_unique<engine::stores>(dir_.path());
-        kolva::storage::attach(stores_.get());
         scene_ = std::make_unique<engine::scene>(&content_);
         auto& o = scene_->create("game");
         o.add_component<kolva::game>();
@@ -109,15 +108,8 @@ private:
         o.add_component<kolva::pop_message>();
         scene_->advance(0.02); // the first frame: the drop weights
     }
-    void close() {
-        scene_.reset();
-        kolva::storage::detach();
-        stores_.reset();
-    }
-
-    kolva_test::temp_dir dir_;
+    kolva_test::scratch_save save_;
     engine::content_library content_;
-    std::unique_ptr<engine::stores> stores_;
     std::unique_ptr<engine::scene> scene_;
     kolva::DataBase* db_ = nullptr;
 };

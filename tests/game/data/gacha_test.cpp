@@ -6,10 +6,10 @@
 #include <map>
 
 #include "engine/core/random.h"
-#include "engine/store/stores.h"
 #include "game/data/gacha.h"
 #include "game/data/storage.h"
 #include "shipped_defs.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,15 +20,11 @@ using kolva::gacha_history;
 
 class gacha_draws : public kolva_test::shipped_defs {
 protected:
-    kolva_test::temp_dir dir;
-    std::unique_ptr<engine::stores> stores;
+    kolva_test::scratch_save save;
     void SetUp() override {
         shipped_defs::SetUp(); // the classes and fresh records: counts from the tables
-        stores = std::make_unique<engine::stores>(dir.path());
-        kolva::storage::attach(stores.get());
         engine::shared_random().reseed(12345);
     }
-    void TearDown() override { kolva::storage::detach(); }
 };
 
 TEST_F(gacha_draws, grades_come_out_near_their_weights_with_the_copies_of_their_grade) {
@@ -119,9 +115,9 @@ TEST_F(gacha_draws, too_few_diamonds_or_a_failed_save_pays_nothing_and_grants_no
     EXPECT_EQ(drawn[0][0].def->count, before);
 
     DataBase::dia(300);
-    stores->data.set_writable(false);
+    save.stores().data.set_writable(false);
     EXPECT_FALSE(gacha::grant(drawn, 300, "shop_chest_foot"));
-    stores->data.set_writable(true);
+    save.stores().data.set_writable(true);
     EXPECT_EQ(DataBase::dia(), 300);
     EXPECT_EQ(drawn[0][0].def->count, before); // put back in memory too
     DataBase::load();

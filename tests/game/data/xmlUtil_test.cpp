@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/content_error.h"
+#include "engine/core/diagnostics.h"
 #include "engine/scene/content.h"
 #include "game/data/equip.h"
 #include "game/data/food.h"
@@ -77,16 +79,38 @@ TEST_F(XmlUtil, BuildsRecordsInDocumentOrder) {
     EXPECT_FALSE(records[2].as<equip>());
 }
 
+// A part given by its number is read, and reported to the diagnostics sink with its file and line; a name is
+// the expected form and reports nothing.
 TEST_F(XmlUtil, PartNamesAndNumbers) {
-    const std::pair<const char*, equip::en_part> cases[] = {
-        {"weapon", equip::en_part::weapon}, {"head", equip::en_part::head}, {"acc", equip::en_part::acc},
-        {"0", equip::en_part::weapon},      {"3", equip::en_part::hand},    {"5", equip::en_part::acc},
+    struct part_case {
+        const char* text;
+        equip::en_part part;
+        const char* note; // what the note says, or null for none
     };
-    for (const auto& [text, part] : cases) {
-        const auto r =
-            xmlUtil::LoadXMLText(std::string("<root><equip><part>") + text + "</part></equip></root>", "t.xml");
+    const part_case cases[] = {
+        {"weapon", equip::en_part::weapon, nullptr},
+        {"head", equip::en_part::head, nullptr},
+        {"acc", equip::en_part::acc, nullptr},
+        {"0", equip::en_part::weapon, "<part> of <equip>: the number 0 read as the enumeration's \"weapon\""},
+        {"3", equip::en_part::hand, "<part> of <equip>: the number 3 read as the enumeration's \"hand\""},
+        {"5", equip::en_part::acc, "the number 5 read as the enumeration's \"acc\": write its name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<engine::diagnostic> notes;
+        const engine::diagnostic_scope scope([&](const engine::diagnostic& d) { notes.push_back(d); });
+        const auto r = xmlUtil::LoadXMLText(std::string("<root>\n<equip>\n<grade>2</grade>\n<part>") + c.text +
+                                                "</part>\n</equip>\n</root>",
+                                            "t.xml");
         ASSERT_EQ(r.size(), 1u);
-        EXPECT_EQ(r[0].as<equip>()->part, part) << text;
+        EXPECT_EQ(r[0].as<equip>()->part, c.part) << c.text;
+        if (!c.note) {
+            EXPECT_TRUE(notes.empty()) << c.text << ": " << notes.front().message;
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << c.text;
+        EXPECT_EQ(notes[0].file, "t.xml");
+        EXPECT_EQ(notes[0].line, 4) << c.text;
+        EXPECT_NE(notes[0].message.find(c.note), std::string::npos) << notes[0].message;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/local/localStr.h"
 #include "game/ui/ui_dialog.h"
 #include "game/ui/ui_manager.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace kolva_test {
@@ -31,8 +32,7 @@ struct town_world {
     // The screens the town's townsmen open.
     static inline const std::vector<std::string> screens{"shop", "inven", "option", "arena", "dungeon"};
 
-    temp_dir dir;
-    engine::stores stores{dir.path()};
+    scratch_save save;
     engine::content_library content{KOLVA_CONTENT};
     std::unique_ptr<engine::scene> scene;
     kolva::game* controller = nullptr;
@@ -43,7 +43,6 @@ struct town_world {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(seed);
-        kolva::storage::attach(&stores);
         kolva::localStr::systemLanguage = "en_US.UTF-8";
         scene = std::make_unique<engine::scene>(&content);
         auto& local = scene->create("localStr");
@@ -73,7 +72,6 @@ struct town_world {
         kolva::game::playerHero.reset();
         kolva::game::leftFreezeTick = 0;
         scene.reset();
-        kolva::storage::detach();
     }
 
     void step(double dt = 0.02) { scene->advance(dt); }

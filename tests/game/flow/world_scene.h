@@ -23,6 +23,7 @@
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace world_test {
@@ -80,11 +81,7 @@ public:
     // Before the first frame, `prepare` may write saved values (a returning player).
     template <class F> explicit world(F&& prepare) { open(prepare); }
     world() : world([] {}) {}
-    ~world() {
-        scene_.reset();
-        kolva::storage::detach();
-        stores_.reset();
-    }
+    ~world() { scene_.reset(); }
     world(const world&) = delete;
     world& operator=(const world&) = delete;
 
@@ -119,9 +116,6 @@ private:
             if (e.path().filename() != "map") std::filesystem::create_symlink(e.path(), root / e.path().filename());
         std::filesystem::create_directory_symlink(std::filesystem::path(KOLVA_FIXTURES) / "world" / "map", root / "map");
         content_ = std::make_unique<engine::content_library>(root);
-        std::filesystem::create_directory(dir_.path() + "/data");
-        stores_ = std::make_unique<engine::stores>(dir_.path() + "/data");
-        kolva::storage::attach(stores_.get());
         prepare();
 
         scene_ = std::make_unique<engine::scene>(content_.get());
@@ -143,9 +137,9 @@ private:
         o.add_component<kolva::pop_message>();
     }
 
-    kolva_test::temp_dir dir_;
+    kolva_test::scratch_save save_;
+    kolva_test::temp_dir dir_; // the content folder
     std::unique_ptr<engine::content_library> content_;
-    std::unique_ptr<engine::stores> stores_;
     std::unique_ptr<engine::scene> scene_;
     kolva::game* game_ = nullptr;
     fake_ui* ui_ = nullptr;

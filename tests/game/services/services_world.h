@@ -10,12 +10,12 @@
 #include "engine/device/wall_clock.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
-#include "engine/store/stores.h"
 #include "game/data/storage.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
 #include "game/services/ad_provider.h"
 #include "game/ui/pop_message.h"
+#include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace services_test {
@@ -27,8 +27,6 @@ class world {
 public:
     world() {
         kolva::register_game_classes();
-        stores_ = std::make_unique<engine::stores>(dir_.path());
-        kolva::storage::attach(stores_.get());
         previousClock_ = engine::wall_clock::attach(&clock);
         previousNet_ = engine::network_reachability::attach(&net);
         content_ = std::make_unique<engine::content_library>(KOLVA_CONTENT);
@@ -41,8 +39,6 @@ public:
         scene_.reset();
         engine::wall_clock::attach(previousClock_);
         engine::network_reachability::attach(previousNet_);
-        kolva::storage::detach();
-        stores_.reset();
     }
     world(const world&) = delete;
     world& operator=(const world&) = delete;
@@ -59,8 +55,7 @@ public:
     kolva::pop_message* popup = nullptr;
 
 private:
-    kolva_test::temp_dir dir_;
-    std::unique_ptr<engine::stores> stores_;
+    kolva_test::scratch_save save_;
     const engine::wall_clock* previousClock_ = nullptr;
     const engine::network_reachability* previousNet_ = nullptr;
     std::unique_ptr<engine::content_library> content_;

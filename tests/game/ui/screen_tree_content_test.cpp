@@ -11,7 +11,7 @@
 #include "game/data/DataBase.h"
 #include "game/data/data_world.h"
 #include "game/local/localStr.h"
-#include "game/local/local_ui_tx.h"
+#include "game/local/local_label.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_dialog.h"
 #include "game/ui/ui_manager.h"
