@@ -10,7 +10,7 @@
 #include "engine/widgets/rect_layout.h"
 #include "game/flow/keyBindings.h"
 #include "game/local/localStr.h"
-#include "game/local/local_ui_tx.h"
+#include "game/local/local_label.h"
 
 namespace kolva {
 
