@@ -166,7 +166,7 @@ void ui_controls::bind(const std::string& key) {
     if (auto other = actions().rebind_key(action, key)) {
         say(engine::compose(localStr::getStr("ctrl_taken"), {key, localStr::getStr(labelPrefix + *other)}));
     } else if (!keyBindings::save(actions())) {
-        say(localStr::getStr("msg_saveFailed"));
+        say(localStr::getStr("msg_saveFail"));
     } else {
         say("");
         engine::log_info("controls: " + action + " is now " + key);
@@ -177,7 +177,7 @@ void ui_controls::bind(const std::string& key) {
 void ui_controls::restoreDefaults() {
     stopListening();
     actions().restore_defaults();
-    say(localStr::getStr(keyBindings::save(actions()) ? "ctrl_restored" : "msg_saveFailed"));
+    say(localStr::getStr(keyBindings::save(actions()) ? "ctrl_restored" : "msg_saveFail"));
     refresh();
 }
 
