@@ -69,6 +69,7 @@ struct physics_world::impl final : b2ContactListener {
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
+        body_id body = 0;
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
@@ -112,6 +113,19 @@ struct physics_world::impl final : b2ContactListener {
     }
     void touch_all() { fixed_grid.stale = moving_grid.stale = true; }
 
+    // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
+    // last put (a step never moves one there, even when the solver has written numbers that are not numbers
+    // into its place).
+    b2AABB grid_box(const b2Fixture* f, body_id body) const {
+        const b2Body* b = f->GetBody();
+        b2Transform xf = b->GetTransform();
+        if (b->GetType() == b2_staticBody)
+            if (const body_rec* r = find_body(body)) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, 0);
+        return box;
+    }
+
     void build_grid(fixture_grid& g, bool fixed) {
         g.grid.clear();
         g.entries.clear();
@@ -121,11 +135,10 @@ struct physics_world::impl final : b2ContactListener {
             const b2Body* b = f->GetBody();
             // Box2D's own queries skip the fixtures of disabled bodies, which leave its broad phase.
             if ((b->GetType() == b2_staticBody && !rec.moved) != fixed || !b->IsEnabled()) continue;
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+            const b2AABB box = grid_box(f, rec.body);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound), from_b2(box.upperBound),
                        f->GetFilterData().categoryBits);
-            g.entries.push_back({f, id, f->GetFilterData().categoryBits, f->IsSensor(),
+            g.entries.push_back({f, id, rec.body, f->GetFilterData().categoryBits, f->IsSensor(),
                                  f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
         }
         g.grid.build();
@@ -137,9 +150,7 @@ struct physics_world::impl final : b2ContactListener {
         if (!g.stale && g.shifted) {
             g.shifted = false;
             for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
-                const b2Fixture* f = g.entries[i].fixture;
-                b2AABB box;
-                f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+                const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
                 if (!g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound))) {
                     g.stale = true;
                     break;
