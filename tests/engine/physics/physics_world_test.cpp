@@ -436,7 +436,7 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
             w.add_circle(b, circle(0.3f, 4, i % 2 == 0));
         still.push_back(b);
     }
-    body_id floor = w.create_body({.kind = body_kind::static_body});
+    body_id floor = w.create_body({.kind = body_kind::static_body, .position = {0, 0}});
     w.add_box(floor, box({25, 25}, 0, 16, true));
 
     auto agree = [&](const char* after) {
