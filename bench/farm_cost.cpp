@@ -22,8 +22,8 @@ constexpr const char* seconds = "60";
 
 void farm_cost(benchmark::State& state, const char* map) {
     engine::set_log_threshold(engine::log_level::error);
-    std::vector<std::string> args{"sim", "--map", map, "--revive", "--dia", "10000000", "--seconds", seconds,
-                                  "--seed", "1", "--cost"};
+    std::vector<std::string> args{"sim",       "--map", map,      "--revive", "--dia", "10000000",
+                                  "--seconds", seconds, "--seed", "1",        "--cost"};
     if (std::string(map).rfind("dungeon", 0) == 0) args.push_back("--auto");
     kolva::app::options o = kolva::app::parse_options(args);
     o.content_dir = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();

@@ -56,7 +56,7 @@ struct physics_world::impl final : b2ContactListener {
         std::vector<fixture_id> fixtures;
         vec2 placed;               // where it was made or last put (a static body stays there)
         float placed_angle_deg = 0;
-        bool moved = false;        // a static body put somewhere else since it was made
+        bool moved = false; // a static body put somewhere else since it was made
     };
     struct fixture_rec {
         b2Fixture* fixture = nullptr; // null while its creation is queued
@@ -81,8 +81,9 @@ struct physics_world::impl final : b2ContactListener {
     struct fixture_grid {
         spatial_grid grid;
         std::vector<grid_entry> entries;
-        bool stale = true;   // fixtures came, went or changed: build again
-        bool shifted = false; // only the bodies moved (a step): move the boxes, building only when one leaves its cells
+        bool stale = true; // fixtures came, went or changed: build again
+        bool shifted =
+            false; // only the bodies moved (a step): move the boxes, building only when one leaves its cells
         std::size_t builds = 0;
     };
 
@@ -136,8 +137,8 @@ struct physics_world::impl final : b2ContactListener {
             // Box2D's own queries skip the fixtures of disabled bodies, which leave its broad phase.
             if ((b->GetType() == b2_staticBody && !rec.moved) != fixed || !b->IsEnabled()) continue;
             const b2AABB box = grid_box(f, rec.body);
-            g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound), from_b2(box.upperBound),
-                       f->GetFilterData().categoryBits);
+            g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
+                       from_b2(box.upperBound), f->GetFilterData().categoryBits);
             g.entries.push_back({f, id, rec.body, f->GetFilterData().categoryBits, f->IsSensor(),
                                  f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
         }

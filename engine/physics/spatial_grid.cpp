@@ -4,8 +4,8 @@ namespace engine {
 
 namespace {
 bool finite_box(vec2 lo, vec2 hi) {
-    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) && lo.x <= hi.x &&
-           lo.y <= hi.y;
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
+           lo.x <= hi.x && lo.y <= hi.y;
 }
 } // namespace
 

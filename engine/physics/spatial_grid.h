@@ -88,8 +88,8 @@ private:
     struct span {
         int x0, x1, y0, y1; // x0 < 0: a wide box
     };
-    std::vector<span> spans_;            // scratch of build: each box's cells
-    std::vector<std::uint32_t> fill_;    // scratch of build
+    std::vector<span> spans_;                 // scratch of build: each box's cells
+    std::vector<std::uint32_t> fill_;         // scratch of build
     mutable std::vector<std::uint32_t> seen_; // per box, the query that last met it
     mutable std::uint32_t stamp_ = 0;
 };

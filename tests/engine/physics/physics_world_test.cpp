@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <random>
 #include <cstring>
+#include <random>
 
 namespace engine {
 namespace {
