@@ -82,8 +82,8 @@ struct physics_world::impl final : b2ContactListener {
         spatial_grid grid;
         std::vector<grid_entry> entries;
         bool stale = true; // fixtures came, went or changed: build again
-        bool shifted =
-            false; // only the bodies moved (a step): move the boxes, building only when one leaves its cells
+        // Only bodies moved (a step): move the boxes, building again only when one leaves its cells.
+        bool shifted = false;
         std::size_t builds = 0;
     };
 
