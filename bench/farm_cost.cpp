@@ -6,7 +6,6 @@
 // of the same runs (the game's frames against the twin's steps), which a loaded machine does not move.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ void farm_cost(benchmark::State& state, const char* map) {
                                   "--seconds", seconds, "--seed", "1",        "--cost"};
     if (std::string(map).rfind("dungeon", 0) == 0) args.push_back("--auto");
     kolva::app::options o = kolva::app::parse_options(args);
-    o.content_dir = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
+    o.content_dir = KOLVA_SOURCE_CONTENT;
     double game = 0, bare = 0, growth = 0;
     int runs = 0;
     for (auto _ : state) {
