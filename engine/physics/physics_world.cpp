@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/assert.h"
+#include "engine/physics/spatial_grid.h"
 
 #include <cmath>
 #include <box2d/box2d.h>
@@ -55,11 +56,35 @@ struct physics_world::impl final : b2ContactListener {
         std::vector<fixture_id> fixtures;
         vec2 placed;               // where it was made or last put (a static body stays there)
         float placed_angle_deg = 0;
+        bool moved = false; // a static body put somewhere else since it was made
     };
     struct fixture_rec {
         b2Fixture* fixture = nullptr; // null while its creation is queued
         body_id body = 0;
         std::uint64_t user = 0;
+        std::uint64_t body_user = 0; // its body's, which never changes
+        bool moved = false;          // its body's moved
+    };
+    // A fixture as the last grid build found it: what a circle query tests without asking Box2D.
+    struct grid_entry {
+        b2Fixture* fixture = nullptr;
+        fixture_id id = 0;
+        body_id body = 0;
+        std::uint16_t category = 0;
+        bool sensor = false;
+        bool circle = false; // a circle: tested here, without Box2D's general distance
+        std::uint64_t user = 0, body_user = 0;
+    };
+    // The fixtures of static bodies that stay where they were made (walls, floors, houses, lying items) and of
+    // the others (units and their weapons, static bodies game code moves), each in its own grid: a step moves
+    // only the others, so only their grid is built again after it.
+    struct fixture_grid {
+        spatial_grid grid;
+        std::vector<grid_entry> entries;
+        bool stale = true; // fixtures came, went or changed: build again
+        // Only bodies moved (a step): move the boxes, building again only when one leaves its cells.
+        bool shifted = false;
+        std::size_t builds = 0;
     };
 
     b2World world{b2Vec2(0, 0)};
@@ -72,6 +97,69 @@ struct physics_world::impl final : b2ContactListener {
     std::vector<std::function<void()>> queued;
     int busy = 0; // inside a Box2D call that may report contacts (step, destroy, disable, retype)
     bool flushing = false;
+    fixture_grid fixed_grid, moving_grid;
+
+    // After a change of a fixture's place, shape, filter or existence on a body of that kind.
+    void touch(b2Body* b) {
+        const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
+        (b->GetType() == b2_staticBody && !(r && r->moved) ? fixed_grid : moving_grid).stale = true;
+    }
+    // After a fixture changed its place or shape only: in the grid of moving bodies its box just moves.
+    void reshaped_in_grid(b2Body* b) {
+        const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
+        if (b->GetType() == b2_staticBody && !(r && r->moved))
+            fixed_grid.stale = true;
+        else
+            moving_grid.shifted = true;
+    }
+    void touch_all() { fixed_grid.stale = moving_grid.stale = true; }
+
+    // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
+    // last put (a step never moves one there, even when the solver has written numbers that are not numbers
+    // into its place).
+    b2AABB grid_box(const b2Fixture* f, body_id body) const {
+        const b2Body* b = f->GetBody();
+        b2Transform xf = b->GetTransform();
+        if (b->GetType() == b2_staticBody)
+            if (const body_rec* r = find_body(body)) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, 0);
+        return box;
+    }
+
+    void build_grid(fixture_grid& g, bool fixed) {
+        g.grid.clear();
+        g.entries.clear();
+        for (const auto& [id, rec] : fixtures) {
+            b2Fixture* f = rec.fixture;
+            if (!f) continue;
+            const b2Body* b = f->GetBody();
+            // Box2D's own queries skip the fixtures of disabled bodies, which leave its broad phase.
+            if ((b->GetType() == b2_staticBody && !rec.moved) != fixed || !b->IsEnabled()) continue;
+            const b2AABB box = grid_box(f, rec.body);
+            g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
+                       from_b2(box.upperBound), f->GetFilterData().categoryBits);
+            g.entries.push_back({f, id, rec.body, f->GetFilterData().categoryBits, f->IsSensor(),
+                                 f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
+        }
+        g.grid.build();
+        g.stale = g.shifted = false;
+        ++g.builds;
+    }
+
+    void refresh_grid(fixture_grid& g, bool fixed) {
+        if (!g.stale && g.shifted) {
+            g.shifted = false;
+            for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
+                const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
+                if (!g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound))) {
+                    g.stale = true;
+                    break;
+                }
+            }
+        }
+        if (g.stale) build_grid(g, fixed);
+    }
 
     impl() {
         world.SetContactListener(this);
@@ -155,6 +243,7 @@ struct physics_world::impl final : b2ContactListener {
         fd.shape = &shape;
         fd.userData.pointer = id;
         it->second.fixture = b->body->CreateFixture(&fd);
+        touch(b->body);
         refit_mass(*b);
     }
 
@@ -191,7 +280,7 @@ struct physics_world::impl final : b2ContactListener {
             auto it = fixtures.find(f);
             if (it == fixtures.end()) return;
             user = it->second.user;
-            if (const body_rec* b = find_body(it->second.body)) body_user = b->user;
+            body_user = it->second.body_user;
         };
         user_of(e.a, e.user_a, e.body_user_a);
         user_of(e.b, e.user_b, e.body_user_b);
@@ -216,7 +305,7 @@ struct physics_world::impl final : b2ContactListener {
         auto it = fixtures.find(h.fixture);
         if (it != fixtures.end()) {
             h.user = it->second.user;
-            if (const body_rec* b = find_body(it->second.body)) h.body_user = b->user;
+            h.body_user = it->second.body_user;
         }
         return h;
     }
@@ -226,6 +315,7 @@ struct physics_world::impl final : b2ContactListener {
     void reshaped(fixture_id id) {
         fixture_rec& r = fixtures[id];
         b2Body* b = r.fixture->GetBody();
+        reshaped_in_grid(b);
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
@@ -249,6 +339,7 @@ void physics_world::clear_motion(body_id body) {
     if (!b) return;
     b->SetLinearVelocity(b2Vec2(0, 0));
     b->SetAngularVelocity(0);
+    impl_->touch_all();
     // The solver writes the same numbers into the static bodies it touched (their zero inverse mass times
     // an impulse that is not a number): those go back to where they were placed, or they lose every body that
     // touches them from then on.
@@ -283,7 +374,10 @@ void physics_world::destroy_body(body_id body) {
     if (impl_->defer([this, body] { destroy_body(body); })) return;
     impl::body_rec* r = impl_->find_body(body);
     if (!r) return;
-    if (b2Body* b = r->body) impl_->guarded([&] { impl_->world.DestroyBody(b); });
+    if (b2Body* b = r->body) {
+        impl_->touch(b);
+        impl_->guarded([&] { impl_->world.DestroyBody(b); });
+    }
     // The records stay until Box2D has reported the contacts that ended with the body.
     r = impl_->find_body(body);
     if (!r) return;
@@ -296,7 +390,7 @@ fixture_id physics_world::impl::add_fixture(body_id body, const b2Shape& shape, 
     body_rec* b = find_body(body);
     if (!b) return 0;
     fixture_id id = next_fixture++;
-    fixtures[id] = fixture_rec{nullptr, body, user};
+    fixtures[id] = fixture_rec{nullptr, body, user, b->user, b->moved};
     b->fixtures.push_back(id);
     if (locked()) {
         // The shape is copied into the queued change; Box2D copies it again when the fixture is made.
@@ -353,6 +447,7 @@ void physics_world::remove_fixture(fixture_id fixture) {
     impl::body_rec* b = impl_->find_body(body);
     if (b2Fixture* f = it->second.fixture; f && b && b->body) {
         b2Body* bb = b->body;
+        impl_->touch(bb);
         impl_->guarded([&] { bb->DestroyFixture(f); });
     }
     impl_->fixtures.erase(fixture);
@@ -394,12 +489,15 @@ void physics_world::set_filter(fixture_id fixture, std::uint16_t category, std::
     filter.maskBits = mask;
     // Contacts the new filter forbids end in the next step.
     f->SetFilterData(filter);
+    impl_->touch(f->GetBody());
 }
 
 void physics_world::set_body_enabled(body_id body, bool enabled) {
     if (impl_->defer([this, body, enabled] { set_body_enabled(body, enabled); })) return;
-    if (b2Body* b = impl_->live_body(body); b && b->IsEnabled() != enabled)
+    if (b2Body* b = impl_->live_body(body); b && b->IsEnabled() != enabled) {
+        impl_->touch(b);
         impl_->guarded([&] { b->SetEnabled(enabled); });
+    }
 }
 
 vec2 physics_world::position(body_id body) const {
@@ -422,7 +520,19 @@ void physics_world::set_transform(body_id body, vec2 position, float angle_deg) 
     if (!r) return;
     r->placed = position;
     r->placed_angle_deg = angle_deg;
-    if (b2Body* b = r->body) b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
+    if (b2Body* b = r->body) {
+        b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
+        if (b->GetType() == b2_staticBody && !r->moved) {
+            // From now on with the bodies that move: a static body moved once is often moved again (an item
+            // flying to the hero), and each move would build the grid of the still ones again.
+            r->moved = true;
+            for (fixture_id f : r->fixtures)
+                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) it->second.moved = true;
+            impl_->touch_all();
+        } else {
+            impl_->reshaped_in_grid(b);
+        }
+    }
 }
 
 vec2 physics_world::velocity(body_id body) const {
@@ -460,6 +570,7 @@ void physics_world::set_kind(body_id body, body_kind kind) {
     impl::body_rec* r = impl_->find_body(body);
     if (!r || !r->body || r->body->GetType() == to_b2(kind)) return;
     b2Body* b = r->body;
+    impl_->touch_all();
     impl_->guarded([&] { b->SetType(to_b2(kind)); });
     if ((r = impl_->find_body(body))) impl_->refit_mass(*r);
 }
@@ -467,6 +578,8 @@ void physics_world::set_kind(body_id body, body_kind kind) {
 void physics_world::step(float dt, int velocity_iterations, int position_iterations) {
     // A step from inside a contact callback would re-enter Box2D.
     if (!KOLVA_ASSERT(!impl_->locked(), "the world steps only outside its own step and callbacks")) return;
+    // Static bodies stay where they are; the rest may have moved.
+    impl_->moving_grid.shifted = true;
     impl_->guarded([&] { impl_->world.Step(dt, velocity_iterations, position_iterations); });
 }
 
@@ -488,32 +601,42 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     hits.clear();
     if (!(radius >= 0) || mask == 0) return;
 
-    struct callback final : b2QueryCallback {
-        const impl* self;
-        b2CircleShape circle;
-        b2Transform at;
-        std::uint16_t mask;
-        bool include_sensors;
-        std::vector<query_hit>* out;
-        bool ReportFixture(b2Fixture* f) override {
-            // The broad phase reports every box that touches the query's box; the shapes decide.
-            if (self->passes(f, mask, include_sensors) &&
-                b2TestOverlap(f->GetShape(), 0, &circle, 0, f->GetBody()->GetTransform(), at))
-                out->push_back(self->hit_of(f));
-            return true;
+    impl& w = *impl_;
+    w.refresh_grid(w.fixed_grid, true);
+    w.refresh_grid(w.moving_grid, false);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(to_b2(center), 0);
+    const b2Vec2 c = to_b2(center);
+    auto overlaps = [&](const impl::grid_entry& e) {
+        const b2Transform& xf = e.fixture->GetBody()->GetTransform();
+        if (e.circle) {
+            // Two circles: the gap between their rims decides, unless it is so near zero that only Box2D's own
+            // rounding can tell, which then answers as it always did.
+            const auto* shape = static_cast<const b2CircleShape*>(e.fixture->GetShape());
+            const b2Vec2 d = b2Mul(xf, shape->m_p) - c;
+            const float gap = d.Length() - (shape->m_radius + radius);
+            if (gap > 1e-3f) return false;
+            if (gap < -1e-3f) return true;
         }
-    } cb;
-    cb.self = impl_.get();
-    cb.circle.m_radius = radius;
-    cb.at.Set(to_b2(center), 0);
-    cb.mask = mask;
-    cb.include_sensors = include_sensors;
-    cb.out = &hits;
-
-    b2AABB box;
-    box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
-    box.upperBound = b2Vec2(center.x + radius, center.y + radius);
-    impl_->world.QueryAABB(&cb, box);
+        return b2TestOverlap(e.fixture->GetShape(), 0, &circle, 0, xf, at);
+    };
+    // The grids offer every fixture whose box touches the query's box; the shapes decide, as in Box2D's own
+    // query (whose boxes are only wider).
+    constexpr float margin = 0.01f;
+    const vec2 lo{center.x - radius - margin, center.y - radius - margin};
+    const vec2 hi{center.x + radius + margin, center.y + radius + margin};
+    for (const impl::fixture_grid* g : {&w.fixed_grid, &w.moving_grid})
+        g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
+            const impl::grid_entry& e = g->entries[i];
+            if ((!include_sensors && e.sensor) || !overlaps(e)) return;
+            query_hit h;
+            h.fixture = e.id;
+            h.user = e.user;
+            h.body_user = e.body_user;
+            hits.push_back(h);
+        });
     std::sort(hits.begin(), hits.end(),
               [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
 }
@@ -576,5 +699,6 @@ bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
 
 std::size_t physics_world::body_count() const { return impl_->bodies.size(); }
 std::size_t physics_world::fixture_count() const { return impl_->fixtures.size(); }
+std::size_t physics_world::grid_builds() const { return impl_->fixed_grid.builds + impl_->moving_grid.builds; }
 
 } // namespace engine

@@ -128,6 +128,8 @@ public:
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;
+    // How many times the circle queries' grid was built (once after each step or change that a query followed).
+    std::size_t grid_builds() const;
     // Stops the body, spin included, and makes its broad-phase boxes and contacts afresh (reporting the ends
     // and beginnings of its contacts), as after a body was lost: a value that is not a number left in them
     // would lose it again in the next step.

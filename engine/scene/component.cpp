@@ -18,7 +18,7 @@ scene& component::world() const { return object_->owner(); }
 const game_clock& component::clock() const { return object_->owner().clock(); }
 
 bool component::is_active_and_enabled() const {
-    return enabled_ && !removing_ && object_ && object_->active_in_hierarchy();
+    return enabled_ && !removing_ && !forgotten_ && object_ && object_->active_in_hierarchy();
 }
 
 void component::set_enabled(bool on) {

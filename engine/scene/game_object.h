@@ -142,7 +142,8 @@ private:
     static void enable_pass(game_object& o);
     static void disable_pass(game_object& o);
     template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
-        for (T* c : get_components<T>()) out.push_back(c);
+        for (const auto& c : components_)
+            if (!c->removing_ && c->desc().is_a(T::static_desc())) out.push_back(static_cast<T*>(c.get()));
         for (game_object* ch : children_)
             if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
     }

@@ -191,14 +191,19 @@ void scene::end_of_frame() {
             if (c->created_) c->on_destroy();
             auto& list = c->object_->components_;
             c->forgotten_ = true;
-            forget_components();
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-                       list.end());
+            // Off its object at once (handles to it read as empty); freed with the rest of the batch.
+            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                removed_.push_back(std::move(*it));
+                list.erase(it);
+            }
         }
         auto destroys = std::move(destroy_queue_);
         destroy_queue_.clear();
         for (auto& r : destroys)
-            if (game_object* o = r.get()) destroy_now(*o);
+            if (game_object* o = r.get()) retire(*o);
+        // One pass over the scene's lists for the whole batch, not one per object or component.
+        bury();
     }
     KOLVA_ASSERT(remove_queue_.empty() && destroy_queue_.empty(),
                  "destroys that request more destroys ran 64 passes without settling");
@@ -213,6 +218,11 @@ void collect_preorder(game_object& o, std::vector<game_object*>& out) {
 } // namespace
 
 void scene::destroy_now(game_object& root) {
+    retire(root);
+    bury();
+}
+
+void scene::retire(game_object& root) {
     std::vector<game_object*> tree;
     collect_preorder(root, tree);
     for (game_object* o : tree) o->destroy_pending_ = true;
@@ -230,8 +240,25 @@ void scene::destroy_now(game_object& root) {
     root.detach_from_parent();
     for (game_object* o : tree)
         for (auto& c : o->components_) c->forgotten_ = true;
+    // Handles read as empty from now; the objects themselves go in bury(), children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        const object_id id = (*it)->id();
+        slot& sl = slots_[id.index];
+        retired_.push_back(std::move(sl.object));
+        ++sl.generation;
+        free_slots_.push_back(id.index);
+        --live_objects_;
+    }
+}
+
+void scene::bury() {
+    if (retired_.empty() && removed_.empty()) return;
     forget_components();
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+    // In the order they were retired (a vector's clear() promises none).
+    for (auto& c : removed_) c.reset();
+    removed_.clear();
+    for (auto& o : retired_) o.reset();
+    retired_.clear();
 }
 
 void scene::free_object(game_object& o) {

@@ -105,6 +105,10 @@ private:
     void forget_components();  // drops the components marked forgotten_ from every list
     void end_of_frame();
     void destroy_now(game_object& o);
+    // Runs the destroy callbacks of the tree, takes it out of the scene and keeps its objects for bury().
+    void retire(game_object& root);
+    // Drops the retired objects and removed components from every list, then frees them.
+    void bury();
     void free_object(game_object& o);
     // Frees the objects of a tree whose build failed (nothing of it was created or enabled).
     void take_back(std::vector<object_ref>& created);
@@ -134,6 +138,8 @@ private:
     std::vector<ref<component>> pending_start_;
     std::vector<object_ref> destroy_queue_;
     std::vector<ref<component>> remove_queue_;
+    std::vector<std::unique_ptr<game_object>> retired_;
+    std::vector<std::unique_ptr<component>> removed_;
     std::string scene_name_;
     std::string pending_scene_;
     std::uint64_t next_serial_ = 1;

@@ -26,16 +26,16 @@ color selectable::current_tint() const {
 }
 
 void selectable::press(std::uint64_t touch_serial) {
-    if (can_click()) press_serial_ = touch_serial;
+    if (can_click()) set_press_serial(touch_serial);
 }
 
 void selectable::release(std::uint64_t touch_serial, bool inside) {
     if (press_serial_ == 0 || press_serial_ != touch_serial) return;
-    press_serial_ = 0;
+    set_press_serial(0);
     if (inside && can_click()) on_click();
 }
 
-void selectable::cancel_press() { press_serial_ = 0; }
+void selectable::cancel_press() { set_press_serial(0); }
 
 game_object* binding_target(const component& self, const object_ref& target, const std::string& target_path) {
     if (game_object* o = target.get()) return o;

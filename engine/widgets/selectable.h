@@ -2,6 +2,7 @@
 // The base of the screen widgets a finger presses: buttons, toggles and text inputs. The pointer pass
 // (widget_input.h) presses the top-most selectable under a touch that goes down and releases it when the touch
 // goes up; a press that ends inside the element is a click. A scroll view that starts dragging cancels it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,10 +37,20 @@ public:
     // A click: what the widget does when pressed and released inside while it can click.
     virtual void on_click() {}
 
-    void on_disable() override { press_serial_ = 0; }
+    void on_disable() override { set_press_serial(0); }
+    ~selectable() override { set_press_serial(0); }
+
+    // How many selectables are pressed now, in every scene: with none and no touch, the pointer pass has
+    // nothing to do.
+    static std::size_t pressed_count() { return pressed_count_; }
 
 private:
+    void set_press_serial(std::uint64_t serial) {
+        if ((press_serial_ != 0) != (serial != 0)) serial != 0 ? ++pressed_count_ : --pressed_count_;
+        press_serial_ = serial;
+    }
     std::uint64_t press_serial_ = 0;
+    static inline std::size_t pressed_count_ = 0;
 };
 
 // The object a binding calls: the reference if set, else the object at the scene path, else the widget's own

@@ -84,6 +84,8 @@ text_input* focused_text_input(scene& s) {
 
 void process_screen_input(scene& s) {
     const input_state& in = s.input();
+    // No touch, no wheel and nothing pressed to cancel: most frames of play, and every headless one.
+    if (in.touches().empty() && in.wheel() == 0 && selectable::pressed_count() == 0) return;
     const auto canvases = active_canvases(s);
     std::vector<selectable*> selectables;
     std::vector<scroll_view*> views;

@@ -136,9 +136,16 @@ const std::vector<obj*>& ai_base::perceive() const {
     // One entry per object, where its first collider was reported: a hero's body and its pick-up trigger
     // would otherwise count it twice among the enemies.
     engine::overlap_circle(world(), u->position().xy(), sensRange, mask, true, hits_);
-    seenSet_.clear();
-    for (const engine::collider_hit& h : hits_)
-        if (obj* o = obj::of(h.object); o && seenSet_.insert(o).second) out.push_back(o);
+    // The objects met so far, kept sorted to tell a second collider of one of them.
+    seenSorted_.clear();
+    for (const engine::collider_hit& h : hits_) {
+        obj* o = obj::of(h.object);
+        if (!o) continue;
+        const auto at = std::lower_bound(seenSorted_.begin(), seenSorted_.end(), o);
+        if (at != seenSorted_.end() && *at == o) continue;
+        seenSorted_.insert(at, o);
+        out.push_back(o);
+    }
     return out;
 }
 

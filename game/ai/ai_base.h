@@ -4,7 +4,6 @@
 // routines do the work: one re-judges the stance, one re-chooses the action, one steers, one re-draws the
 // noise, and the hero brains add fall prevention. The brains differ only in what they perceive, which items
 // they seek and how they steer in `kill`.
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -84,7 +83,7 @@ private:
     // perceive's answer and scratch, kept for their room: a think allocates nothing.
     mutable std::vector<obj*> seen_;
     mutable std::vector<engine::collider_hit> hits_;
-    mutable std::unordered_set<const obj*> seenSet_;
+    mutable std::vector<const obj*> seenSorted_;
 
 protected:
     // ---- what the brains differ in ----

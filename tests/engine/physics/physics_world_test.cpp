@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <random>
 
 namespace engine {
 namespace {
@@ -368,6 +372,106 @@ TEST(physics_world, identical_worlds_step_identically) {
     auto first = run(), second = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// What Box2D's own query over the whole tree finds: the reference the world's grid must agree with.
+std::vector<fixture_id> box2d_overlap(const physics_world& w, vec2 c, float r, std::uint16_t mask, bool sensors) {
+    struct callback final : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform at;
+        std::uint16_t mask = 0;
+        bool sensors = true;
+        std::vector<fixture_id> out;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((f->GetFilterData().categoryBits & mask) != 0 && (sensors || !f->IsSensor()) &&
+                b2TestOverlap(f->GetShape(), 0, &circle, 0, f->GetBody()->GetTransform(), at))
+                out.push_back(static_cast<fixture_id>(f->GetUserData().pointer));
+            return true;
+        }
+    } cb;
+    cb.circle.m_radius = r;
+    cb.at.Set(b2Vec2(c.x, c.y), 0);
+    cb.mask = mask;
+    cb.sensors = sensors;
+    b2AABB box;
+    box.lowerBound = b2Vec2(c.x - r, c.y - r);
+    box.upperBound = b2Vec2(c.x + r, c.y + r);
+    w.box2d().QueryAABB(&cb, box);
+    std::sort(cb.out.begin(), cb.out.end());
+    return cb.out;
+}
+
+std::vector<fixture_id> grid_overlap(const physics_world& w, vec2 c, float r, std::uint16_t mask, bool sensors) {
+    std::vector<fixture_id> out;
+    for (const query_hit& h : w.overlap_circle(c, r, mask, sensors)) out.push_back(h.fixture);
+    return out;
+}
+
+// Circle queries answer from a grid built after changes; through steps, moves of static bodies, new and removed
+// fixtures, filters, disabled bodies and reshapes, they find exactly what Box2D's tree finds.
+TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change) {
+    physics_world w;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> at(-20, 20), speed(-6, 6);
+    std::vector<body_id> units, still;
+    std::vector<fixture_id> unit_fixtures;
+    for (int i = 0; i < 40; ++i) {
+        body_id b = w.create_body({.kind = body_kind::dynamic, .position = {at(rng), at(rng)}});
+        unit_fixtures.push_back(w.add_circle(b, circle(0.5f, 2, false)));
+        w.add_circle(b, circle(1.2f, 8, true)); // a pick-up trigger
+        w.set_velocity(b, {speed(rng), speed(rng)});
+        units.push_back(b);
+    }
+    for (int i = 0; i < 30; ++i) {
+        body_id b = w.create_body({.kind = body_kind::static_body, .position = {at(rng), at(rng)}});
+        if (i % 3 == 0)
+            w.add_box(b, box({2, 0.5f}, 30.0f * static_cast<float>(i), 1, false));
+        else
+            w.add_circle(b, circle(0.3f, 4, i % 2 == 0));
+        still.push_back(b);
+    }
+    body_id floor = w.create_body({.kind = body_kind::static_body, .position = {0, 0}});
+    w.add_box(floor, box({25, 25}, 0, 16, true));
+
+    auto agree = [&](const char* after) {
+        std::uniform_real_distribution<float> radius(0, 10);
+        for (int q = 0; q < 60; ++q) {
+            const vec2 c{at(rng), at(rng)};
+            const float r = radius(rng);
+            const std::uint16_t mask = q % 3 == 0 ? 0xffff : static_cast<std::uint16_t>(2 | 4 | 8);
+            const bool sensors = q % 2 == 0;
+            ASSERT_EQ(grid_overlap(w, c, r, mask, sensors), box2d_overlap(w, c, r, mask, sensors))
+                << "after " << after << ", query " << q;
+        }
+    };
+    agree("building");
+    for (int i = 0; i < 30; ++i) w.step(dt);
+    agree("steps");
+    w.set_transform(still[1], {3, 3}, 0);
+    agree("a static body moved");
+    w.set_transform(still[1], {-3, 5}, 0);
+    w.step(dt);
+    agree("a moved static body moved again");
+    w.destroy_body(units[0]);
+    w.remove_fixture(unit_fixtures[1]);
+    w.add_circle(still[2], circle(2, 2, false));
+    agree("fixtures removed and added");
+    w.set_filter(unit_fixtures[3], 4, 0xffff);
+    w.set_body_enabled(units[4], false);
+    agree("a filter changed and a body disabled");
+    w.set_circle(unit_fixtures[5], 3, {1, 0});
+    w.set_circle(unit_fixtures[6], 4, {0, 0});
+    agree("reshapes");
+    w.set_body_enabled(units[4], true);
+    w.set_kind(still[3], body_kind::dynamic);
+    w.step(dt);
+    agree("a body enabled again and a static body made dynamic");
 }
 
 } // namespace

@@ -121,6 +121,31 @@ TEST(WidgetInput, ButtonsClickOnlyWhenReleasedInsideWhileEnabled) {
     EXPECT_EQ(listened, 1);
 }
 
+// The pointer pass skips frames with no touch, no wheel and nothing pressed, so every way a press ends must
+// leave the count of pressed widgets where it was.
+TEST(WidgetInput, EveryEndOfAPressLeavesNothingCountedAsPressed) {
+    engine::scene s;
+    engine::game_object& root = build(s, overlap);
+    auto* front = root.find("ui/front")->get_component<engine::button>();
+    const std::size_t before = engine::selectable::pressed_count();
+    frame(s, {down({360, 640})});
+    EXPECT_EQ(engine::selectable::pressed_count(), before + 1);
+    frame(s, {up({360, 640})});
+    EXPECT_EQ(engine::selectable::pressed_count(), before);
+
+    frame(s, {down({360, 640})});
+    front->set_enabled(false);
+    EXPECT_EQ(engine::selectable::pressed_count(), before);
+    frame(s, {up({360, 640})});
+    front->set_enabled(true);
+
+    frame(s, {down({360, 640})});
+    ASSERT_TRUE(front->is_pressed());
+    root.find("ui/front")->destroy();
+    frame(s);
+    EXPECT_EQ(engine::selectable::pressed_count(), before);
+}
+
 TEST(WidgetInput, ButtonTargetsBySceneAndTemplatePath) {
     engine::scene s;
     engine::game_object& game = s.create("game");

@@ -1,0 +1,114 @@
+#include "engine/physics/spatial_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+namespace engine {
+namespace {
+
+struct test_box {
+    vec2 lo, hi;
+    std::uint16_t bits;
+};
+
+bool touches(const test_box& b, vec2 lo, vec2 hi, std::uint16_t mask) {
+    return (b.bits & mask) != 0 && !(b.lo.x > hi.x || b.lo.y > hi.y || lo.x > b.hi.x || lo.y > b.hi.y);
+}
+
+std::vector<std::uint32_t> asked(const spatial_grid& g, vec2 lo, vec2 hi, std::uint16_t mask) {
+    std::vector<std::uint32_t> out;
+    g.query(lo, hi, mask, [&](std::uint32_t item) { out.push_back(item); });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::uint32_t> expected(const std::vector<test_box>& boxes, vec2 lo, vec2 hi, std::uint16_t mask) {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = 0; i < boxes.size(); ++i)
+        if (touches(boxes[i], lo, hi, mask)) out.push_back(i);
+    return out;
+}
+
+// Small units, a few floors and walls spanning many cells, a box far away: every query finds exactly the boxes
+// a scan of all of them finds, each once, before and after the boxes move.
+TEST(spatial_grid, finds_what_a_scan_of_every_box_finds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-40, 40), size(0.1f, 1.5f), big(5, 60);
+    std::vector<test_box> boxes;
+    for (int i = 0; i < 300; ++i) {
+        const vec2 c{at(rng), at(rng)};
+        const vec2 h = i % 25 == 0 ? vec2{big(rng), size(rng)} : vec2{size(rng), size(rng)};
+        boxes.push_back({c - h, c + h, static_cast<std::uint16_t>(1u << (i % 3))});
+    }
+    boxes.push_back({{900, 900}, {901, 901}, 1});
+    spatial_grid g;
+    g.clear();
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) g.add(i, boxes[i].lo, boxes[i].hi, boxes[i].bits);
+    g.build();
+
+    auto check_queries = [&] {
+        std::uniform_real_distribution<float> r(0, 12);
+        for (int q = 0; q < 400; ++q) {
+            const vec2 c{at(rng) * 1.3f, at(rng) * 1.3f};
+            const float radius = r(rng);
+            const std::uint16_t mask = q % 4 == 0 ? 0xffff : static_cast<std::uint16_t>(1u << (q % 3));
+            const vec2 lo{c.x - radius, c.y - radius}, hi{c.x + radius, c.y + radius};
+            ASSERT_EQ(asked(g, lo, hi, mask), expected(boxes, lo, hi, mask)) << "query " << q;
+        }
+        EXPECT_EQ(asked(g, {899, 899}, {902, 902}, 1), std::vector<std::uint32_t>{300});
+    };
+    check_queries();
+
+    // Small moves mostly stay in their cells; a move that would leave them is refused and the grid built again.
+    std::uniform_real_distribution<float> step(-0.3f, 0.3f);
+    int refused = 0;
+    for (int round = 0; round < 5; ++round) {
+        bool rebuilt = false;
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            const vec2 d{step(rng), step(rng)};
+            boxes[i].lo = boxes[i].lo + d;
+            boxes[i].hi = boxes[i].hi + d;
+            if (!rebuilt && !g.update(i, boxes[i].lo, boxes[i].hi)) {
+                ++refused;
+                rebuilt = true;
+            }
+        }
+        if (rebuilt) {
+            g.clear();
+            for (std::uint32_t i = 0; i < boxes.size(); ++i) g.add(i, boxes[i].lo, boxes[i].hi, boxes[i].bits);
+            g.build();
+        }
+        check_queries();
+    }
+    EXPECT_GT(refused, 0) << "the moves should have taken some box out of its cells";
+}
+
+TEST(spatial_grid, boxes_that_are_not_numbers_are_offered_to_every_query) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    spatial_grid g;
+    g.add(0, {0, 0}, {1, 1});
+    g.add(1, {nan, 0}, {nan, 1});
+    g.add(2, {10, 10}, {11, 11});
+    g.build();
+    // The caller's exact test then rejects such a box; the grid only must not lose or crash on it.
+    std::vector<std::uint32_t> seen;
+    g.query({-1, -1}, {0.5f, 0.5f}, 0xffff, [&](std::uint32_t i) { seen.push_back(i); });
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), 0u) != seen.end());
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), 2u) == seen.end());
+    EXPECT_FALSE(g.update(0, {nan, nan}, {nan, nan})) << "a box turning into no number leaves its cells";
+}
+
+TEST(spatial_grid, an_empty_grid_answers_nothing) {
+    spatial_grid g;
+    g.build();
+    int calls = 0;
+    g.query({-5, -5}, {5, 5}, 0xffff, [&](std::uint32_t) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(g.update(0, {0, 0}, {1, 1}));
+}
+
+} // namespace
+} // namespace engine
