@@ -9,6 +9,8 @@
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
 #include "engine/scene/build_origin.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -56,7 +58,7 @@ void check_keys(const build_context& cx, const json& node, const std::string& pt
 template <class V> V read(const build_context& cx, const json& node, const std::string& ptr, const char* key) {
     V v{};
     try {
-        codec<V>::from_json(node.at(key), v);
+        json_read(node.at(key), v);
     } catch (const value_error& e) {
         cx.fail(ptr + "/" + key, std::string(key) + ": " + e.what());
     }

@@ -6,6 +6,8 @@
 #include "engine/core/content_error.h"
 #include "engine/core/current.h"
 #include "engine/core/log.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routine.h"
@@ -127,7 +129,7 @@ void game::setAutoPlay(bool restoreChoice) const {
     bool on = false;
     if (restoreChoice) {
         void* s = self;
-        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = f->get(s).get<bool>();
+        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = engine::field_value(*f, s).get<bool>();
     }
     void* s = self;
     if (const engine::field_desc* f = d.find_field("useAuto", &s)) f->set(s, on);

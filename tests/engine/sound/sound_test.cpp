@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/scene/scene.h"
+#include "engine/scene/content.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"

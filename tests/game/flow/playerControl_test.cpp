@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/describe_json.h"
 #include "engine/scene/rigidbody.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
@@ -422,7 +423,7 @@ TEST(playerControl, content_sets_the_mask_as_x_y_width_height_or_null_and_refuse
     ASSERT_TRUE(c.Mask1);
     EXPECT_EQ(c.Mask1->y, 640);
     EXPECT_EQ(c.Mask1->w, 720);
-    EXPECT_EQ(f->get(self), engine::json::parse("[0, 640, 720, 640]"));
+    EXPECT_EQ(engine::field_value(*f, self), engine::json::parse("[0, 640, 720, 640]"));
     f->set(self, nullptr);
     EXPECT_FALSE(c.Mask1);
     for (const char* bad : {"[0, 640, 720]", "[0, 640, -1, 640]", "[0, \"a\", 1, 1]", "\"lower half\""}) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
 #include "engine/widgets/text_element.h"
