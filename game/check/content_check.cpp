@@ -14,6 +14,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "game/check/content_refs.h"
+#include "game/check/count_limits.h"
 #include "game/check/text_codes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
@@ -21,8 +22,8 @@
 #include "game/game_classes.h"
 #include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
-#include "game/ui/content_calls.h"
 #include "game/services/service_settings.h"
+#include "game/ui/content_calls.h"
 
 namespace kolva {
 
@@ -499,7 +500,7 @@ void check_count_node(const json_doc& doc, const json& node, const std::string& 
     if (!node.is_object()) return;
     const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
     if (!type.empty())
-        for (const auto& limit : engine::content_limits::counts) {
+        for (const auto& limit : count_limits::counts) {
             if (*limit.type && type != limit.type) continue;
             if (!node.contains(limit.field) || !node[limit.field].is_number()) continue;
             const double n = node[limit.field].get<double>();
