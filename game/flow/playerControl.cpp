@@ -42,8 +42,10 @@ engine::field_desc maskField() {
     };
     f.get = [](const void* self, engine::json& out) {
         const auto& mask = static_cast<const playerControl*>(self)->Mask1;
-        if (!mask) out = nullptr;
-        else out = engine::json::array({mask->x, mask->y, mask->w, mask->h});
+        if (!mask)
+            out = nullptr;
+        else
+            out = engine::json::array({mask->x, mask->y, mask->w, mask->h});
     };
     return f;
 }
@@ -144,7 +146,7 @@ void playerControl::on_update() {
             auto_check();
         }
         if (act.went_down(in, "options") && game::instance && !engine::focused_text_input(world()))
-            game::instance->ui("open", "option");
+            game::instance->showScreen("option", true);
     }
     if (kolva::hero* h = hero())
         if (engine::component* brain = autoBrain(*h)) {

@@ -4,28 +4,28 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/content_error.h"
 #include "engine/scene/describe_json.h"
 #include "engine/scene/rigidbody.h"
+#include "engine/store/stores.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
-#include "engine/widgets/text_input.h"
 #include "engine/widgets/text_element.h"
+#include "engine/widgets/text_input.h"
 #include "game/core/unit_world.h"
 #include "game/data/food.h"
+#include "game/data/storage.h"
 #include "game/flow/bt_food.h"
 #include "game/flow/bt_run.h"
 #include "game/flow/bt_spin.h"
 #include "game/flow/grid_bt_food.h"
-#include "game/flow/playerControl.h"
 #include "game/flow/keyBindings.h"
-#include "game/data/storage.h"
-#include "engine/store/stores.h"
-#include "engine/core/content_error.h"
+#include "game/flow/playerControl.h"
+#include "game/flow/tg_auto.h"
 #include "support/test_support.h"
+#include "world_scene.h"
 #include <filesystem>
 #include <fstream>
-#include "game/flow/tg_auto.h"
-#include "world_scene.h"
 
 using kolva::hero;
 using kolva::playerControl;
@@ -385,8 +385,7 @@ TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restore
 
 TEST(autoToggle, the_game_controller_turns_automatic_play_off_in_town_and_the_arena_and_restores_it_in_a_farm) {
     world_test::world w;
-    w.control().set_enabled(false); // the real controller takes the stand-in's place
-    auto& control = w.scene().create("input").add_component<playerControl>();
+    playerControl& control = w.control();
     w.frame();
     kolva::hero* h = w.player();
     ASSERT_NE(h, nullptr);
