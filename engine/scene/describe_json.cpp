@@ -19,10 +19,12 @@ void floats_from_json(const json& j, float* out, std::size_t n, const char* what
 
 template <class V> void json_read(const json& j, V& v) {
     if constexpr (std::is_same_v<V, bool>) {
-        if (j.is_boolean()) v = j.get<bool>();
+        if (j.is_boolean())
+            v = j.get<bool>();
         else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
             v = j.get<long long>() == 1;
-        else throw value_error("expected true or false");
+        else
+            throw value_error("expected true or false");
     } else if constexpr (std::is_arithmetic_v<V>) {
         if (!j.is_number()) throw value_error("expected a " + codec<V>::type_name());
         codec<V>::check(j.get<double>(), v);
@@ -65,8 +67,8 @@ template <class V> void json_write(const V& v, json& out) {
     }
 }
 
-#define KOLVA_JSON_VALUE(V)                                                                                  \
-    template void json_read<V>(const json&, V&);                                                             \
+#define KOLVA_JSON_VALUE(V)                                                                                       \
+    template void json_read<V>(const json&, V&);                                                                  \
     template void json_write<V>(const V&, json&);
 KOLVA_JSON_VALUE(bool)
 KOLVA_JSON_VALUE(int)

@@ -133,7 +133,9 @@ const engine::class_desc& unit::static_desc() {
         base.set_text = [](void*, std::string_view) {
             throw value_error("a stat block is configured as an object of stat names and numbers");
         };
-        base.get = [](const void* self, json& out) { out = writeStats(static_cast<const unit*>(self)->_baseStats); };
+        base.get = [](const void* self, json& out) {
+            out = writeStats(static_cast<const unit*>(self)->_baseStats);
+        };
         return engine::describe<unit>("unit")
             .base<obj>()
             .field("eternal", &unit::eternal)

@@ -49,8 +49,10 @@ template <> void json_read<std::shared_ptr<kolva::stats>>(const json& j, std::sh
     v = std::move(fresh);
 }
 template <> void json_write<std::shared_ptr<kolva::stats>>(const std::shared_ptr<kolva::stats>& v, json& out) {
-    if (v) json_write(*v, out);
-    else out = nullptr;
+    if (v)
+        json_write(*v, out);
+    else
+        out = nullptr;
 }
 
 } // namespace engine

@@ -53,7 +53,8 @@ public:
         else if constexpr (std::is_constructible_v<engine::format_arg, V>)
             return engine::format_arg(v);
         else
-            return fromWritten(&v, [](const void* p, engine::json& out) { engine::json_write(*static_cast<const V*>(p), out); });
+            return fromWritten(
+                &v, [](const void* p, engine::json& out) { engine::json_write(*static_cast<const V*>(p), out); });
     }
 };
 

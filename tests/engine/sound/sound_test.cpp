@@ -8,8 +8,8 @@
 #include <optional>
 #include <span>
 
-#include "engine/scene/scene.h"
 #include "engine/scene/content.h"
+#include "engine/scene/scene.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/scene.h"
 #include "engine/scene/content.h"
 #include "engine/scene/describe_json.h"
+#include "engine/scene/scene.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"
 #include "engine/sound/ogg_info.h"

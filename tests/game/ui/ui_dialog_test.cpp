@@ -2,8 +2,8 @@
 // message it, or message the townsman; the box slides in.
 #include <gtest/gtest.h>
 
-#include "engine/widgets/rect_layout.h"
 #include "engine/scene/describe_json.h"
+#include "engine/widgets/rect_layout.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/npc.h"
 #include "game/local/localStr.h"
