@@ -7,7 +7,7 @@ namespace kolva::count_limits {
 // Whole-number fields of our components that say how many of something to make, with the most each
 // may ask for (the shipped content stays below a tenth of each).
 struct count_limit {
-    const char* type;  // the component type, or "" for the field of that name on any component
+    const char* type; // the component type, or "" for the field of that name on any component
     const char* field;
     long long most;
 };
