@@ -46,12 +46,12 @@ const engine::class_desc& game::static_desc() {
                                             .op("gameOver", &game::gameOver)
                                             .op("showReviveAd", &game::showReviveAd)
                                             .op("tryReviveWithDia", &game::tryReviveWithDia)
-                                            .op("revive", &game::revive)
+                                            .op(reviveOp, &game::revive)
                                             .op("reset", &game::reset)
                                             .op("arenaVictory", &game::arenaVictory)
-                                            .op("OnArenaVictoryBt", &game::OnArenaVictoryBt)
+                                            .op(arenaVictoryReplyOp, &game::OnArenaVictoryBt)
                                             .op("openExitToLobbyPopup", &game::openExitToLobbyPopup)
-                                            .op("OnOpenExitToLobbyPopup", &game::OnOpenExitToLobbyPopup)
+                                            .op(exitReplyOp, &game::OnOpenExitToLobbyPopup)
                                             .done();
     return d;
 }
@@ -219,7 +219,7 @@ void game::gameOver() {
 
 void game::showReviveAd() {
     if (ads_manager::instance) {
-        ads_manager::instance->showRewardAd(&object(), "revive");
+        ads_manager::instance->showRewardAd(&object(), reviveOp);
         return;
     }
     engine::log_info("ads_manager: not in this scene (no revive by ad)");
@@ -256,7 +256,7 @@ void game::arenaVictory() {
     const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
                              verse::Param(localStr::getStr("msg_arenaVictoryReward"),
                                           verse::Param("<sprite name=dia>x{0}", reward));
-    askTwoButtons(text, "OnArenaVictoryBt");
+    askTwoButtons(text, arenaVictoryReplyOp);
     DataBase::dia(DataBase::dia() + reward);
     ui_log::write(verse::Param("<sprite name=dia> x{0}", reward), {1, 0, 1, 1});
 }
@@ -265,7 +265,7 @@ void game::OnArenaVictoryBt(int n) {
     if (n == 1) moveToLobby();
 }
 
-void game::openExitToLobbyPopup() { askTwoButtons(localStr::getStr("msg_wantExit"), "OnOpenExitToLobbyPopup"); }
+void game::openExitToLobbyPopup() { askTwoButtons(localStr::getStr("msg_wantExit"), exitReplyOp); }
 
 void game::OnOpenExitToLobbyPopup(int n) {
     if (n == 1) moveToLobby();

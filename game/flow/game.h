@@ -107,6 +107,12 @@ public:
     static float calScale(int lv);        // 1.2^(lv − 1)
     static float calDmgScale(int lv);     // 1.45^(lv − 1)
 
+    // The operations that calls travelling as names come back to: the revive ad's reward and the answers of
+    // the arena victory's and the exit's message boxes.
+    static constexpr const char* reviveOp = "revive";
+    static constexpr const char* arenaVictoryReplyOp = "OnArenaVictoryBt";
+    static constexpr const char* exitReplyOp = "OnOpenExitToLobbyPopup";
+
     // ---- the screens and the input controller ----
     // Opens or closes the screen at the path through the screen manager; logged when there is none.
     void showScreen(const std::string& path, bool open) const;
