@@ -427,7 +427,7 @@ int run_play(const options& o, const char* argv0) {
             const double now = seconds_since(started);
             // The screen opens once the town has settled in, the presses follow.
             if (!opened && now >= press_interval) {
-                if (game::instance) game::instance->ui("open", o.open);
+                if (game::instance) game::instance->showScreen(o.open, true);
                 opened = true;
                 lastPress = now;
             } else if (opened && nextPress < o.press.size() && now - lastPress >= press_interval) {
@@ -556,7 +556,7 @@ int run_shot(const options& o, const char* argv0) {
         // Screens open through the screen manager; a path it does not know is no shot of that screen.
         if (!game::instance || !ui_manager::getGbj(o.open))
             throw std::runtime_error("no screen \"" + o.open + "\" to open (--open)");
-        game::instance->ui("open", o.open);
+        game::instance->showScreen(o.open, true);
     }
     // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
     // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.

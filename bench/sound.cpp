@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"

@@ -1,10 +1,12 @@
 #include "game/game_classes.h"
 
 #include "engine/anim/anim_classes.h"
+#include "engine/scene/calls.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/engine_classes.h"
 #include "game/core/util.h"
 #include "game/flow/game.h"
+#include "game/services/item_adReward.h"
 #include "game/ui/pop_message.h"
 
 namespace kolva {
@@ -30,6 +32,35 @@ void register_game_classes() {
     register_shop_classes();
     register_service_classes();
     register_platform_classes();
+    static const bool checked = (check_code_calls(code_calls()), true);
+    (void)checked;
+}
+
+const std::vector<code_call>& code_calls() {
+    static const std::vector<code_call> calls{
+        {"game", game::reviveOp},
+        {"game", game::arenaVictoryReplyOp},
+        {"game", game::exitReplyOp},
+        {"item_adReward", item_adReward::rewardOp},
+    };
+    return calls;
+}
+
+int check_code_calls(const std::vector<code_call>& calls) {
+    int failed = 0;
+    const engine::caller from(engine::source_place::current());
+    for (const code_call& c : calls) {
+        const engine::class_desc* d = engine::class_registry::lookup(c.className, from);
+        if (!d) {
+            ++failed;
+        } else if (!d->find_op(c.op)) {
+            ++failed;
+            engine::report_call_failure(
+                {from.text(), c.className, c.op,
+                 "the class \"" + std::string(c.className) + "\" describes no operation \"" + c.op + "\""});
+        }
+    }
+    return failed;
 }
 
 } // namespace kolva

@@ -1,9 +1,22 @@
 #pragma once
+#include <vector>
 
 namespace kolva {
 // Adds every component and record class of the game to the class registry (with the engine's), so content
 // can name them. Safe to call more than once.
 void register_game_classes();
+
+// An operation that code calls by name where a call of its own must travel as a name (the reward of an ad
+// that comes back later, the answer of a message box), with the class that describes it.
+struct code_call {
+    const char* className;
+    const char* op;
+};
+// Every such call of the game; register_game_classes checks them all once the classes are registered.
+const std::vector<code_call>& code_calls();
+// Reports each call whose class is not registered or does not describe the operation as a call failure;
+// returns how many failed.
+int check_code_calls(const std::vector<code_call>& calls);
 
 // Each area of the game lists its own classes; register_game_classes calls them all.
 void register_data_classes();   // definition records, the database, the inventory

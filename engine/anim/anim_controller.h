@@ -28,7 +28,7 @@
 // "not_equals" (int), "is": true or false (bool; true when left out); a trigger takes no test and is
 // consumed by the transition that uses it.
 // Every object may carry a "note"; any other unknown key is an error naming the file and line.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

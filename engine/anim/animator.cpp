@@ -6,6 +6,8 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -21,7 +23,7 @@ field_desc controller_field() {
     field_desc f;
     f.name = "controller";
     f.type_name = "content path of an animation controller (\"anim/hero\") or a controller object";
-    f.default_value = "";
+    f.default_value = json_default("");
     f.set = [](void* self, const json& j) {
         auto* a = static_cast<animator*>(self);
         if (j.is_null()) return a->set_controller(nullptr);
@@ -42,7 +44,7 @@ field_desc controller_field() {
     f.set_text = [](void* self, std::string_view text) {
         static_cast<animator*>(self)->load_controller(std::string(text));
     };
-    f.get = [](const void* self) -> json { return static_cast<const animator*>(self)->controller_path(); };
+    f.get = [](const void* self, json& out) { out = static_cast<const animator*>(self)->controller_path(); };
     return f;
 }
 

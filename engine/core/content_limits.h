@@ -15,19 +15,4 @@ constexpr int template_nesting = 16;
 // Objects one instantiation may create, nested templates included; the largest shipped map makes about 400.
 constexpr std::size_t objects_per_template = 5000;
 
-// Whole-number fields of the game's components that say how many of something to make, with the most each
-// may ask for (the shipped content stays below a tenth of each).
-struct count_limit {
-    const char* type;  // the component type, or "" for the field of that name on any component
-    const char* field;
-    long long most;
-};
-constexpr count_limit counts[] = {
-    {"", "deathDropXpNum", 100},     // experience orbs a death drops
-    {"", "targetTotalMonNum", 300},  // monsters a map keeps alive
-    {"", "targetTotalHeroNum", 100}, // rival heroes a map keeps alive
-    {"ef_burst", "count", 500},      // particles of one burst
-    {"ui_log", "maxCount", 200},     // lines the gain log keeps
-};
-
 } // namespace engine::content_limits

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/rigidbody.h"
@@ -24,7 +26,7 @@ field_desc mask_field() {
     field_desc f;
     f.name = "mask";
     f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = 0xffff;
+    f.default_value = json_default(0xffff);
     f.set = [](void* self, const json& j) {
         auto* c = static_cast<collider*>(self);
         c->mask = parse_layer_mask(j, layers_of(*c));
@@ -40,7 +42,7 @@ field_desc mask_field() {
         codec<std::vector<std::string>>::from_text(t, names);
         c->mask = parse_layer_mask(json(names), layers_of(*c));
     };
-    f.get = [](const void* self) { return json(static_cast<const collider*>(self)->mask); };
+    f.get = [](const void* self, json& out) { out = static_cast<const collider*>(self)->mask; };
     return f;
 }
 

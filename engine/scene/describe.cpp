@@ -23,15 +23,6 @@ bool parse_number(std::string_view text, double& out) {
     return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
 }
 
-void codec<bool>::from_json(const json& j, bool& v) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) {
-        v = j.get<long long>() == 1;
-        note_lenient(std::string("the number ") + (v ? "1 read as true" : "0 read as false") +
-                     ": write true or false");
-    } else
-        throw value_error("expected true or false");
-}
 void codec<bool>::from_text(std::string_view t, bool& v) {
     if (t == "true" || t == "True")
         v = true;
@@ -45,19 +36,7 @@ void codec<bool>::from_text(std::string_view t, bool& v) {
         throw value_error("expected true or false, got \"" + std::string(t) + "\"");
 }
 
-void codec<std::string>::from_json(const json& j, std::string& v) {
-    if (!j.is_string()) throw value_error("expected a string");
-    v = j.get<std::string>();
-}
-
 namespace {
-void floats_from_json(const json& j, float* out, std::size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) throw value_error(std::string("expected ") + what);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) throw value_error(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
-    }
-}
 void floats_from_text(std::string_view t, float* out, std::size_t n, const char* what) {
     std::vector<float> v;
     codec<std::vector<float>>::from_text(t, v);
@@ -72,27 +51,9 @@ int hex_digit(char c) {
 }
 } // namespace
 
-void codec<vec2>::from_json(const json& j, vec2& v) { floats_from_json(j, &v.x, 2, "[x, y]"); }
 void codec<vec2>::from_text(std::string_view t, vec2& v) { floats_from_text(t, &v.x, 2, "x, y"); }
-void codec<vec3>::from_json(const json& j, vec3& v) {
-    if (j.is_array() && j.size() == 2) {
-        floats_from_json(j, &v.x, 2, "[x, y] or [x, y, z]");
-        v.z = 0;
-        return;
-    }
-    floats_from_json(j, &v.x, 3, "[x, y, z]");
-}
 void codec<vec3>::from_text(std::string_view t, vec3& v) { floats_from_text(t, &v.x, 3, "x, y, z"); }
 
-void codec<color>::from_json(const json& j, color& v) {
-    if (j.is_string()) return from_text(j.get<std::string>(), v);
-    if (j.is_array() && j.size() == 3) {
-        floats_from_json(j, &v.r, 3, "[r, g, b] or [r, g, b, a]");
-        v.a = 1;
-        return;
-    }
-    floats_from_json(j, &v.r, 4, "\"#RRGGBBAA\" or [r, g, b, a]");
-}
 void codec<color>::from_text(std::string_view t, color& v) {
     if (t.size() != 7 && t.size() != 9) throw value_error("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     if (t[0] != '#') throw value_error("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -104,14 +65,14 @@ void codec<color>::from_text(std::string_view t, color& v) {
     }
     v = {c[0], c[1], c[2], c[3]};
 }
-json codec<color>::to_json(color v) {
-    auto byte = [](float f) { return static_cast<int>(std::lround(clamp01(f) * 255.0f)); };
-    char buf[10];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(v.r), byte(v.g), byte(v.b), byte(v.a));
-    return std::string(buf);
-}
 
 namespace detail {
+long long enum_value(long long n, const enum_table& table, const std::string& choices) {
+    for (const auto& [name, v] : table)
+        if (v == n) return v;
+    throw value_error("expected " + choices);
+}
+
 namespace {
 bool whole_from(double d, int& out) {
     if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||

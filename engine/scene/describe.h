@@ -12,11 +12,15 @@
 //           .field("hp", &unit::hp).op("use", &unit::use).done();
 //       return d;
 //   }
+//
+// Fields read from and write to JSON through json_read and json_write, declared here and defined in
+// engine/scene/describe_json.h, so a class can describe itself without the JSON library; code that reads or
+// writes the JSON values themselves includes describe_json.h.
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -87,7 +91,7 @@ template <named_enum E> bool parse_enum(std::string_view text, E& out) {
     return false;
 }
 
-// ---- value codecs: how a field type reads from content and writes back ----
+// ---- value codecs: how a field type reads from a text (a table's cell) ----
 
 // Parses a whole or decimal number independent of the machine's locale; false unless all of text is used.
 bool parse_number(std::string_view text, double& out);
@@ -96,15 +100,11 @@ template <class V, class Enable = void> struct codec;
 
 template <> struct codec<bool> {
     static std::string type_name() { return "bool"; }
-    static void from_json(const json& j, bool& v);
     static void from_text(std::string_view t, bool& v);
-    static json to_json(bool v) { return v; }
 };
 template <> struct codec<std::string> {
     static std::string type_name() { return "string"; }
-    static void from_json(const json& j, std::string& v);
     static void from_text(std::string_view t, std::string& v) { v.assign(t); }
-    static json to_json(const std::string& v) { return v; }
 };
 template <class V> struct codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static std::string type_name() { return std::is_integral_v<V> ? "whole number" : "number"; }
@@ -116,75 +116,57 @@ template <class V> struct codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !
         }
         v = static_cast<V>(d);
     }
-    static void from_json(const json& j, V& v) {
-        if (!j.is_number()) throw value_error("expected a " + type_name());
-        check(j.get<double>(), v);
-    }
     static void from_text(std::string_view t, V& v) {
         double d;
         if (!parse_number(t, d)) throw value_error("expected a " + type_name() + ", got \"" + std::string(t) + "\"");
         check(d, v);
     }
-    static json to_json(V v) { return v; }
 };
+
+namespace detail {
+// An enumeration's names with their values as whole numbers, so one function reads any enumeration.
+using enum_table = std::vector<std::pair<std::string, long long>>;
+template <named_enum E> const enum_table& enum_table_of() {
+    static const enum_table table = [] {
+        enum_table t;
+        for (const auto& [name, v] : names_of<E>()) t.emplace_back(name, static_cast<long long>(v));
+        return t;
+    }();
+    return table;
+}
+// The enumerator of that value; throws value_error (expected choices) when there is none.
+long long enum_value(long long n, const enum_table& table, const std::string& choices);
+} // namespace detail
+
 template <named_enum E> struct codec<E> {
     static std::string type_name() { return "enumeration (" + enum_choices<E>() + ")"; }
-    static void from_json(const json& j, E& v) {
-        if (j.is_string()) return from_text(j.get<std::string>(), v);
-        if (j.is_number_integer()) {
-            auto n = j.get<long long>();
-            for (const auto& [name, e] : names_of<E>())
-                if (static_cast<long long>(e) == n) {
-                    note_lenient("the number " + std::to_string(n) + " read as the enumeration's \"" +
-                                 std::string(name) + "\": write its name");
-                    v = e;
-                    return;
-                }
-        }
-        throw value_error("expected " + enum_choices<E>());
-    }
     static void from_text(std::string_view t, E& v) {
         if (parse_enum(t, v)) return;
         double d;
         // A number far outside any enumerator's is no value of it (and would not convert to an integer).
-        if (parse_number(t, d) && d > -1e15 && d < 1e15) return from_json(json(static_cast<long long>(d)), v);
+        if (parse_number(t, d) && d > -1e15 && d < 1e15) {
+            v = static_cast<E>(
+                detail::enum_value(static_cast<long long>(d), detail::enum_table_of<E>(), enum_choices<E>()));
+            return;
+        }
         throw value_error("unknown value \"" + std::string(t) + "\", expected " + enum_choices<E>());
     }
-    static json to_json(E v) { return enum_name(v); }
 };
 template <> struct codec<vec2> {
     static std::string type_name() { return "[x, y]"; }
-    static void from_json(const json& j, vec2& v);
     static void from_text(std::string_view t, vec2& v);
-    static json to_json(vec2 v) { return json::array({v.x, v.y}); }
 };
 template <> struct codec<vec3> {
     static std::string type_name() { return "[x, y, z]"; }
-    static void from_json(const json& j, vec3& v);
     static void from_text(std::string_view t, vec3& v);
-    static json to_json(vec3 v) { return json::array({v.x, v.y, v.z}); }
 };
 // A colour is "#RRGGBB" or "#RRGGBBAA" or [r, g, b(, a)] with components in [0, 1].
 template <> struct codec<color> {
     static std::string type_name() { return "colour (\"#RRGGBBAA\")"; }
-    static void from_json(const json& j, color& v);
     static void from_text(std::string_view t, color& v);
-    static json to_json(color v);
 };
 template <class V> struct codec<std::vector<V>> {
     static std::string type_name() { return "list of " + codec<V>::type_name(); }
-    static void from_json(const json& j, std::vector<V>& v) {
-        if (!j.is_array()) throw value_error("expected a " + type_name());
-        std::vector<V> out(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            try {
-                codec<V>::from_json(j[i], out[i]);
-            } catch (const value_error& e) {
-                throw value_error("element " + std::to_string(i) + ": " + e.what());
-            }
-        }
-        v = std::move(out);
-    }
     // Text lists are comma separated.
     static void from_text(std::string_view t, std::vector<V>& v) {
         std::vector<V> out;
@@ -200,24 +182,67 @@ template <class V> struct codec<std::vector<V>> {
         }
         v = std::move(out);
     }
-    static json to_json(const std::vector<V>& v) {
-        json a = json::array();
-        for (const auto& e : v) a.push_back(codec<V>::to_json(e));
-        return a;
-    }
 };
 
 template <class V> concept has_codec = requires { codec<V>::type_name(); };
+
+// ---- JSON values: the content form of a field type ----
+// Defined in describe_json.cpp for bool, numbers, strings, vec2, vec3 and color; a class with a codec of its
+// own declares its specialisations beside that codec and defines them in its source. Enumerations and lists
+// are read here, element by element. A value that does not fit is a value_error.
+
+template <class V> void json_read(const json& j, V& v);
+template <class V> void json_write(const V& v, json& out);
+
+namespace detail {
+long long enum_from_json(const json& j, const enum_table& table, const std::string& choices);
+void enum_to_json(long long value, const enum_table& table, json& out);
+// The number of elements of a JSON list; throws value_error ("expected a " + what) for anything else.
+std::size_t json_list_size(const json& j, const std::string& what);
+const json& json_element(const json& j, std::size_t i);
+// Makes out a list of n nulls.
+void json_make_list(json& out, std::size_t n);
+json& json_element(json& j, std::size_t i);
+std::string json_text(const void* value, void (*write)(const void*, json&));
+// A reference field's content: a path (a string) or null; throws value_error for anything else.
+void check_path_value(const json& j);
+} // namespace detail
+
+template <named_enum E> void json_read(const json& j, E& v) {
+    v = static_cast<E>(detail::enum_from_json(j, detail::enum_table_of<E>(), enum_choices<E>()));
+}
+template <named_enum E> void json_write(const E& v, json& out) {
+    detail::enum_to_json(static_cast<long long>(v), detail::enum_table_of<E>(), out);
+}
+template <class V> void json_read(const json& j, std::vector<V>& v) {
+    std::vector<V> out(detail::json_list_size(j, codec<std::vector<V>>::type_name()));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        try {
+            json_read(detail::json_element(j, i), out[i]);
+        } catch (const value_error& e) {
+            throw value_error("element " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    v = std::move(out);
+}
+template <class V> void json_write(const std::vector<V>& v, json& out) {
+    detail::json_make_list(out, v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) json_write(v[i], detail::json_element(out, i));
+}
+// A value as JSON text ("[1.5,2]"), for messages and displays.
+template <class V> std::string json_text(const V& v) {
+    return detail::json_text(&v, [](const void* p, json& out) { json_write(*static_cast<const V*>(p), out); });
+}
 
 // ---- the description ----
 
 struct field_desc {
     std::string name;
     std::string type_name;
-    json default_value;
-    std::function<void(void* self, const json& value)> set;         // throws value_error
-    std::function<void(void* self, std::string_view text)> set_text;  // throws value_error
-    std::function<json(const void* self)> get;
+    std::function<void(json& out)> default_value;                    // writes the default of a new object
+    std::function<void(void* self, const json& value)> set;          // throws value_error
+    std::function<void(void* self, std::string_view text)> set_text; // throws value_error
+    std::function<void(const void* self, json& out)> get;
     // Fields that name another object of the same template by its path from the template's root
     // ("weapon/hitbox", "" for the root itself); set once the whole tree exists.
     std::function<void(void* self, game_object* target)> set_reference;
@@ -305,14 +330,14 @@ public:
         field_desc f;
         f.name = std::move(name);
         f.type_name = codec<V>::type_name();
-        f.set = [member](void* self, const json& j) { codec<V>::from_json(j, static_cast<T*>(self)->*member); };
+        f.set = [member](void* self, const json& j) { json_read(j, static_cast<T*>(self)->*member); };
         f.set_text = [member](void* self, std::string_view t) {
             codec<V>::from_text(t, static_cast<T*>(self)->*member);
         };
-        f.get = [member](const void* self) { return codec<V>::to_json(static_cast<const T*>(self)->*member); };
+        f.get = [member](const void* self, json& out) { json_write(static_cast<const T*>(self)->*member, out); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             const T proto{};
-            f.default_value = codec<V>::to_json(proto.*member);
+            f.default_value = [value = proto.*member](json& out) { json_write(value, out); };
         }
         d_.fields.push_back(std::move(f));
         return *this;
@@ -323,10 +348,7 @@ public:
         field_desc f;
         f.name = std::move(name);
         f.type_name = "path of an object in this template";
-        f.default_value = nullptr;
-        f.set = [](void*, const json& j) {
-            if (!j.is_string() && !j.is_null()) throw value_error("expected a path of an object in this template");
-        };
+        f.set = [](void*, const json& j) { detail::check_path_value(j); };
         f.set_reference = [member](void* self, game_object* target) {
             assign_reference(static_cast<T*>(self)->*member, target);
         };

@@ -10,6 +10,8 @@
 #include "engine/core/content_limits.h"
 #include "engine/core/diagnostics.h"
 #include "engine/scene/build_origin.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -63,7 +65,7 @@ template <class V> V read(const build_context& cx, const json& node, const std::
     V v{};
     take_lenient_note();
     try {
-        codec<V>::from_json(node.at(key), v);
+        json_read(node.at(key), v);
     } catch (const value_error& e) {
         cx.fail(ptr + "/" + key, std::string(key) + ": " + e.what());
     }

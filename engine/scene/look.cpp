@@ -1,5 +1,7 @@
 #include "engine/scene/look.h"
 
+#include "engine/scene/describe_json.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -24,7 +26,7 @@ std::vector<std::string_view> keys_of(look_kind k) {
 
 template <class V> void read(const json& j, std::string_view key, V& out) {
     try {
-        codec<V>::from_json(j, out);
+        json_read(j, out);
     } catch (const value_error& e) {
         throw value_error("\"" + std::string(key) + "\": " + e.what());
     }
@@ -32,8 +34,8 @@ template <class V> void read(const json& j, std::string_view key, V& out) {
 
 } // namespace
 
-void codec<look_shape>::from_json(const json& j, look_shape& v) {
-    if (!j.is_object()) throw value_error("expected " + type_name());
+template <> void json_read<look_shape>(const json& j, look_shape& v) {
+    if (!j.is_object()) throw value_error("expected " + codec<look_shape>::type_name());
     look_shape s;
     auto kind = j.find("shape");
     if (kind == j.end()) throw value_error("a look shape needs \"shape\" (" + enum_choices<look_kind>() + ")");
@@ -83,20 +85,20 @@ void codec<look_shape>::from_text(std::string_view, look_shape&) {
     throw value_error("a look shape is written as a JSON object, not as text");
 }
 
-json codec<look_shape>::to_json(const look_shape& v) {
-    json j = {{"shape", enum_name(v.shape)}, {"color", codec<color>::to_json(v.fill)}};
+template <> void json_write<look_shape>(const look_shape& v, json& out) {
+    json j = {{"shape", enum_name(v.shape)}, {"color", json_value(v.fill)}};
     for (std::string_view key : keys_of(v.shape)) {
-        if (key == "at") j["at"] = codec<vec2>::to_json(v.at);
+        if (key == "at") j["at"] = json_value(v.at);
         if (key == "radius") j["radius"] = v.radius;
-        if (key == "size") j["size"] = codec<vec2>::to_json(v.size);
+        if (key == "size") j["size"] = json_value(v.size);
         if (key == "angle") j["angle"] = v.angle;
         if (key == "width") j["width"] = v.width;
-        if (key == "outline") j["outline"] = codec<color>::to_json(v.outline);
-        if (key == "points") j["points"] = codec<std::vector<vec2>>::to_json(v.points);
+        if (key == "outline") j["outline"] = json_value(v.outline);
+        if (key == "points") j["points"] = json_value(v.points);
         if (key == "text") j["text"] = v.text;
         if (key == "sprite") j["sprite"] = v.sprite;
     }
-    return j;
+    out = std::move(j);
 }
 
 const class_desc& look::static_desc() {

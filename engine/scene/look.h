@@ -51,9 +51,9 @@ public:
 // and keys that do not belong to the shape are refused, so a typing slip in content is reported.
 template <> struct codec<look_shape> {
     static std::string type_name() { return "look shape ({\"shape\": \"circle\", ...})"; }
-    static void from_json(const json& j, look_shape& v);
     static void from_text(std::string_view t, look_shape& v);
-    static json to_json(const look_shape& v);
 };
+template <> void json_read<look_shape>(const json& j, look_shape& v);
+template <> void json_write<look_shape>(const look_shape& v, json& out);
 
 } // namespace engine

@@ -2,7 +2,7 @@
 // Physics queries for game code, answering with colliders and their objects, and the layer masks they take.
 // Layers are the numbers 0 to 15 that content names in "settings/layers"; a mask has one bit per layer.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "engine/core/math.h"

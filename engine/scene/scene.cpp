@@ -4,6 +4,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/content_error.h"
+#include "engine/scene/content.h"
 
 namespace engine {
 

@@ -9,13 +9,15 @@
 #include "engine/core/math.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/clock.h"
 #include "engine/time/loop_driver.h"
 #include "engine/time/scheduler.h"
 
 namespace engine {
+
+class content_library;
+struct json_doc;
 
 // What the frame asks of the platform; the headless runner leaves both empty.
 class collider;

@@ -1,6 +1,6 @@
 #pragma once
 // Reading the screens' rich text: colour runs "<color=#RRGGBBAA>…</color>" (also "#RRGGBB"), which nest, and
-// inline sprites "<sprite name=gold>" (the name may be quoted). Anything else that looks like a tag, and a
+// inline sprites "<sprite name=star>" (the name may be quoted). Anything else that looks like a tag, and a
 // "</color>" with no run open, stays as characters.
 #include <string>
 #include <string_view>

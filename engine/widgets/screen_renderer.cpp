@@ -333,19 +333,9 @@ void screen_renderer::draw_inline_sprite(const std::string& name, rect r, color 
         r_.draw_texture(tex, r, {tint});
         return;
     }
-    // Drawn stand-ins for the currency icons until the content brings pictures of them.
-    const vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    if (name == "gold") {
-        r_.fill_circle(c, r.w * 0.42f, multiply({0.98f, 0.78f, 0.2f, 1}, tint));
-        r_.draw_ring(c, r.w * 0.42f, r.w * 0.08f, multiply({0.72f, 0.5f, 0.08f, 1}, tint));
-    } else if (name == "dia") {
-        const vec2 pts[4] = {
-            {c.x, r.y + r.h * 0.1f}, {r.x + r.w * 0.9f, c.y}, {c.x, r.y + r.h * 0.9f}, {r.x + r.w * 0.1f, c.y}};
-        r_.fill_polygon(pts, multiply({0.45f, 0.85f, 1, 1}, tint));
-    } else {
-        r_.fill_rect({r.x + r.w * 0.15f, r.y + r.h * 0.15f, r.w * 0.7f, r.h * 0.7f},
-                     multiply({0.7f, 0.7f, 0.7f, 1}, tint));
-    }
+    // A grey square holds the place of a picture the content does not have, so the line keeps its layout.
+    r_.fill_rect({r.x + r.w * 0.15f, r.y + r.h * 0.15f, r.w * 0.7f, r.h * 0.7f},
+                 multiply({0.7f, 0.7f, 0.7f, 1}, tint));
 }
 
 } // namespace engine

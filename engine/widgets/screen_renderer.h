@@ -3,7 +3,7 @@
 // parents, children in order. Images draw as tinted rects, sprites or fills (a button's image takes the
 // button's tint), texts as laid-out lines of labels (the renderer caches the labels; the texts cache their
 // layouts). Sprites are loaded once by content path; a missing sprite draws its colour as a plain rect.
-// Inline rich-text sprites are "sprite/rich/" + name; "gold" and "dia" have drawn stand-ins when absent.
+// Inline rich-text sprites are "sprite/rich/" + name; one the content lacks is drawn as a grey square.
 // A canvas_group multiplies the alpha of everything under it. An element's rotation about the viewing axis
 // (local_euler.z, degrees, counter-clockwise as the layout's y points up; the rotations of its ancestors
 // add to it) turns its image about the rect's centre; layout, texts and fills stay upright.

@@ -1,6 +1,6 @@
 #pragma once
 // A text on a screen or in the world: what it says, the font role it is drawn in, its line spacing and
-// whether its tags ("<color=#RRGGBBAA>", "<sprite name=gold>") are read as rich text. The renderer maps the
+// whether its tags ("<color=#RRGGBBAA>", "<sprite name=star>") are read as rich text. The renderer maps the
 // font role to a font; an empty role is the renderer's default.
 //
 // On a screen the text is laid out inside its element's rect: wrapped at the rect's width (when wrap is on),

@@ -15,6 +15,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "game/check/content_refs.h"
+#include "game/check/count_limits.h"
 #include "game/check/text_codes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DataBase.h"
@@ -500,7 +501,7 @@ void check_count_node(const json_doc& doc, const json& node, const std::string& 
     if (!node.is_object()) return;
     const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
     if (!type.empty())
-        for (const auto& limit : engine::content_limits::counts) {
+        for (const auto& limit : count_limits::counts) {
             if (*limit.type && type != limit.type) continue;
             if (!node.contains(limit.field) || !node[limit.field].is_number()) continue;
             const double n = node[limit.field].get<double>();

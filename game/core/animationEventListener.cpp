@@ -19,7 +19,8 @@ const engine::class_desc& animationEventListener::static_desc() {
 void animationEventListener::on_create() { unit = object().get_component_in_parent<kolva::unit>(); }
 
 void animationEventListener::Attack() {
-    if (kolva::unit* u = unit.get()) u->object().invoke("OnAniAttackEvent");
+    kolva::unit* u = unit.get();
+    if (u && !u->object().is_destroy_pending()) u->OnAniAttackEvent();
 }
 
 } // namespace kolva

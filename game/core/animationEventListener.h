@@ -15,7 +15,7 @@ class animationEventListener : public engine::component {
 public:
     // Finds the unit among the parents.
     void on_create() override;
-    // Invokes "OnAniAttackEvent" on the unit's object (objects without it ignore it).
+    // The unit's OnAniAttackEvent (nothing once the unit is gone or going).
     void Attack();
     void FootL() {}
     void FootR() {}

@@ -10,6 +10,8 @@
 #include "engine/core/random.h"
 #include "engine/core/random_shapes.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
@@ -44,7 +46,7 @@ field_desc layerField(std::string name, std::uint16_t unit::*member) {
     field_desc f;
     f.name = std::move(name);
     f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = 0;
+    f.default_value = engine::json_default(0);
     f.set = [member](void* self, const json& j) {
         auto* u = static_cast<unit*>(self);
         u->*member = engine::parse_layer_mask(j, layersOf(*u));
@@ -60,7 +62,7 @@ field_desc layerField(std::string name, std::uint16_t unit::*member) {
         engine::codec<std::vector<std::string>>::from_text(t, names);
         u->*member = engine::parse_layer_mask(json(names), layersOf(*u));
     };
-    f.get = [member](const void* self) { return json(static_cast<const unit*>(self)->*member); };
+    f.get = [member](const void* self, json& out) { out = static_cast<const unit*>(self)->*member; };
     return f;
 }
 
@@ -108,12 +110,14 @@ const engine::class_desc& unit::static_desc() {
         field_desc base;
         base.name = "baseStats";
         base.type_name = "stat block ({\"hp\": 100, \"dmg_phy\": 10, ...})";
-        base.default_value = json::object();
+        base.default_value = engine::json_default(json::object());
         base.set = [](void* self, const json& j) { static_cast<unit*>(self)->setBaseStats(readStats(j)); };
         base.set_text = [](void*, std::string_view) {
             throw value_error("a stat block is configured as an object of stat names and numbers");
         };
-        base.get = [](const void* self) { return writeStats(static_cast<const unit*>(self)->_baseStats); };
+        base.get = [](const void* self, json& out) {
+            out = writeStats(static_cast<const unit*>(self)->_baseStats);
+        };
         return engine::describe<unit>("unit")
             .base<obj>()
             .field("eternal", &unit::eternal)

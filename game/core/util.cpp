@@ -7,6 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/core/random_shapes.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
@@ -42,7 +44,7 @@ engine::field_desc maskField(std::string name, std::uint16_t util::*member) {
     engine::field_desc f;
     f.name = std::move(name);
     f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = util{}.*member;
+    f.default_value = engine::json_default(util{}.*member);
     f.set = [member](void* self, const engine::json& j) {
         auto* u = static_cast<util*>(self);
         u->*member = engine::parse_layer_mask(j, layersOf(*u));
@@ -58,7 +60,7 @@ engine::field_desc maskField(std::string name, std::uint16_t util::*member) {
         engine::codec<std::vector<std::string>>::from_text(t, names);
         u->*member = engine::parse_layer_mask(engine::json(names), layersOf(*u));
     };
-    f.get = [member](const void* self) { return engine::json(static_cast<const util*>(self)->*member); };
+    f.get = [member](const void* self, engine::json& out) { out = static_cast<const util*>(self)->*member; };
     return f;
 }
 

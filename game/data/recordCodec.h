@@ -3,7 +3,7 @@
 // writes to a JSON object of the record's fields, so templates and the definition tables can fill it by the
 // record's own member description.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/describe.h"
 #include "game/core/stats.h"
@@ -25,32 +25,22 @@ namespace engine {
 
 template <> struct codec<kolva::stats> {
     static std::string type_name() { return "stat block"; }
-    static void from_json(const json& j, kolva::stats& v) {
-        kolva::stats fresh;
-        kolva::recordCodec::fromJson(kolva::stats::static_desc(), &fresh, j);
-        v = fresh;
-    }
     static void from_text(std::string_view, kolva::stats&) {
         throw value_error("expected a stat block (one element per stat inside it)");
     }
-    static json to_json(const kolva::stats& v) { return kolva::recordCodec::toJson(kolva::stats::static_desc(), &v); }
 };
+template <> void json_read<kolva::stats>(const json& j, kolva::stats& v);
+template <> void json_write<kolva::stats>(const kolva::stats& v, json& out);
 
 // A stat block shared with others (a food's, which its buffs share): reading makes a new block.
 template <> struct codec<std::shared_ptr<kolva::stats>> {
     static std::string type_name() { return codec<kolva::stats>::type_name(); }
-    static void from_json(const json& j, std::shared_ptr<kolva::stats>& v) {
-        auto fresh = std::make_shared<kolva::stats>();
-        codec<kolva::stats>::from_json(j, *fresh);
-        v = std::move(fresh);
-    }
     static void from_text(std::string_view t, std::shared_ptr<kolva::stats>& v) {
         if (!v) v = std::make_shared<kolva::stats>();
         codec<kolva::stats>::from_text(t, *v); // always refuses: a block is never one text
     }
-    static json to_json(const std::shared_ptr<kolva::stats>& v) {
-        return v ? codec<kolva::stats>::to_json(*v) : json(nullptr);
-    }
 };
+template <> void json_read<std::shared_ptr<kolva::stats>>(const json& j, std::shared_ptr<kolva::stats>& v);
+template <> void json_write<std::shared_ptr<kolva::stats>>(const std::shared_ptr<kolva::stats>& v, json& out);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/current.h"
 #include "engine/core/log.h"
+#include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routine.h"
@@ -15,11 +16,13 @@
 #include "game/data/accessibility.h"
 #include "game/data/saveKeptAside.h"
 #include "game/flow/dungeon.h"
+#include "game/flow/playerControl.h"
 #include "game/flow/runRecord.h"
 #include "game/local/localStr.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/pop_message.h"
 #include "game/ui/ui_log.h"
+#include "game/ui/ui_manager.h"
 #include "game/util/verse.h"
 
 namespace kolva {
@@ -45,12 +48,12 @@ const engine::class_desc& game::static_desc() {
                                             .op("gameOver", &game::gameOver)
                                             .op("showReviveAd", &game::showReviveAd)
                                             .op("tryReviveWithDia", &game::tryReviveWithDia)
-                                            .op("revive", &game::revive)
+                                            .op(reviveOp, &game::revive)
                                             .op("reset", &game::reset)
                                             .op("arenaVictory", &game::arenaVictory)
-                                            .op("OnArenaVictoryBt", &game::OnArenaVictoryBt)
+                                            .op(arenaVictoryReplyOp, &game::OnArenaVictoryBt)
                                             .op("openExitToLobbyPopup", &game::openExitToLobbyPopup)
-                                            .op("OnOpenExitToLobbyPopup", &game::OnOpenExitToLobbyPopup)
+                                            .op(exitReplyOp, &game::OnOpenExitToLobbyPopup)
                                             .done();
     return d;
 }
@@ -75,7 +78,7 @@ void game::on_start() {
     moveMap("lobby", 1, -1);
     makePlayerHero();
     start_routine(co_startSetting());
-    ui("close", "basic/gameOver");
+    showScreen("basic/gameOver", false);
     // A save found damaged at start was kept aside: the player hears of it before anything else.
     saveKeptAside::show();
 }
@@ -101,45 +104,31 @@ void game::on_update() {
     }
 }
 
-// ---- components reached by name ----
+// ---- the screens and the input controller ----
 
-engine::component* game::findByClassName(std::string_view name, const engine::caller& from) const {
-    // The ads manager comes with the ad services; until then its calls find no class and are only logged.
-    if (name != "ads_manager" && !engine::class_registry::lookup(name, from)) return nullptr;
-    for (engine::component* c : world().all_components())
-        if (c->desc().name == name && c->is_active_and_enabled()) return c;
-    return nullptr;
-}
-
-void game::callByName(std::string_view className, const std::string& op, const engine::call_arg& arg,
-                      const engine::caller& from) const {
-    if (engine::component* c = findByClassName(className, from)) {
-        c->object().invoke(op, arg, from);
+void game::showScreen(const std::string& path, bool open) const {
+    const ui_manager* m = ui_manager::instance;
+    if (!m || !m->is_active_and_enabled()) {
+        engine::log_debug(std::string("ui_manager.") + (open ? "open" : "close") + " \"" + path +
+                          "\": not in this scene");
         return;
     }
-    std::string what = std::string(className) + "." + op;
-    if (const auto* s = std::get_if<std::string>(&arg)) what += " \"" + *s + "\"";
-    engine::log_debug(what + ": not in this scene");
+    ui_manager::control(path, open);
 }
 
-void game::ui(const std::string& op, const std::string& path) const { callByName("ui_manager", op, path); }
+playerControl* game::control() {
+    playerControl* c = playerControl::instance;
+    return c && c->is_active_and_enabled() ? c : nullptr;
+}
 
 void game::setAutoPlay(bool restoreChoice) const {
-    engine::component* c = findByClassName("playerControl");
+    playerControl* c = control();
     if (!c) {
         engine::log_debug(std::string("playerControl.useAuto = ") + (restoreChoice ? "autoChecked" : "false") +
-                         ": not in this scene");
+                          ": not in this scene");
         return;
     }
-    const engine::class_desc& d = c->desc();
-    void* self = d.from_component(c);
-    bool on = false;
-    if (restoreChoice) {
-        void* s = self;
-        if (const engine::field_desc* f = d.find_field("autoChecked", &s)) on = f->get(s).get<bool>();
-    }
-    void* s = self;
-    if (const engine::field_desc* f = d.find_field("useAuto", &s)) f->set(s, on);
+    c->useAuto = restoreChoice && c->autoChecked;
 }
 
 void game::askTwoButtons(const std::string& text, const std::string& replyOp) {
@@ -157,9 +146,10 @@ engine::game_object& game::makePlayerHero() {
     engine::game_object& o = util::makeHero({0, 0}, 1);
     playerHero = &o;
     o.set_name("hero-player");
+    // Field sounds are heard from the camera's centre, or from this hero where no camera follows it
+    // (sound_manager::listener).
     if (const engine::class_desc* farming = engine::class_registry::find("ai_heroFarming"))
         if (engine::component* brain = o.add_component(*farming)) brain->set_enabled(false);
-    if (const engine::class_desc* ears = engine::class_registry::find("audio_listener")) o.add_component(*ears);
     return o;
 }
 
@@ -200,12 +190,12 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
     else engine::log_error("map/" + code + ".json: the map has no dungeon component");
 
     const bool farm = d && d->type == dungeon::en_type::farm;
-    ui(farm ? "open" : "close", "basic/tg_auto");
+    showScreen("basic/tg_auto", farm);
     setAutoPlay(farm);
-    ui(lobby ? "close" : "open", "basic/bt_exit");
+    showScreen("basic/bt_exit", !lobby);
 
     if (lobby) {
-        ui("close", "basic/gameOver");
+        showScreen("basic/gameOver", false);
         if (h) h->reset(true, true);
         if (ads_manager::instance) ads_manager::instance->showInterstitialAd();
     } else {
@@ -221,8 +211,10 @@ void game::moveToLobby() {
 
 engine::routine game::co_startSetting() {
     while (DataBase::startSettingStep() < 2) {
-        if (DataBase::startSettingStep() == 0) ui("open", "setChar");
-        else if (DataBase::startSettingStep() == 1) ui("open", "setName");
+        if (DataBase::startSettingStep() == 0)
+            showScreen("setChar", true);
+        else if (DataBase::startSettingStep() == 1)
+            showScreen("setName", true);
         co_await engine::next_frame();
     }
 }
@@ -231,12 +223,12 @@ engine::routine game::co_startSetting() {
 
 void game::gameOver() {
     engine::log_debug("game over");
-    ui("open", "basic/gameOver");
+    showScreen("basic/gameOver", true);
 }
 
 void game::showReviveAd() {
     if (ads_manager::instance) {
-        ads_manager::instance->showRewardAd(&object(), "revive");
+        ads_manager::instance->showRewardAd(&object(), reviveOp);
         return;
     }
     engine::log_info("ads_manager: not in this scene (no revive by ad)");
@@ -254,7 +246,7 @@ void game::tryReviveWithDia() {
 
 void game::revive() {
     reviveCount += 1;
-    ui("close", "basic/gameOver");
+    showScreen("basic/gameOver", false);
     if (hero* h = playerHero ? playerHero->get_component<hero>() : nullptr) h->revive();
 }
 
@@ -267,13 +259,13 @@ void game::reset() {
 }
 
 void game::arenaVictory() {
-    callByName("playerControl", "stopAll");
+    if (playerControl* c = control()) c->stopAll();
     DataBase::arenaStep(DataBase::arenaStep() + 1);
     const int reward = dungeon::instance ? dungeon::instance->rewardCount : 0;
     const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
                              verse::Param(localStr::getStr("msg_arenaVictoryReward"),
                                           verse::Param("<sprite name=dia>x{0}", reward));
-    askTwoButtons(text, "OnArenaVictoryBt");
+    askTwoButtons(text, arenaVictoryReplyOp);
     DataBase::dia(DataBase::dia() + reward);
     ui_log::write(verse::Param("<sprite name=dia> x{0}", reward), {1, 0, 1, 1});
 }
@@ -282,7 +274,7 @@ void game::OnArenaVictoryBt(int n) {
     if (n == 1) moveToLobby();
 }
 
-void game::openExitToLobbyPopup() { askTwoButtons(localStr::getStr("msg_wantExit"), "OnOpenExitToLobbyPopup"); }
+void game::openExitToLobbyPopup() { askTwoButtons(localStr::getStr("msg_wantExit"), exitReplyOp); }
 
 void game::OnOpenExitToLobbyPopup(int n) {
     if (n == 1) moveToLobby();

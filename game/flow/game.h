@@ -5,8 +5,8 @@
 // screens; from then on it moves between maps, ends and revives runs, pays arena victories, asks before
 // leaving a map, and applies the hit-stop freeze when the player's hero lands a blow.
 //
-// The screens and the input controller are reached by name through the scene (the components of the classes
-// "ui_manager" and "playerControl"); a call whose receiver is absent is logged. The ad manager is called typed.
+// The screens, the input controller and the ad manager are called typed through their current instances; a
+// call whose receiver is absent is logged.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,8 @@
 #include "game/data/scaleLvData.h"
 
 namespace kolva {
+
+class playerControl;
 
 class game : public engine::component {
     KOLVA_COMPONENT(game)
@@ -107,21 +109,22 @@ public:
     static float calScale(int lv);        // 1.2^(lv − 1)
     static float calDmgScale(int lv);     // 1.45^(lv − 1)
 
-    // ---- the components reached by name ----
-    // Invokes op with the path on the screen manager ("open", "close"); logged when there is none.
-    void ui(const std::string& op, const std::string& path) const;
+    // The operations that calls travelling as names come back to: the revive ad's reward and the answers of
+    // the arena victory's and the exit's message boxes.
+    static constexpr const char* reviveOp = "revive";
+    static constexpr const char* arenaVictoryReplyOp = "OnArenaVictoryBt";
+    static constexpr const char* exitReplyOp = "OnOpenExitToLobbyPopup";
+
+    // ---- the screens and the input controller ----
+    // Opens or closes the screen at the path through the screen manager; logged when there is none.
+    void showScreen(const std::string& path, bool open) const;
     // Sets the input controller's useAuto (to its autoChecked when restoring); nothing without one.
     void setAutoPlay(bool restoreChoice) const;
 
 private:
     engine::routine co_startSetting();
-    // The first live component of the class named, or nullptr; a name no class has is a call failure.
-    engine::component*
-    findByClassName(std::string_view name,
-                    const engine::caller& from = engine::caller(engine::source_place::current())) const;
-    // Invokes op on the object of the component of that class; logged when there is none.
-    void callByName(std::string_view className, const std::string& op, const engine::call_arg& arg = {},
-                    const engine::caller& from = engine::caller(engine::source_place::current())) const;
+    // The live input controller, or nullptr.
+    static playerControl* control();
     void askTwoButtons(const std::string& text, const std::string& replyOp);
     // Appends the 20 scale rows and the 30 entries of each level table.
     void buildLvTables();

@@ -1,5 +1,6 @@
 #include "game/flow/playerControl.h"
 
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/focus_ring.h"
@@ -21,7 +22,7 @@ engine::field_desc maskField() {
     engine::field_desc f;
     f.name = "Mask1";
     f.type_name = "[x, y, width, height] or null";
-    f.default_value = nullptr;
+    f.default_value = engine::json_default(nullptr);
     f.set = [](void* self, const engine::json& j) {
         auto& mask = static_cast<playerControl*>(self)->Mask1;
         if (j.is_null()) {
@@ -40,10 +41,12 @@ engine::field_desc maskField() {
     f.set_text = [set = f.set](void* self, std::string_view t) {
         set(self, engine::json::parse(t, nullptr, false));
     };
-    f.get = [](const void* self) -> engine::json {
+    f.get = [](const void* self, engine::json& out) {
         const auto& mask = static_cast<const playerControl*>(self)->Mask1;
-        if (!mask) return nullptr;
-        return engine::json::array({mask->x, mask->y, mask->w, mask->h});
+        if (!mask)
+            out = nullptr;
+        else
+            out = engine::json::array({mask->x, mask->y, mask->w, mask->h});
     };
     return f;
 }
@@ -145,7 +148,7 @@ void playerControl::on_update() {
             auto_check();
         }
         if (act.went_down(in, "options") && game::instance && !engine::focused_text_input(world()))
-            game::instance->ui("open", "option");
+            game::instance->showScreen("option", true);
     }
     if (kolva::hero* h = hero())
         if (engine::component* brain = autoBrain(*h)) {

@@ -8,6 +8,7 @@
 #include "engine/widgets/text_element.h"
 #include "game/data/CSVReader.h"
 #include "game/data/storage.h"
+#include "game/services/ads_manager.h"
 
 namespace kolva {
 
@@ -23,10 +24,6 @@ const std::array<std::string_view, localStr::languageCount> localStr::ar_langNam
     "中文(台灣)", "Русский", "Bahasa Indonesia", "Português", "ภาษาไทย", "Tiếng Việt"};
 
 namespace {
-
-// The ad manager's class and the operation that restarts its interstitial interval.
-constexpr std::string_view ads_manager_class = "ads_manager";
-constexpr std::string_view restart_interstitial = "setInterstitialLastTimeToNow";
 
 std::vector<localStr::row> rowsOf(const std::vector<CSVReader::row>& table) {
     std::vector<localStr::row> rows;
@@ -127,10 +124,7 @@ void localStr::setLang(int langNum) {
     }
     if (instance) {
         // The next interstitial is due a full interval after the switch.
-        std::vector<engine::component*> ads;
-        for (engine::component* c : instance->world().all_components())
-            if (c->desc().name == ads_manager_class && c->desc().from_component) ads.push_back(c);
-        for (engine::component* c : ads) c->desc().invoke(c->desc().from_component(c), restart_interstitial, {});
+        if (ads_manager* ads = ads_manager::instance) ads->setInterstitialLastTimeToNow();
     }
     storage::prefs().set_int(pref_lang, langNum);
     if (instance) {

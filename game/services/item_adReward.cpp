@@ -25,7 +25,7 @@ const engine::class_desc& item_adReward::static_desc() {
             .field("title", &item_adReward::title)
             .field("saveCode", &item_adReward::saveCode)
             .field("maxCount", &item_adReward::maxCount)
-            .op("reward", &item_adReward::reward)
+            .op(rewardOp, &item_adReward::reward)
             .done();
     return d;
 }
@@ -76,7 +76,7 @@ void item_adReward::use(unit& u) {
     if (!game::playerHero || &u.object() != game::playerHero.get()) return;
     if (leftCount() <= 0) return;
     if (ads_manager::instance) {
-        ads_manager::instance->showRewardAd(&object(), "reward");
+        ads_manager::instance->showRewardAd(&object(), rewardOp);
     } else if (pop_message::instance) {
         pop_message::instance->open(localStr::getStr("cantAd"));
     }

@@ -21,6 +21,9 @@ public:
     enum class en_type { equip = 0, food = 1 };
     KOLVA_ENUM_NAMES(en_type, {"equip", en_type::equip}, {"food", en_type::food})
 
+    // The operation the rewarded ad's reward comes back to.
+    static constexpr const char* rewardOp = "reward";
+
     en_type type = en_type::equip; // "chestType" in content, where "type" names the class
     std::vector<equip::en_part> ar_equipPart{equip::en_part::weapon, equip::en_part::head, equip::en_part::body,
                                              equip::en_part::hand};

@@ -22,7 +22,13 @@
 
 namespace kolva {
 
-purchase_manager* purchase_manager::instance = nullptr;
+engine::current<purchase_manager> purchase_manager::instance;
+
+KOLVA_RESET_STATICS(purchase_statics) {
+    purchase_manager::ar_prod.clear();
+    purchase_manager::ar_prodData.clear();
+    purchase_manager::dic_prodData.clear();
+}
 purchase_event<> purchase_manager::OnInited;
 purchase_event<std::string> purchase_manager::OnPurchased;
 std::vector<store_product> purchase_manager::ar_prod;
@@ -92,9 +98,7 @@ bool purchase_manager::isKnownProduct(std::string_view code) {
 
 bool purchase_manager::noAds() { return storage::attached() && storage::prefs().get_int(noAdsPref, 0) == 1; }
 
-purchase_manager::~purchase_manager() {
-    if (instance == this) instance = nullptr;
-}
+purchase_manager::~purchase_manager() { instance.release(this); }
 
 void purchase_manager::on_create() {
     if (instance && instance != this) {
@@ -117,7 +121,7 @@ void purchase_manager::on_update() {
 
 void purchase_manager::on_destroy() {
     if (instance == this) {
-        instance = nullptr;
+        instance.release(this);
         ar_prod.clear();
         ar_prodData.clear();
         dic_prodData.clear();

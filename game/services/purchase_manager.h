@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "game/services/purchase_event.h"
 #include "game/services/receipt_signer.h"
@@ -30,7 +31,7 @@ class purchase_manager : public engine::component, public store_events {
     KOLVA_COMPONENT(purchase_manager)
 
 public:
-    static purchase_manager* instance; // the live manager, cleared when it goes
+    static engine::current<purchase_manager> instance; // the live manager, cleared when it goes
 
     static purchase_event<> OnInited;                // the service is ready and prices can be read
     static purchase_event<std::string> OnPurchased;  // a completed purchase has been rewarded

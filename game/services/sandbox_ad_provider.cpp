@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/network.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_system.h"
 #include "game/local/localStr.h"

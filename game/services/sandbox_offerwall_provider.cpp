@@ -1,6 +1,7 @@
 #include "game/services/sandbox_offerwall_provider.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_system.h"
 #include "game/local/localStr.h"

@@ -1,19 +1,21 @@
 #include "game/ui/androidEscapeFunc.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/ui/ui_manager.h"
 
 namespace engine {
 
-void codec<kolva::androidEscapeCall>::from_json(const json& j, kolva::androidEscapeCall& v) {
-    if (j.is_string()) return from_text(j.get<std::string>(), v);
-    if (!j.is_object()) throw value_error("expected a " + type_name());
+template <> void json_read<kolva::androidEscapeCall>(const json& j, kolva::androidEscapeCall& v) {
+    using codec_t = codec<kolva::androidEscapeCall>;
+    if (j.is_string()) return codec_t::from_text(j.get<std::string>(), v);
+    if (!j.is_object()) throw value_error("expected a " + codec_t::type_name());
     kolva::androidEscapeCall out;
     for (const auto& [key, value] : j.items()) {
         if (key == "argument") {
-            codec<int>::from_json(value, out.argument);
+            json_read(value, out.argument);
             continue;
         }
         std::string* slot = key == "target"        ? &out.target
@@ -52,11 +54,11 @@ void codec<kolva::androidEscapeCall>::from_text(std::string_view t, kolva::andro
     v = std::move(out);
 }
 
-json codec<kolva::androidEscapeCall>::to_json(const kolva::androidEscapeCall& v) {
+template <> void json_write<kolva::androidEscapeCall>(const kolva::androidEscapeCall& v, json& out) {
     json j{{"method", v.method}, {"argument", v.argument}};
     if (!v.target.empty()) j["target"] = v.target;
     if (!v.target_path.empty()) j["target_path"] = v.target_path;
-    return j;
+    out = std::move(j);
 }
 
 } // namespace engine

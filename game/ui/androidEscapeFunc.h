@@ -40,8 +40,8 @@ protected:
 namespace engine {
 template <> struct codec<kolva::androidEscapeCall> {
     static std::string type_name() { return "call ({\"target\" or \"target_path\", \"method\", \"argument\"})"; }
-    static void from_json(const json& j, kolva::androidEscapeCall& v);
     static void from_text(std::string_view t, kolva::androidEscapeCall& v);
-    static json to_json(const kolva::androidEscapeCall& v);
 };
+template <> void json_read<kolva::androidEscapeCall>(const json& j, kolva::androidEscapeCall& v);
+template <> void json_write<kolva::androidEscapeCall>(const kolva::androidEscapeCall& v, json& out);
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/describe_json.h"
 
 namespace kolva {
 
@@ -67,10 +68,16 @@ std::optional<engine::format_arg> bound_value::readField(const engine::component
     const engine::field_desc* f = d.find_field(name, &self);
     if (!f || !f->get) return std::nullopt;
     try {
-        return fromJson(f->get(self));
+        return fromJson(engine::field_value(*f, self));
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+engine::format_arg bound_value::fromWritten(const void* value, void (*write)(const void*, engine::json&)) {
+    engine::json j;
+    write(value, j);
+    return fromJson(j);
 }
 
 engine::format_arg bound_value::fromJson(const engine::json& j) {

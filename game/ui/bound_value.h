@@ -44,6 +44,8 @@ public:
     // A field's content value as a format argument: numbers, texts and bools as themselves, anything else as
     // its JSON text.
     static engine::format_arg fromJson(const engine::json& j);
+    // The same for a value the function writes as JSON.
+    static engine::format_arg fromWritten(const void* value, void (*write)(const void*, engine::json&));
 
     template <class V> static engine::format_arg as_arg(const V& v) {
         if constexpr (engine::named_enum<V>)
@@ -51,7 +53,8 @@ public:
         else if constexpr (std::is_constructible_v<engine::format_arg, V>)
             return engine::format_arg(v);
         else
-            return fromJson(engine::codec<V>::to_json(v));
+            return fromWritten(
+                &v, [](const void* p, engine::json& out) { engine::json_write(*static_cast<const V*>(p), out); });
     }
 };
 

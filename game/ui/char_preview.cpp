@@ -50,13 +50,13 @@ void build(engine::scene& s, const engine::json& node, engine::game_object* pare
             if (const auto sh = c.find("shapes"); sh != c.end() && sh->is_array())
                 for (const engine::json& j : *sh) {
                     engine::look_shape shape;
-                    engine::codec<engine::look_shape>::from_json(j, shape);
+                    engine::json_read(j, shape);
                     l.shapes.push_back(std::move(shape));
                 }
             if (c.contains("order")) l.order = c["order"].get<int>();
             if (c.contains("shadow")) l.shadow = c["shadow"].get<bool>();
             if (c.contains("upright")) l.upright = c["upright"].get<bool>();
-            if (c.contains("tint")) engine::codec<engine::color>::from_json(c["tint"], l.tint);
+            if (c.contains("tint")) engine::json_read(c["tint"], l.tint);
         }
     if (const auto children = node.find("children"); children != node.end() && children->is_array())
         for (const engine::json& ch : *children) build(s, ch, &o, skin);

@@ -1,10 +1,13 @@
 #include "game/ui/dialogInfo.h"
 
+#include "engine/scene/describe_json.h"
+
 namespace engine {
 
-void codec<kolva::dialogInfo>::from_json(const json& j, kolva::dialogInfo& v) {
-    if (j.is_string()) return from_text(j.get<std::string>(), v);
-    if (!j.is_object()) throw value_error("expected a " + type_name());
+template <> void json_read<kolva::dialogInfo>(const json& j, kolva::dialogInfo& v) {
+    using codec_t = codec<kolva::dialogInfo>;
+    if (j.is_string()) return codec_t::from_text(j.get<std::string>(), v);
+    if (!j.is_object()) throw value_error("expected a " + codec_t::type_name());
     kolva::dialogInfo out;
     for (const auto& [key, value] : j.items()) {
         std::string* slot = key == "btLabel"   ? &out.btLabel
@@ -34,8 +37,8 @@ void codec<kolva::dialogInfo>::from_text(std::string_view t, kolva::dialogInfo& 
     v = std::move(out);
 }
 
-json codec<kolva::dialogInfo>::to_json(const kolva::dialogInfo& v) {
-    return json{{"btLabel", v.btLabel}, {"uiPath", v.uiPath}, {"sendMsg", v.sendMsg}};
+template <> void json_write<kolva::dialogInfo>(const kolva::dialogInfo& v, json& out) {
+    out = json{{"btLabel", v.btLabel}, {"uiPath", v.uiPath}, {"sendMsg", v.sendMsg}};
 }
 
 } // namespace engine

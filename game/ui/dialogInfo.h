@@ -20,8 +20,8 @@ struct dialogInfo {
 namespace engine {
 template <> struct codec<kolva::dialogInfo> {
     static std::string type_name() { return "dialog option ({\"btLabel\", \"uiPath\", \"sendMsg\"})"; }
-    static void from_json(const json& j, kolva::dialogInfo& v);
     static void from_text(std::string_view t, kolva::dialogInfo& v);
-    static json to_json(const kolva::dialogInfo& v);
 };
+template <> void json_read<kolva::dialogInfo>(const json& j, kolva::dialogInfo& v);
+template <> void json_write<kolva::dialogInfo>(const kolva::dialogInfo& v, json& out);
 } // namespace engine

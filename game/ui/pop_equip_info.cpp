@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/scene/describe_json.h"
 #include "engine/text/format.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -35,7 +36,7 @@ engine::field_desc listField(const char* name, engine::object_ref (pop_equip_inf
     engine::field_desc f;
     f.name = name;
     f.type_name = "path of an object in this template";
-    f.default_value = nullptr;
+    f.default_value = engine::json_default(nullptr);
     f.set = [](void*, const engine::json& j) {
         if (!j.is_string() && !j.is_null())
             throw engine::value_error("expected a path of an object in this template");

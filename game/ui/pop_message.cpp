@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
 #include "engine/widgets/rect_layout.h"
@@ -19,7 +20,7 @@ engine::field_desc bt_field(const char* name) {
     engine::field_desc f;
     f.name = name;
     f.type_name = "path of an object in this template";
-    f.default_value = nullptr;
+    f.default_value = engine::json_default(nullptr);
     f.set = [](void*, const engine::json& j) {
         if (!j.is_string() && !j.is_null())
             throw engine::value_error("expected a path of an object in this template");

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/scene/describe_json.h"
 #include "engine/text/format.h"
 #include "engine/widgets/text_element.h"
 #include "game/local/localStr.h"
@@ -15,7 +16,7 @@ engine::field_desc cpField() {
     engine::field_desc f;
     f.name = "cp";
     f.type_name = "path of an object in this template";
-    f.default_value = nullptr;
+    f.default_value = engine::json_default(nullptr);
     f.set = [](void*, const engine::json& j) {
         if (!j.is_string() && !j.is_null())
             throw engine::value_error("expected a path of an object in this template");

@@ -9,6 +9,7 @@
 #include "engine/anim/anim_classes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/content_error.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "event_log.h"
 

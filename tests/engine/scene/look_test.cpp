@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_error.h"
+#include "engine/scene/content.h"
 #include "engine/scene/engine_classes.h"
 #include "engine/scene/look.h"
 #include "engine/scene/scene.h"

@@ -7,6 +7,8 @@
 #include "engine/core/content_error.h"
 #include "engine/scene/box_collider.h"
 #include "engine/scene/circle_collider.h"
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/engine_classes.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/rigidbody.h"

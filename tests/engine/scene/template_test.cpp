@@ -2,6 +2,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/diagnostics.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "probe.h"
 

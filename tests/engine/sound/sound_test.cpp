@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/audio_system.h"

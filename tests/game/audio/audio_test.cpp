@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/scene.h"
 #include "engine/sound/audio_system.h"
 #include "engine/sound/null_audio.h"

@@ -68,7 +68,7 @@ TEST(PickupLook, OrbsTakeTheColourOfTheirLevel) {
         const look* l = orb.object().get_component_in_children<look>(true);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->tint, kolva::item_xp::levelColor(lv));
-        seen.insert(engine::codec<engine::color>::to_json(l->tint).dump());
+        seen.insert(engine::json_text(l->tint));
     }
     EXPECT_EQ(seen.size(), 8u) << "every level its own colour";
     EXPECT_EQ(kolva::item_xp::levelColor(12), kolva::item_xp::levelColor(8)) << "the top colour holds above 8";

@@ -135,7 +135,7 @@ TEST_F(ShippedSprites, GradeFramesAndTiersDiffer) {
 }
 
 TEST_F(ShippedSprites, ScreensLoadTheInlineCurrencyPictures) {
-    // With the content present the screen renderer draws the currency pictures instead of its stand-ins.
+    // With the content present the screen renderer draws the currency pictures, not its grey stand-in.
     engine::offscreen_renderer r({64, 64});
     engine::screen_renderer screens(r, &content());
     for (const char* name : {"gold", "dia"}) {

@@ -2,6 +2,7 @@
 // victory.
 #include <gtest/gtest.h>
 
+#include "game/audio/sound_manager.h"
 #include "game/flow/world_scene.h"
 
 using world_test::world;
@@ -40,6 +41,18 @@ TEST(game_start, a_returning_save_sees_no_first_run_screen) {
     ASSERT_NE(w.player(), nullptr);
 }
 
+TEST(game_start, field_sounds_are_heard_from_the_players_hero_when_no_camera_follows_it) {
+    world w([] { kolva::DataBase::startSettingStep(2); });
+    w.frame();
+    ASSERT_NE(w.player(), nullptr);
+    w.player()->object().set_position({5, 3, 0});
+    engine::vec2 at;
+    float zoom = 0;
+    ASSERT_TRUE(kolva::sound_manager::listener(at, zoom));
+    EXPECT_EQ(at, (engine::vec2{5, 3}));
+    EXPECT_EQ(zoom, 1);
+}
+
 TEST(game_moveMap, places_the_hero_at_the_entrance_and_the_town_resets_it) {
     world w;
     w.frame();
@@ -62,9 +75,10 @@ TEST(game_moveMap, places_the_hero_at_the_entrance_and_the_town_resets_it) {
     h.hp(1);
     kolva::game::reviveCount = 2;
     const engine::object_ref old = farm;
-    w.go("lobby", 1, -1);
-    EXPECT_FALSE(old) << "the farm went with everything on it";
+    w.controller().moveMap("lobby", 1, -1);
     EXPECT_EQ(h.position().xy(), (engine::vec2{0, -3}));
+    w.frame();
+    EXPECT_FALSE(old) << "the farm went with everything on it";
     EXPECT_EQ(h.scaleLv(), 1);
     EXPECT_FLOAT_EQ(h.hp(), h.maxHp);
     EXPECT_EQ(kolva::game::reviveCount, 2);
@@ -144,11 +158,17 @@ TEST(game_arenaVictory, pays_the_reward_fixed_at_map_creation_once_and_raises_th
         w.run(2);
         EXPECT_EQ(kolva::DataBase::dia(), 0) << "no victory below the top level";
         w.player()->setup(kolva::game::arenaVictoryLv);
+        // The player drags the stick as the victory comes.
+        w.pointer(engine::pointer_action::down, {360, 900});
+        w.frame();
+        w.pointer(engine::pointer_action::move, {400, 900});
+        w.frame();
+        ASSERT_GT(w.control().stickAmount().x, 0.1f);
         w.run(1.1);
         EXPECT_EQ(kolva::DataBase::dia(), r.reward);
         EXPECT_EQ(stored("arenaStep"), r.storedAfter);
         EXPECT_EQ(kolva::DataBase::arenaStep(), r.readAfter);
-        EXPECT_EQ(w.control().stops, 1);
+        EXPECT_EQ(w.control().stickAmount(), (engine::vec2{0, 0})) << "the victory lets go of the stick";
         EXPECT_TRUE(w.map().arenaVictoryGranted());
         EXPECT_TRUE(kolva::pop_message::instance->isOpen);
 

@@ -4,27 +4,28 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/content_error.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/rigidbody.h"
+#include "engine/store/stores.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/screen_canvas.h"
-#include "engine/widgets/text_input.h"
 #include "engine/widgets/text_element.h"
+#include "engine/widgets/text_input.h"
 #include "game/core/unit_world.h"
 #include "game/data/food.h"
+#include "game/data/storage.h"
 #include "game/flow/bt_food.h"
 #include "game/flow/bt_run.h"
 #include "game/flow/bt_spin.h"
 #include "game/flow/grid_bt_food.h"
-#include "game/flow/playerControl.h"
 #include "game/flow/keyBindings.h"
-#include "game/data/storage.h"
-#include "engine/store/stores.h"
-#include "engine/core/content_error.h"
+#include "game/flow/playerControl.h"
+#include "game/flow/tg_auto.h"
 #include "support/test_support.h"
+#include "world_scene.h"
 #include <filesystem>
 #include <fstream>
-#include "game/flow/tg_auto.h"
-#include "world_scene.h"
 
 using kolva::hero;
 using kolva::playerControl;
@@ -384,8 +385,7 @@ TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restore
 
 TEST(autoToggle, the_game_controller_turns_automatic_play_off_in_town_and_the_arena_and_restores_it_in_a_farm) {
     world_test::world w;
-    w.control().set_enabled(false); // the real controller takes the stand-in's place
-    auto& control = w.scene().create("input").add_component<playerControl>();
+    playerControl& control = w.control();
     w.frame();
     kolva::hero* h = w.player();
     ASSERT_NE(h, nullptr);
@@ -422,7 +422,7 @@ TEST(playerControl, content_sets_the_mask_as_x_y_width_height_or_null_and_refuse
     ASSERT_TRUE(c.Mask1);
     EXPECT_EQ(c.Mask1->y, 640);
     EXPECT_EQ(c.Mask1->w, 720);
-    EXPECT_EQ(f->get(self), engine::json::parse("[0, 640, 720, 640]"));
+    EXPECT_EQ(engine::field_value(*f, self), engine::json::parse("[0, 640, 720, 640]"));
     f->set(self, nullptr);
     EXPECT_FALSE(c.Mask1);
     for (const char* bad : {"[0, 640, 720]", "[0, 640, -1, 640]", "[0, \"a\", 1, 1]", "\"lower half\""}) {

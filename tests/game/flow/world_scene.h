@@ -1,7 +1,7 @@
 #pragma once
 // A game scene as the game builds it, over the shipped content with the test maps of fixtures/world in place of
-// the map folder, and fresh stores. The screens and the input controller are stand-ins that record what the
-// controller asks of them by name. Time runs by hand, one 60th of a second a frame.
+// the map folder, and fresh stores. The real screen manager holds placeholder screens that record when they are
+// shown and hidden; the real input controller reads no input. Time runs by hand, one 60th of a second a frame.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,60 +20,42 @@
 #include "game/data/storage.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
+#include "game/flow/playerControl.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
 #include "game/ui/pop_message.h"
+#include "game/ui/ui_manager.h"
 #include "support/scratch_save.h"
 #include "support/test_support.h"
 
 namespace world_test {
 
-// Records "open setChar", "close basic/gameOver", ... in the order asked.
-class fake_ui : public engine::component {
+// One placeholder screen below the real screen manager: records "open setChar", "close basic/gameOver", ...
+// in the order the screens were shown and hidden.
+class screen_log : public engine::component {
 public:
     static const engine::class_desc& static_desc() {
-        static const engine::class_desc d = engine::describe<fake_ui>("ui_manager")
-                                                .base<engine::component>()
-                                                .op("open", &fake_ui::open)
-                                                .op("close", &fake_ui::close)
-                                                .done();
+        static const engine::class_desc d =
+            engine::describe<screen_log>("world_test_screen").base<engine::component>().done();
         return d;
     }
     const engine::class_desc& desc() const override { return static_desc(); }
-    void open(std::string path) { calls.push_back("open " + path); }
-    void close(std::string path) { calls.push_back("close " + path); }
+    void on_enable() override { calls->push_back("open " + path); }
+    void on_disable() override { calls->push_back("close " + path); }
+    std::string path;
+    std::vector<std::string>* calls = nullptr;
+};
+
+// The screens the game controller opens and closes, as placeholders below a real ui_manager.
+class screens {
+public:
     bool asked(const std::string& call) const {
         for (const auto& c : calls)
             if (c == call) return true;
         return false;
     }
-    // The last open or close of that path: true when it was an open.
-    bool shown(const std::string& path) const {
-        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-            if (*it == "open " + path) return true;
-            if (*it == "close " + path) return false;
-        }
-        return false;
-    }
+    bool shown(const std::string& path) const { return kolva::ui_manager::isOpen(path); }
     std::vector<std::string> calls;
-};
-
-class fake_control : public engine::component {
-public:
-    static const engine::class_desc& static_desc() {
-        static const engine::class_desc d = engine::describe<fake_control>("playerControl")
-                                                .base<engine::component>()
-                                                .field("useAuto", &fake_control::useAuto)
-                                                .field("autoChecked", &fake_control::autoChecked)
-                                                .op("stopAll", &fake_control::stopAll)
-                                                .done();
-        return d;
-    }
-    const engine::class_desc& desc() const override { return static_desc(); }
-    void stopAll() { ++stops; }
-    bool useAuto = false;
-    bool autoChecked = false;
-    int stops = 0;
 };
 
 class world {
@@ -87,13 +69,19 @@ public:
 
     engine::scene& scene() { return *scene_; }
     kolva::game& controller() { return *game_; }
-    fake_ui& ui() { return *ui_; }
-    fake_control& control() { return *control_; }
+    screens& ui() { return screens_; }
+    kolva::playerControl& control() { return *control_; }
     kolva::hero* player() const {
         return kolva::game::playerHero ? kolva::game::playerHero->get_component<kolva::hero>() : nullptr;
     }
     kolva::dungeon& map() const { return *kolva::dungeon::instance; }
     void frame() { scene_->advance(1.0 / 60); }
+    // A finger at a point of the reference frame.
+    void pointer(engine::pointer_action a, engine::vec2 at) {
+        engine::window_events e;
+        e.pointer.push_back({a, at, a == engine::pointer_action::move ? 0 : 1});
+        scene_->input().push(e);
+    }
     // Frames for the given game seconds (time scale 1).
     void run(double seconds) {
         const long n = std::lround(seconds * 60);
@@ -120,8 +108,21 @@ private:
 
         scene_ = std::make_unique<engine::scene>(content_.get());
         auto& s = *scene_;
-        ui_ = &s.create("ui").add_component<fake_ui>();
-        control_ = &s.create("control").add_component<fake_control>();
+        engine::game_object& box = s.create("ui");
+        box.add_component<kolva::ui_manager>();
+        engine::game_object& basic = s.create("basic", &box);
+        for (const char* path :
+             {"setChar", "setName", "option", "basic/gameOver", "basic/tg_auto", "basic/bt_exit"}) {
+            const std::string p = path;
+            const auto slash = p.find('/');
+            engine::game_object& screen =
+                slash == std::string::npos ? s.create(p, &box) : s.create(p.substr(slash + 1), &basic);
+            screen.set_active(false);
+            auto& log = screen.add_component<screen_log>();
+            log.path = p;
+            log.calls = &screens_.calls;
+        }
+        control_ = &s.create("control").add_component<kolva::playerControl>();
         auto& lang = s.create("localStr");
         auto& table = lang.add_component<kolva::localStr>();
         table.filePath = "local/localStr";
@@ -142,8 +143,8 @@ private:
     std::unique_ptr<engine::content_library> content_;
     std::unique_ptr<engine::scene> scene_;
     kolva::game* game_ = nullptr;
-    fake_ui* ui_ = nullptr;
-    fake_control* control_ = nullptr;
+    screens screens_;
+    kolva::playerControl* control_ = nullptr;
 };
 
 } // namespace world_test

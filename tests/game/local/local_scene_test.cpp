@@ -9,12 +9,15 @@
 #include <string>
 #include <variant>
 
+#include "engine/device/wall_clock.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
 #include "engine/widgets/text_element.h"
 #include "game/data/storage.h"
 #include "game/game_classes.h"
 #include "game/local/localStr.h"
+#include "game/services/ads_manager.h"
 #include "support/test_support.h"
 
 namespace {
@@ -43,23 +46,6 @@ private:
     std::vector<std::optional<std::string>> saved_;
 };
 
-// Stands in for the ad manager: counts the restarts of its interstitial interval.
-class fake_ads : public engine::component {
-    KOLVA_COMPONENT(fake_ads)
-
-public:
-    int restarts = 0;
-    void setInterstitialLastTimeToNow() { ++restarts; }
-};
-const engine::class_desc& fake_ads::static_desc() {
-    static const engine::class_desc d =
-        engine::describe<fake_ads>("ads_manager")
-            .base<engine::component>()
-            .op("setInterstitialLastTimeToNow", &fake_ads::setInterstitialLastTimeToNow)
-            .done();
-    return d;
-}
-
 constexpr const char* game_scene = R"({ "objects": [
   { "name": "localStr", "survives": true, "components": [
       { "type": "localStr", "filePath": "local/strings", "font_eng": "latin_ui", "font_global": "world_ui" } ] },
@@ -85,6 +71,9 @@ struct local_scene : ::testing::Test {
         const std::filesystem::path root = std::filesystem::path(dir.path()) / "content";
         std::filesystem::create_directories(root / "local");
         std::filesystem::create_directories(root / "scene");
+        std::filesystem::create_directories(root / "settings");
+        std::filesystem::copy_file(std::filesystem::path(KOLVA_CONTENT) / "settings" / "ads.json",
+                                   root / "settings" / "ads.json");
         std::filesystem::create_directories(std::filesystem::path(dir.path()) / "data");
         std::string csv = "hello,lines";
         for (int n = 0; n < localStr::languageCount; ++n) csv += "\nhello " + std::to_string(n) + ",up/ndown";
@@ -235,11 +224,13 @@ TEST_F(local_scene, LanguageSwitchSavesTheChoiceForTheRebuiltScene) {
     device_locale locale("fr_FR.UTF-8");
     start();
     frame();
-    fake_ads& ads = s->create("ads").add_component<fake_ads>();
+    s->create("ads").add_component<kolva::ads_manager>();
+    frame(); // a first launch dates the last interstitial an interval ago
     localStr* before = localStr::instance;
 
+    const engine::ticks switchedAt = engine::wall_clock::current().now();
     localStr::setLang(5);
-    EXPECT_EQ(ads.restarts, 1);
+    EXPECT_GE(kolva::ads_manager::lastTime(), switchedAt) << "the next interstitial waits a full interval";
     EXPECT_EQ(prefs().get_int("lang", -1), 5);
     EXPECT_TRUE(before->object().is_destroy_pending());
 

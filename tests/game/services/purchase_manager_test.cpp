@@ -341,7 +341,7 @@ TEST(purchase, a_second_manager_destroys_itself_and_the_first_survives_scene_loa
     second.set_active(true);
     EXPECT_EQ(copy.service(), nullptr); // it never started a service of its own
     w.run();
-    EXPECT_EQ(purchase_manager::instance, w.pm);
+    EXPECT_EQ(purchase_manager::instance.get(), w.pm);
     EXPECT_EQ(w.s->find("purchase2"), nullptr);
     EXPECT_TRUE(w.pm->object().survives_scene_load());
 }

@@ -7,6 +7,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/scene/content.h"
+#include "engine/scene/describe_json.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/button.h"
 #include "game/data/data_world.h"
@@ -127,14 +128,14 @@ TEST_F(back_key, AFuncCallReadsFromTheLayoutAndRefusesMistakes) {
     EXPECT_EQ(c, (call{"", "game", "moveMap", 2}));
     codec::from_text("hide", c);
     EXPECT_EQ(c, (call{"", "", "hide", 0}));
-    codec::from_json(codec::to_json(call{"a/b", "", "open", 5}), c);
+    engine::json_read(engine::json_value(call{"a/b", "", "open", 5}), c);
     EXPECT_EQ(c, (call{"a/b", "", "open", 5}));
 
     for (const char* bad : {R"({"method": "hide", "targte": "x"})", R"({"target": "x"})",
                             R"({"target": "x", "target_path": "y", "method": "hide"})",
                             R"({"method": "hide", "argument": 1.5})", R"({"method": 3})", R"(7)"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(codec::from_json(engine::json::parse(bad), c), engine::value_error);
+        EXPECT_THROW(engine::json_read(engine::json::parse(bad), c), engine::value_error);
     }
     for (const char* bad : {"", "a|b|c|d", "game|moveMap|two", "game|"}) {
         SCOPED_TRACE(bad);

@@ -76,3 +76,17 @@ TEST(content_calls, every_name_that_reaches_nothing_is_reported_at_its_line) {
 }
 
 } // namespace
+
+TEST(code_calls, the_names_code_calls_by_are_described_and_a_wrong_one_fails_naming_it) {
+    kolva::register_game_classes();
+    {
+        kolva_test::call_failures failures;
+        EXPECT_EQ(kolva::check_code_calls(kolva::code_calls()), 0);
+        EXPECT_TRUE(failures.all().empty());
+    }
+    const std::vector<kolva::code_call> wrong{{"game", "revive"}, {"game", "reviv"}, {"gam", "revive"}};
+    kolva_test::call_failures failures;
+    EXPECT_EQ(kolva::check_code_calls(wrong), 2);
+    EXPECT_EQ(failures.count({"game", "reviv\""}), 1);
+    EXPECT_EQ(failures.count({"gam\""}), 1);
+}

@@ -2,6 +2,7 @@
 // message it, or message the townsman; the box slides in.
 #include <gtest/gtest.h>
 
+#include "engine/scene/describe_json.h"
 #include "engine/widgets/rect_layout.h"
 #include "engine/widgets/text_element.h"
 #include "game/flow/npc.h"
@@ -117,16 +118,16 @@ TEST_F(option_dialog, TheBoxSlidesInFromTheRight) {
 TEST(dialog_option, ReadsFromLayoutObjectsOrText) {
     using codec = engine::codec<dialogInfo>;
     dialogInfo v;
-    codec::from_json(engine::json::parse(R"({"btLabel": "dlg_shop", "uiPath": "shop"})"), v);
+    engine::json_read(engine::json::parse(R"({"btLabel": "dlg_shop", "uiPath": "shop"})"), v);
     EXPECT_EQ(v, (dialogInfo{"dlg_shop", "shop", ""}));
     codec::from_text("dlg_talk||talk", v);
     EXPECT_EQ(v, (dialogInfo{"dlg_talk", "", "talk"}));
     std::vector<dialogInfo> list;
-    engine::codec<std::vector<dialogInfo>>::from_json(engine::json::parse(R"([{"btLabel": "a"}, "b|c"])"), list);
+    engine::json_read(engine::json::parse(R"([{"btLabel": "a"}, "b|c"])"), list);
     EXPECT_EQ(list, (std::vector<dialogInfo>{{"a", "", ""}, {"b", "c", ""}}));
     for (const char* bad : {R"({"btlabel": "x"})", R"({"uiPath": 3})", "7", R"("a|b|c|d")"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(codec::from_json(engine::json::parse(bad), v), engine::value_error);
+        EXPECT_THROW(engine::json_read(engine::json::parse(bad), v), engine::value_error);
     }
 }
 

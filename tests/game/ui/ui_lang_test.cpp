@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
 #include "engine/widgets/text_element.h"
