@@ -69,7 +69,11 @@ void codec<color>::from_text(std::string_view t, color& v) {
 namespace detail {
 long long enum_value(long long n, const enum_table& table, const std::string& choices) {
     for (const auto& [name, v] : table)
-        if (v == n) return v;
+        if (v == n) {
+            note_lenient("the number " + std::to_string(n) + " read as the enumeration's \"" + name +
+                         "\": write its name");
+            return v;
+        }
     throw value_error("expected " + choices);
 }
 

@@ -134,7 +134,8 @@ template <named_enum E> const enum_table& enum_table_of() {
     }();
     return table;
 }
-// The enumerator of that value; throws value_error (expected choices) when there is none.
+// The enumerator of that value, noted as a lenient reading (a number where a name belongs); throws value_error
+// (expected choices) when there is none.
 long long enum_value(long long n, const enum_table& table, const std::string& choices);
 } // namespace detail
 

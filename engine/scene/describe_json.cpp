@@ -102,13 +102,7 @@ long long enum_from_json(const json& j, const enum_table& table, const std::stri
             return enum_value(static_cast<long long>(d), table, choices);
         throw value_error("unknown value \"" + text + "\", expected " + choices);
     }
-    if (j.is_number_integer()) {
-        const long long n = enum_value(j.get<long long>(), table, choices);
-        for (const auto& [name, v] : table)
-            if (v == n) note_lenient("the number " + std::to_string(n) + " read as the enumeration's \"" + name +
-                                     "\": write its name");
-        return n;
-    }
+    if (j.is_number_integer()) return enum_value(j.get<long long>(), table, choices);
     throw value_error("expected " + choices);
 }
 

@@ -82,7 +82,9 @@ text_input* focused_text_input(scene& s) {
     return found;
 }
 
-void process_screen_input(scene& s) {
+namespace {
+// Touches, the wheel and presses: what the pointer does to the screens' widgets this frame.
+void process_pointer(scene& s) {
     const input_state& in = s.input();
     // No touch, no wheel and nothing pressed to cancel: most frames of play, and every headless one.
     if (in.touches().empty() && in.wheel() == 0 && selectable::pressed_count() == 0) return;
@@ -131,6 +133,12 @@ void process_screen_input(scene& s) {
         if (game_object* hit = hit_test(s, in.frame().to_reference(in.mouse_position())))
             if (auto* v = hit->get_component_in_parent<scroll_view>(); v && v->is_active_and_enabled())
                 v->scroll_wheel(in.wheel());
+}
+} // namespace
+
+void process_screen_input(scene& s) {
+    process_pointer(s);
+    // The keys and the pad move the focus whether or not the pointer did anything this frame.
     if (focus_ring* ring = scene_focus_ring(s)) ring->navigate(s);
 }
 
