@@ -6,7 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "game/core/hero.h"
+#include "game/core/util.h"
 #include "game/data/DataBase.h"
+#include "game/data/accessibility.h"
 #include "game/flow/game.h"
 #include "game/util/verse.h"
 
@@ -108,6 +110,7 @@ void heroSkin::check() {
     kolva::hero* h = hero.get();
     if (!h) return;
     if (engine::game_object* orbs = tr_weaponSkin_orb.get()) {
+        if (const bool marked = accessibility::colorBlind(); marked != orbsMarked_) markOrbs(*orbs, marked);
         const std::vector<dmg::en_type> types = h->finalStats.ar_dmgType();
         for (std::size_t i = 0; i < orbs->child_count(); ++i) {
             const bool dealt = std::any_of(types.begin(), types.end(),
@@ -119,6 +122,52 @@ void heroSkin::check() {
         const auto& worn = DataBase::ar_useEquip;
         const equip* weapon = worn.empty() ? nullptr : worn[0].get();
         setWeapon(weapon ? weapon->grade - 1 : -1);
+    }
+}
+
+void heroSkin::markOrbs(engine::game_object& orbs, bool marked) {
+    orbsMarked_ = marked;
+    if (orbShapes_.empty())
+        for (std::size_t i = 0; i < orbs.child_count(); ++i) {
+            const auto* l = orbs.child(i)->get_component<engine::look>();
+            orbShapes_.push_back(l ? l->shapes : std::vector<engine::look_shape>{});
+        }
+    const engine::color ink{0.1f, 0.1f, 0.1f, 0.9f};
+    for (std::size_t i = 0; i < orbs.child_count() && i < orbShapes_.size(); ++i) {
+        auto* l = orbs.child(i)->get_component<engine::look>();
+        if (!l) continue;
+        l->shapes = orbShapes_[i];
+        if (!marked || l->shapes.empty()) continue;
+        const auto type = static_cast<dmg::en_type>(i);
+        engine::look_shape& body = l->shapes.front();
+        body.fill = util::dmgTypeColor(type);
+        const float r = body.radius * 0.5f;
+        engine::look_shape mark;
+        mark.at = body.at;
+        mark.fill = ink;
+        switch (type) {
+        case dmg::en_type::phy:
+            mark.shape = engine::look_kind::circle;
+            mark.radius = r * 0.8f;
+            break;
+        case dmg::en_type::fire:
+            mark.shape = engine::look_kind::polygon;
+            mark.points = {body.at + engine::vec2{0, r}, body.at + engine::vec2{-r * 0.9f, -r * 0.6f},
+                           body.at + engine::vec2{r * 0.9f, -r * 0.6f}};
+            break;
+        case dmg::en_type::water:
+            mark.shape = engine::look_kind::polygon;
+            mark.points = {body.at + engine::vec2{0, r}, body.at + engine::vec2{r * 0.8f, 0},
+                           body.at + engine::vec2{0, -r}, body.at + engine::vec2{-r * 0.8f, 0}};
+            break;
+        default:
+            mark.shape = engine::look_kind::rect;
+            mark.size = {r * 1.4f, r * 1.4f};
+            break;
+        }
+        // The mark takes the highlight's place, which would blur the shape.
+        l->shapes.resize(1);
+        l->shapes.push_back(mark);
     }
 }
 

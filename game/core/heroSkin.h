@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/look.h"
 #include "engine/scene/object_ref.h"
 #include "game/core/unitSkin.h"
 
@@ -28,11 +29,11 @@ class heroSkin : public unitSkin {
 
 public:
     // ---- fields ----
-    engine::object_ref tr_weaponSkin;          // the weapon as a whole
-    engine::object_ref tr_weaponSkin_weapon;   // one child per weapon look
-    std::vector<std::string> ar_weaponEf;      // glow effects, shown whenever a weapon look is shown
-    engine::object_ref tr_weaponSkin_orb;      // one child per damage type
-    engine::object_ref slot_spinWeapon;        // where the weapon sits while spinning
+    engine::object_ref tr_weaponSkin;                // the weapon as a whole
+    engine::object_ref tr_weaponSkin_weapon;         // one child per weapon look
+    std::vector<std::string> ar_weaponEf;            // glow effects, shown whenever a weapon look is shown
+    engine::object_ref tr_weaponSkin_orb;            // one child per damage type
+    engine::object_ref slot_spinWeapon;              // where the weapon sits while spinning
     engine::vec3 weapon_handAngle{-86.1f, 0, 19.6f}; // local Euler angles of the weapon in the hand
     // Death-sound base name per body; a digit 0 to 2 is appended.
     static inline std::vector<std::string> ar_soundDeath{"male0_death", "female0_death"};
@@ -63,11 +64,19 @@ public:
     void setWeapon(int n);
 
 private:
-    engine::ref<kolva::hero> hero;          // among the parents
-    engine::object_ref slot_handWeapon_;    // the descendant named "Hand_R"
-    engine::ref<skinSpeaker> speaker;       // on the same object
+    engine::ref<kolva::hero> hero;       // among the parents
+    engine::object_ref slot_handWeapon_; // the descendant named "Hand_R"
+    engine::ref<skinSpeaker> speaker;    // on the same object
     int skinN_ = 0;
     std::vector<engine::object_ref> weaponEf_; // ar_weaponEf found when created
+    // The orbs' looks as content drew them, kept while the colour-blind marks replace them.
+    std::vector<std::vector<engine::look_shape>> orbShapes_;
+    bool orbsMarked_ = false;
+
+    // In the colour-blind palette each orb takes its type's colour and a dark mark of its type's shape (circle,
+    // triangle, diamond, square: the damage numbers' marks), so colour is never the only cue; off, the looks
+    // go back to what content drew.
+    void markOrbs(engine::game_object& orbs, bool marked);
 
     bool isPlayerHero() const;
 };

@@ -2,6 +2,7 @@
 // back from the preferences after a restart.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -162,6 +163,30 @@ TEST(accessibility, ABlowShakesFlashesAndFreezesOnlyWhileThoseOptionsAreOn) {
         const engine::vec2 off = kolva::heroCam::instance->shakeOffset();
         EXPECT_EQ(off.x != 0 || off.y != 0, r.on);
         EXPECT_EQ(run.run->world().clock().time_scale == 0, r.on);
+
+        // The weapon's fire orb: as content drew it (a round highlight), or in the palette's vermilion with a
+        // dark triangle, so its type reads without its colour.
+        std::function<const engine::game_object*(const engine::game_object&)> orbsUnder =
+            [&](const engine::game_object& o) -> const engine::game_object* {
+            if (o.name() == "orbs") return &o;
+            for (std::size_t i = 0; i < o.child_count(); ++i)
+                if (const auto* found = orbsUnder(*o.child(i))) return found;
+            return nullptr;
+        };
+        const engine::game_object* orbs = orbsUnder(*kolva::game::playerHero.get());
+        ASSERT_NE(orbs, nullptr);
+        ASSERT_EQ(orbs->child_count(), 4u);
+        const auto* fireOrb = orbs->child(1)->get_component<engine::look>();
+        ASSERT_NE(fireOrb, nullptr);
+        ASSERT_EQ(fireOrb->shapes.size(), 2u);
+        EXPECT_EQ(fireOrb->shapes[1].shape, r.on ? engine::look_kind::circle : engine::look_kind::polygon);
+        EXPECT_EQ(fireOrb->shapes[1].points.size(), r.on ? 0u : 3u);
+        if (!r.on) {
+            EXPECT_EQ(fireOrb->shapes[0].fill, kolva::util::colorBlindDmgTypeColors()[1]);
+        }
+        const auto* airOrb = orbs->child(3)->get_component<engine::look>();
+        ASSERT_NE(airOrb, nullptr);
+        EXPECT_EQ(airOrb->shapes.back().shape, r.on ? engine::look_kind::circle : engine::look_kind::rect);
     }
 }
 
