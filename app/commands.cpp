@@ -15,24 +15,24 @@
 #include "app/balance_command.h"
 
 #include "app/cost_meter.h"
-#include "game/check/content_check.h"
-#include "game/ui/field_view.h"
-#include "engine/view/focus_pause.h"
-#include "engine/view/frame_stats.h"
 #include "app/game_run.h"
 #include "app/layout_check.h"
 #include "app/replay.h"
 #include "app/replay_run.h"
 #include "app/save_command.h"
-#include "engine/store/data_dir.h"
-#include "engine/view/letterbox.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font_settings.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/window_renderer.h"
 #include "engine/sound/audio_system.h"
+#include "engine/store/data_dir.h"
 #include "engine/store/store_error.h"
+#include "engine/view/focus_pause.h"
+#include "engine/view/frame_stats.h"
+#include "engine/view/letterbox.h"
+#include "engine/widgets/selectable.h"
+#include "game/check/content_check.h"
 #include "game/core/hero.h"
 #include "game/data/DataBase.h"
 #include "game/data/saveFailure.h"
@@ -43,8 +43,8 @@
 #include "game/flow/run_stats.h"
 #include "game/flow/splash_main.h"
 #include "game/game_classes.h"
-#include "engine/widgets/selectable.h"
 #include "game/services/ads_manager.h"
+#include "game/ui/field_view.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_quit.h"
 
@@ -291,7 +291,8 @@ nlohmann::ordered_json simulate(game_run& run, const options& o, const std::func
         engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
         if (cost) cost->frame_done(run.world(), i, seconds_since(frame_start));
         // A headless run whose progress the save file did not take has failed: it stops with the reason.
-        if (saveFailure::happened()) throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
+        if (saveFailure::happened())
+            throw std::runtime_error("progress cannot be saved: " + saveFailure::reason());
         if (const std::string& failed = storage::data().first_write_failure(); !failed.empty())
             throw std::runtime_error("progress cannot be saved: " +
                                      std::string(storage::data().first_write_failure_was_disk_full()
@@ -354,15 +355,15 @@ int run_play(const options& o, const char* argv0) {
     std::optional<game_run> started_run;
     try {
         started_run.emplace(po, argv0, playback.has_value(), [&](engine::stores& s) {
-        if (playback) {
-            restore_replay_save(s, *playback);
-            return;
-        }
-        replay header = replay_header_of(o, content_root_of(o, argv0), view_size);
-        header.save = snapshot_stores(s);
-        // A run steered by --open and --press would not play again from its window events alone.
-        if (o.open.empty() && o.press.empty()) recording.emplace(header);
-    });
+            if (playback) {
+                restore_replay_save(s, *playback);
+                return;
+            }
+            replay header = replay_header_of(o, content_root_of(o, argv0), view_size);
+            header.save = snapshot_stores(s);
+            // A run steered by --open and --press would not play again from its window events alone.
+            if (o.open.empty() && o.press.empty()) recording.emplace(header);
+        });
     } catch (const engine::store_error& e) {
         // The save is left where it is: the player reads why in a box, mends it and starts again.
         std::cerr << "kolva: " << e.what() << "\n";
@@ -390,7 +391,8 @@ int run_play(const options& o, const char* argv0) {
     engine::game_clock& clock = run.world().clock();
 
     // The seed is known once the run exists; the window's size is the one the input starts with.
-    if (recording) recording = replay_recorder(recorded_header(*recording, run.seed(), window.size(), run.wall_start()));
+    if (recording)
+        recording = replay_recorder(recorded_header(*recording, run.seed(), window.size(), run.wall_start()));
     start_window_run(run, po, playback ? playback->window_size : window.size());
 
     const auto started = std::chrono::steady_clock::now();
@@ -473,8 +475,13 @@ int run_play(const options& o, const char* argv0) {
     }
     if (playback) {
         const std::string hash = run.state_hash();
-        std::cout << "replay: " << next << " of " << playback->frames.size() << " frames shown, state hash " << hash
-                  << (next == playback->frames.size() ? (hash == playback->final_hash ? " (as recorded)" : " (the recorded run ended in " + playback->final_hash + ")") : "")
+        std::cout << "replay: " << next << " of " << playback->frames.size() << " frames shown, state hash "
+                  << hash
+                  << (next == playback->frames.size()
+                          ? (hash == playback->final_hash
+                                 ? " (as recorded)"
+                                 : " (the recorded run ended in " + playback->final_hash + ")")
+                          : "")
                   << "\n";
     }
     if (recording) save_recording(*recording, run, o);
@@ -514,11 +521,12 @@ int run_sim(const options& o, const char* argv0) {
         const auto& c = summary["cost"];
         for (std::size_t t = 0; t < 3; ++t) {
             const auto& third = c["thirds"][t];
-            std::printf("cost, third %zu (%.0f s simulated, %ld physics steps): game %.3f ms per simulated second, "
-                        "bare Box2D %.3f ms, ratio %.2f\n",
-                        t + 1, third["simulated_seconds"].get<double>(), third["steps"].get<long>(),
-                        third["game_ms_per_second"].get<double>(), third["bare_ms_per_second"].get<double>(),
-                        third["ratio"].get<double>());
+            std::printf(
+                "cost, third %zu (%.0f s simulated, %ld physics steps): game %.3f ms per simulated second, "
+                "bare Box2D %.3f ms, ratio %.2f\n",
+                t + 1, third["simulated_seconds"].get<double>(), third["steps"].get<long>(),
+                third["game_ms_per_second"].get<double>(), third["bare_ms_per_second"].get<double>(),
+                third["ratio"].get<double>());
         }
         std::printf("cost, whole run: game %.3f ms per simulated second, bare Box2D %.3f ms, ratio %.2f; "
                     "last third %.2f times the first\n",
@@ -575,7 +583,8 @@ int run_shot(const options& o, const char* argv0) {
             if (!widget) break;
         }
         if (!widget || !widget->can_click()) {
-            std::cerr << "kolva: --press " << path << ": the button there cannot be pressed now (hidden or disabled)\n";
+            std::cerr << "kolva: --press " << path
+                      << ": the button there cannot be pressed now (hidden or disabled)\n";
             return 1;
         }
         widget->on_click();

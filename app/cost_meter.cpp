@@ -5,7 +5,7 @@
 namespace kolva::app {
 
 namespace {
-constexpr float step_dt = 0.02f; // the fixed step
+constexpr float step_dt = 0.02f;   // the fixed step
 constexpr double copy_every = 1.0; // game seconds
 
 double per_second_ms(double wall, double simulated) { return simulated > 0 ? wall * 1000 / simulated : 0; }

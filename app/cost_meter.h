@@ -37,9 +37,9 @@ private:
     std::array<third, 3> thirds_{};
     engine::bare_twin twin_;
     bool copied_ = false;
-    double copied_at_ = 0;       // game time of the last copy
+    double copied_at_ = 0; // game time of the last copy
     unsigned long long steps_seen_ = 0;
-    int owed_steps_ = 0;         // steps the game took since the last copy
+    int owed_steps_ = 0; // steps the game took since the last copy
 };
 
 } // namespace kolva::app

@@ -144,7 +144,8 @@ void game_run::start_play(const options& o) {
 }
 
 void game_run::advance_wall_clock(double seconds) {
-    wall_clock_.advance(static_cast<engine::ticks>(std::llround(seconds * static_cast<double>(engine::ticks_per_second))));
+    wall_clock_.advance(
+        static_cast<engine::ticks>(std::llround(seconds * static_cast<double>(engine::ticks_per_second))));
 }
 
 game_run::~game_run() {

@@ -17,10 +17,10 @@ namespace kolva::app {
 class game_run {
 public:
     // Sets everything up and loads the start scene; throws std::runtime_error (a one-line reason) or
-    // engine::content_error, also for tables the game cannot read or index (before any store is opened). A run without --data-dir and with `scratch_data` uses a temporary folder that is
-    // removed afterwards, so simulations never touch the player's progress.
-    // `on_stores`, when given, sees the stores once they are open and before the game reads them (a replay
-    // takes its snapshot there, or puts back the one it recorded).
+    // engine::content_error, also for tables the game cannot read or index (before any store is opened). A run
+    // without --data-dir and with `scratch_data` uses a temporary folder that is removed afterwards, so
+    // simulations never touch the player's progress. `on_stores`, when given, sees the stores once they are open
+    // and before the game reads them (a replay takes its snapshot there, or puts back the one it recorded).
     game_run(const options& o, const char* argv0, bool scratch_data,
              const std::function<void(engine::stores&)>& on_stores = {});
     ~game_run();

@@ -354,15 +354,22 @@ options parse_options(const std::vector<std::string>& args) {
         } else if (!a.empty() && a[0] == '-') {
             throw usage_error("unknown option " + a + (have_command ? " for this command" : ""));
         } else if (!have_command) {
-            if (a == "play") o.cmd = command::play;
-            else if (a == "sim") o.cmd = command::sim;
-            else if (a == "shot") o.cmd = command::shot;
-            else if (a == "check-content") o.cmd = command::check_content;
-            else if (a == "save") o.cmd = command::save;
-            else if (a == "replay") o.cmd = command::replay;
+            if (a == "play")
+                o.cmd = command::play;
+            else if (a == "sim")
+                o.cmd = command::sim;
+            else if (a == "shot")
+                o.cmd = command::shot;
+            else if (a == "check-content")
+                o.cmd = command::check_content;
+            else if (a == "save")
+                o.cmd = command::save;
+            else if (a == "replay")
+                o.cmd = command::replay;
             else if (a == "balance")
                 o.cmd = command::balance;
-            else throw usage_error("unknown command \"" + a + "\"");
+            else
+                throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
         } else if (o.cmd == command::replay && o.replay_file.empty()) {
             o.replay_file = a;
@@ -375,10 +382,12 @@ options parse_options(const std::vector<std::string>& args) {
     if (o.cmd == command::save && o.save_action == "set" && !have_save_value)
         throw usage_error("save set needs a KEY and a VALUE");
     if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
-    if (o.cmd == command::replay && o.replay_file.empty()) throw usage_error("replay needs the replay FILE to play");
+    if (o.cmd == command::replay && o.replay_file.empty())
+        throw usage_error("replay needs the replay FILE to play");
     if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
         throw usage_error("--record and --replay do not go together");
-    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) && (!o.record.empty() || !o.replay_file.empty()))
+    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) &&
+        (!o.record.empty() || !o.replay_file.empty()))
         throw usage_error("--open and --press do not go with --record or --replay");
     if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
     if (o.cmd == command::balance && o.career >= o.runs)

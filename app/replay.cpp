@@ -85,8 +85,9 @@ public:
         throw replay_error(where_ + ": " + what + " at byte " + std::to_string(pos_) + " (the replay is damaged)");
     }
     void need(std::size_t n) const {
-        if (data_.size() - pos_ < n) throw replay_error(where_ + ": cut short at byte " + std::to_string(pos_) +
-                                                        " (the replay is truncated)");
+        if (data_.size() - pos_ < n)
+            throw replay_error(where_ + ": cut short at byte " + std::to_string(pos_) +
+                               " (the replay is truncated)");
     }
     std::uint8_t u8() {
         need(1);
@@ -142,10 +143,14 @@ void write_fields(writer& w, const engine::record& fields) {
     for (const auto& [name, v] : fields) {
         w.text(name);
         w.u8(static_cast<std::uint8_t>(v.index()));
-        if (const auto* i = std::get_if<std::int64_t>(&v)) w.svar(*i);
-        else if (const auto* d = std::get_if<double>(&v)) w.f64(*d);
-        else if (const auto* b = std::get_if<bool>(&v)) w.u8(*b);
-        else w.text(std::get<std::string>(v));
+        if (const auto* i = std::get_if<std::int64_t>(&v))
+            w.svar(*i);
+        else if (const auto* d = std::get_if<double>(&v))
+            w.f64(*d);
+        else if (const auto* b = std::get_if<bool>(&v))
+            w.u8(*b);
+        else
+            w.text(std::get<std::string>(v));
     }
 }
 
@@ -154,11 +159,20 @@ engine::record read_fields(reader& r) {
     for (std::uint64_t n = r.count(); n > 0; --n) {
         std::string name = r.text();
         switch (r.u8()) {
-        case 0: fields[name] = r.svar(); break;
-        case 1: fields[name] = r.f64(); break;
-        case 2: fields[name] = r.u8() != 0; break;
-        case 3: fields[name] = r.text(); break;
-        default: r.fail("an unknown record property kind");
+        case 0:
+            fields[name] = r.svar();
+            break;
+        case 1:
+            fields[name] = r.f64();
+            break;
+        case 2:
+            fields[name] = r.u8() != 0;
+            break;
+        case 3:
+            fields[name] = r.text();
+            break;
+        default:
+            r.fail("an unknown record property kind");
         }
     }
     return fields;
@@ -169,15 +183,25 @@ void write_value(writer& w, const replay_value& v) {
     w.text(v.key);
     w.u8(static_cast<std::uint8_t>(v.type));
     switch (v.type) {
-    case engine::value_type::whole: w.svar(v.whole); break;
-    case engine::value_type::real: w.f64(v.real); break;
-    case engine::value_type::boolean: w.u8(v.boolean); break;
-    case engine::value_type::text: w.text(v.text); break;
+    case engine::value_type::whole:
+        w.svar(v.whole);
+        break;
+    case engine::value_type::real:
+        w.f64(v.real);
+        break;
+    case engine::value_type::boolean:
+        w.u8(v.boolean);
+        break;
+    case engine::value_type::text:
+        w.text(v.text);
+        break;
     case engine::value_type::text_list:
         w.var(v.list.size());
         for (const auto& s : v.list) w.text(s);
         break;
-    case engine::value_type::record: write_fields(w, v.fields); break;
+    case engine::value_type::record:
+        write_fields(w, v.fields);
+        break;
     }
 }
 
@@ -191,14 +215,24 @@ replay_value read_value(reader& r) {
     if (type < 1 || type > 6) r.fail("an unknown value type");
     v.type = static_cast<engine::value_type>(type);
     switch (v.type) {
-    case engine::value_type::whole: v.whole = r.svar(); break;
-    case engine::value_type::real: v.real = r.f64(); break;
-    case engine::value_type::boolean: v.boolean = r.u8() != 0; break;
-    case engine::value_type::text: v.text = r.text(); break;
+    case engine::value_type::whole:
+        v.whole = r.svar();
+        break;
+    case engine::value_type::real:
+        v.real = r.f64();
+        break;
+    case engine::value_type::boolean:
+        v.boolean = r.u8() != 0;
+        break;
+    case engine::value_type::text:
+        v.text = r.text();
+        break;
     case engine::value_type::text_list:
         for (std::uint64_t n = r.count(); n > 0; --n) v.list.push_back(r.text());
         break;
-    case engine::value_type::record: v.fields = read_fields(r); break;
+    case engine::value_type::record:
+        v.fields = read_fields(r);
+        break;
     }
     return v;
 }
@@ -246,7 +280,8 @@ void write_frame(writer& w, const replay_frame& f) {
             if (p.what == engine::pad_event::kind::axis) {
                 w.u8(static_cast<std::uint8_t>(p.axis));
                 w.f32(p.value);
-            } else if (p.what == engine::pad_event::kind::button_down || p.what == engine::pad_event::kind::button_up) {
+            } else if (p.what == engine::pad_event::kind::button_down ||
+                       p.what == engine::pad_event::kind::button_up) {
                 w.u8(static_cast<std::uint8_t>(p.button));
             }
         }
@@ -302,7 +337,8 @@ replay_frame read_frame(reader& r) {
                 if (a >= static_cast<std::uint8_t>(engine::pad_axis::count)) r.fail("an unknown pad axis");
                 p.axis = static_cast<engine::pad_axis>(a);
                 p.value = r.f32();
-            } else if (p.what == engine::pad_event::kind::button_down || p.what == engine::pad_event::kind::button_up) {
+            } else if (p.what == engine::pad_event::kind::button_down ||
+                       p.what == engine::pad_event::kind::button_up) {
                 const std::uint8_t b = r.u8();
                 if (b >= static_cast<std::uint8_t>(engine::pad_button::count)) r.fail("an unknown pad button");
                 p.button = static_cast<engine::pad_button>(b);
@@ -429,7 +465,9 @@ replay decode_replay(const std::string& bytes, const std::string& where) {
     return out;
 }
 
-void write_replay(const std::filesystem::path& file, const replay& r) { write_replay_bytes(file, encode_replay(r)); }
+void write_replay(const std::filesystem::path& file, const replay& r) {
+    write_replay_bytes(file, encode_replay(r));
+}
 
 void write_replay_bytes(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::path tmp = file;
@@ -466,12 +504,24 @@ std::vector<replay_value> snapshot_stores(const engine::stores& s) {
             v.key = key;
             v.type = *type;
             switch (*type) {
-            case engine::value_type::whole: v.whole = store.get_int(key); break;
-            case engine::value_type::real: v.real = store.get_float(key); break;
-            case engine::value_type::boolean: v.boolean = store.get_bool(key); break;
-            case engine::value_type::text: v.text = store.get_string(key); break;
-            case engine::value_type::text_list: v.list = store.get_string_list(key); break;
-            case engine::value_type::record: v.fields = store.get_record(key); break;
+            case engine::value_type::whole:
+                v.whole = store.get_int(key);
+                break;
+            case engine::value_type::real:
+                v.real = store.get_float(key);
+                break;
+            case engine::value_type::boolean:
+                v.boolean = store.get_bool(key);
+                break;
+            case engine::value_type::text:
+                v.text = store.get_string(key);
+                break;
+            case engine::value_type::text_list:
+                v.list = store.get_string_list(key);
+                break;
+            case engine::value_type::record:
+                v.fields = store.get_record(key);
+                break;
             }
             out.push_back(std::move(v));
         }
@@ -486,12 +536,24 @@ bool restore_stores(engine::stores& s, const std::vector<replay_value>& values) 
         for (const replay_value& v : values) {
             engine::kv_store& store = v.preference ? s.preferences : s.data;
             switch (v.type) {
-            case engine::value_type::whole: store.set_int(v.key, v.whole); break;
-            case engine::value_type::real: store.set_float(v.key, v.real); break;
-            case engine::value_type::boolean: store.set_bool(v.key, v.boolean); break;
-            case engine::value_type::text: store.set_string(v.key, v.text); break;
-            case engine::value_type::text_list: store.set_string_list(v.key, v.list); break;
-            case engine::value_type::record: store.set_record(v.key, v.fields); break;
+            case engine::value_type::whole:
+                store.set_int(v.key, v.whole);
+                break;
+            case engine::value_type::real:
+                store.set_float(v.key, v.real);
+                break;
+            case engine::value_type::boolean:
+                store.set_bool(v.key, v.boolean);
+                break;
+            case engine::value_type::text:
+                store.set_string(v.key, v.text);
+                break;
+            case engine::value_type::text_list:
+                store.set_string_list(v.key, v.list);
+                break;
+            case engine::value_type::record:
+                store.set_record(v.key, v.fields);
+                break;
             }
         }
         return true;
@@ -524,7 +586,8 @@ void prune_replays(const std::filesystem::path& folder, std::size_t keep) {
     std::vector<std::filesystem::path> runs;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".kolvarep" && e.path().filename().string().rfind("run-", 0) == 0)
+        if (e.is_regular_file() && e.path().extension() == ".kolvarep" &&
+            e.path().filename().string().rfind("run-", 0) == 0)
             runs.push_back(e.path());
     if (runs.size() <= keep) return;
     std::sort(runs.begin(), runs.end());

@@ -16,7 +16,8 @@ namespace kolva_bench {
 
 // The content folder beside the benchmarks' sources.
 inline const engine::content_library& shipped_content() {
-    static const engine::content_library c(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+    static const engine::content_library c(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                           "content");
     return c;
 }
 

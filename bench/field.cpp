@@ -66,10 +66,12 @@ public:
         kolva::game::playerHero = &h;
         player_ = h.get_component<kolva::hero>();
         for (int i = 0; i < 5; ++i)
-            rivals_.push_back(kolva::util::makeHero(kolva::util::getGenPos(crowd), 1).get_component<kolva::hero>());
+            rivals_.push_back(
+                kolva::util::makeHero(kolva::util::getGenPos(crowd), 1).get_component<kolva::hero>());
         const char* kinds[] = {"slime", "rat", "goblin", "frog", "bat", "imp"};
         for (int i = 0; i < 30; ++i) {
-            auto* u = kolva::util::makeUnit(kinds[i % 6], kolva::util::getGenPos(crowd), 1).get_component<kolva::unit>();
+            auto* u =
+                kolva::util::makeUnit(kinds[i % 6], kolva::util::getGenPos(crowd), 1).get_component<kolva::unit>();
             u->setupForMonster(1, 1.5f);
             u->setup(1);
             monsters_.push_back(u);
@@ -119,7 +121,9 @@ public:
 
 private:
     // The player's hero wanders about the middle of the field, swerving by where it stands.
-    static vec2 heading(vec2 at) { return (vec2{std::sin(at.y * 0.3f), std::cos(at.x * 0.3f)} * 4.0f) - at * 0.05f; }
+    static vec2 heading(vec2 at) {
+        return (vec2{std::sin(at.y * 0.3f), std::cos(at.x * 0.3f)} * 4.0f) - at * 0.05f;
+    }
 
     void steer() {
         kolva::hero* p = player_.get();

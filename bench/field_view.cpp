@@ -79,7 +79,9 @@ public:
     engine::vec2i size() const override { return r_.size(); }
     void begin_frame(engine::color c) override { r_.begin_frame(c); }
     void end_frame() override { r_.end_frame(); }
-    void fill_rect(engine::rect a, engine::color c) override { timed(rect_k, [&] { r_.fill_rect(a, c); }); }
+    void fill_rect(engine::rect a, engine::color c) override {
+        timed(rect_k, [&] { r_.fill_rect(a, c); });
+    }
     void draw_rect(engine::rect a, engine::color c, float w) override {
         timed(rect_k, [&] { r_.draw_rect(a, c, w); });
     }

@@ -55,7 +55,7 @@ static void populated_scene_frame(benchmark::State& state) {
     scene s;
     static long count = 0;
     for (int i = 0; i < 300; ++i) {
-        std::string name = "unit";  // built in place: g++ 12 warns falsely on "literal" + std::string at -O2
+        std::string name = "unit"; // built in place: g++ 12 warns falsely on "literal" + std::string at -O2
         name += std::to_string(i);
         auto& o = s.create(std::move(name));
         o.add_component<ticker>().start_routine(spin_frames(count));

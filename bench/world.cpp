@@ -1,13 +1,13 @@
 // One simulated second of a full farm floor with its real population: the game controller, the player's hero,
-// and the first dungeon's first floor (the shipped map, or one configured as it is) (a rival, ten monsters, a hundred houses) kept topped
-// up by the map's once-a-second routine, every rule running. The map is warmed up until its population is
-// complete, then each iteration is one more second of it. Beside it, the bare physics of the same bodies for
-// the same second; the counter x_bare_physics is the ratio of the two.
+// and the first dungeon's first floor (the shipped map, or one configured as it is) (a rival, ten monsters, a
+// hundred houses) kept topped up by the map's once-a-second routine, every rule running. The map is warmed up
+// until its population is complete, then each iteration is one more second of it. Beside it, the bare physics of
+// the same bodies for the same second; the counter x_bare_physics is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>

@@ -18,10 +18,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,8 +55,9 @@ std::vector<icon> every_icon() {
         int lines;
         void (*draw)(canvas&, int, int);
     };
-    const part parts[6] = {{"weapon", "hammer", 4, hammer}, {"head", "head", 3, helmet},   {"body", "body", 3, armour},
-                           {"hand", "hand", 3, glove},       {"foot", "foot", 3, boot},     {"acc", "acc", 3, accessory}};
+    const part parts[6] = {{"weapon", "hammer", 4, hammer}, {"head", "head", 3, helmet},
+                           {"body", "body", 3, armour},     {"hand", "hand", 3, glove},
+                           {"foot", "foot", 3, boot},       {"acc", "acc", 3, accessory}};
     for (const part& p : parts)
         for (int g = 1; g <= 4; ++g)
             for (int l = 1; l <= p.lines; ++l) {
@@ -64,11 +65,12 @@ std::vector<icon> every_icon() {
                 all.push_back({std::string("sprite/equip/") + p.folder + "/" + name, 128,
                                [d = p.draw, l, g](canvas& c) { d(c, l, g); }});
             }
-    for (const char* f : {"food_apple_01", "food_jerky_01", "food_candy_01", "food_milk_01", "food_stew_02",
-                          "food_pepper_02", "food_tea_02", "food_cheese_02", "food_roast_03", "food_steak_03",
-                          "food_espresso_03", "food_pie_03", "food_ambrosia_04", "food_chili_04", "food_nectar_04",
-                          "food_honeycake_04"})
-        all.push_back({std::string("sprite/food/") + f, 128, [n = std::string(f)](canvas& c) { food_icon(c, n); }});
+    for (const char* f :
+         {"food_apple_01", "food_jerky_01", "food_candy_01", "food_milk_01", "food_stew_02", "food_pepper_02",
+          "food_tea_02", "food_cheese_02", "food_roast_03", "food_steak_03", "food_espresso_03", "food_pie_03",
+          "food_ambrosia_04", "food_chili_04", "food_nectar_04", "food_honeycake_04"})
+        all.push_back(
+            {std::string("sprite/food/") + f, 128, [n = std::string(f)](canvas& c) { food_icon(c, n); }});
     all.push_back({"sprite/gold", 128, gold_pile});
     all.push_back({"sprite/dia", 128, [](canvas& c) {
                        c.glow({64, 64}, 62, hex(0x9fe0ff), 0.5f);
@@ -91,14 +93,12 @@ std::vector<icon> every_icon() {
                                   {"foot", 0x5a4a3a, 0xbcc6d3, 0x9fe0ff},   {"acc", 0x3a4a7a, 0xf2c23a, 0xbf73ff},
                                   {"food", 0x8a6a2a, 0x66d94d, 0xff7a5a}};
     for (int i = 0; i < 7; ++i)
-        all.push_back({std::string("sprite/chest/chest_") + chests[i].name, 128, [l = chests[i], i](canvas& c) {
-                           part_chest(c, hex(l.wood), hex(l.band), hex(l.gem), i);
-                       }});
+        all.push_back({std::string("sprite/chest/chest_") + chests[i].name, 128,
+                       [l = chests[i], i](canvas& c) { part_chest(c, hex(l.wood), hex(l.band), hex(l.gem), i); }});
     all.push_back({"sprite/ui/tab_0", 128, [](canvas& c) { shop_tab(c, false); }});
     all.push_back({"sprite/ui/tab_1", 128, [](canvas& c) { shop_tab(c, true); }});
-    all.push_back({"sprite/shop/tab_chest", 128, [](canvas& c) {
-                       part_chest(c, hex(0xa8642e), gold, hex(0xff5a3a), 0);
-                   }});
+    all.push_back(
+        {"sprite/shop/tab_chest", 128, [](canvas& c) { part_chest(c, hex(0xa8642e), gold, hex(0xff5a3a), 0); }});
     all.push_back({"sprite/shop/tab_gold", 128, gold_pile});
     all.push_back({"sprite/shop/tab_dia", 128, [](canvas& c) {
                        c.glow({64, 64}, 62, hex(0x9fe0ff), 0.5f);
@@ -150,14 +150,16 @@ void write_sheet(const fs::path& file, const std::vector<icon>& all, int px) {
         canvas c(px);
         all[k].draw(c);
         const std::vector<std::uint8_t> pixels = c.rgba();
-        const int ox = static_cast<int>(k % cols) * cell + px / 16, oy = static_cast<int>(k / cols) * cell + px / 16;
+        const int ox = static_cast<int>(k % cols) * cell + px / 16,
+                  oy = static_cast<int>(k / cols) * cell + px / 16;
         for (int y = 0; y < px; ++y)
             for (int x = 0; x < px; ++x) {
                 const std::uint8_t* s = &pixels[(static_cast<std::size_t>(y) * px + x) * 4];
                 std::uint8_t* d = &sheet[(static_cast<std::size_t>(oy + y) * w + ox + x) * 4];
                 const float a = static_cast<float>(s[3]) / 255.0f;
                 for (int ch = 0; ch < 3; ++ch)
-                    d[ch] = static_cast<std::uint8_t>(static_cast<float>(s[ch]) * a + static_cast<float>(d[ch]) * (1 - a));
+                    d[ch] = static_cast<std::uint8_t>(static_cast<float>(s[ch]) * a +
+                                                      static_cast<float>(d[ch]) * (1 - a));
             }
     }
     save_png(file, w, h, sheet);
@@ -172,17 +174,22 @@ int main(int argc, char** argv) {
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
-        else if (a == "--sheet-px" && i + 1 < argc) sheet_px = std::clamp(std::atoi(argv[++i]), 16, 256);
-        else if (a == "--check") check = true;
+        if (a == "--sheet" && i + 1 < argc)
+            sheet = argv[++i];
+        else if (a == "--sheet-px" && i + 1 < argc)
+            sheet_px = std::clamp(std::atoi(argv[++i]), 16, 256);
+        else if (a == "--check")
+            check = true;
         else if (a == "--help" || a == "-h") {
             std::puts("make_icons [CONTENT_DIR] [--check] [--sheet FILE.png [--sheet-px N]]");
             return 0;
-        } else content = a;
+        } else
+            content = a;
     }
     const std::vector<icon> all = every_icon();
     // --check draws into a scratch folder and compares with what the content holds.
-    const fs::path out = check ? fs::temp_directory_path() / ("make_icons_check_" + std::to_string(getpid())) : content;
+    const fs::path out =
+        check ? fs::temp_directory_path() / ("make_icons_check_" + std::to_string(getpid())) : content;
     int written = 0, stale = 0;
     for (const icon& ic : all) {
         canvas c(ic.px);

@@ -67,7 +67,7 @@ sdf poly(std::vector<v2> v) {
             const float t = std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
             const v2 b = w - e * t;
             d = std::min(d, dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -134,7 +134,8 @@ std::vector<v2> regular(v2 c, int sides, float r, float deg) {
     return v;
 }
 
-canvas::canvas(int px) : n_(px), scale_(static_cast<float>(px) / 128.0f), px_(static_cast<std::size_t>(px) * px * 4) {}
+canvas::canvas(int px)
+    : n_(px), scale_(static_cast<float>(px) / 128.0f), px_(static_cast<std::size_t>(px) * px * 4) {}
 
 float canvas::eval(const sdf& s, v2 p) const { return turn_ == 0 ? s(p) : s(turn(p, pivot_, -turn_)); }
 

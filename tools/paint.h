@@ -40,7 +40,7 @@ sdf circle(v2 c, float r);
 sdf ellipse(v2 c, float rx, float ry);
 sdf box(v2 c, v2 half, float round = 0);
 sdf rbox(v2 c, v2 half, float round, float deg); // box turned by deg about its centre
-sdf poly(std::vector<v2> pts);                    // any simple polygon
+sdf poly(std::vector<v2> pts);                   // any simple polygon
 sdf capsule(v2 a, v2 b, float r);
 sdf ring(v2 c, float radius, float width); // centred on the radius
 sdf half_plane(v2 point, v2 outward);      // everything behind the line through point

@@ -100,7 +100,8 @@ const anim_value* animator::value_of(std::string_view name, anim_parameter_type 
     }
     const anim_parameter_type have = controller_->parameters[static_cast<std::size_t>(i)].type;
     if (have != type) {
-        warn_once(std::string(op) + ": \"" + std::string(name) + "\" is a " + anim_parameter_type_name(have) + " parameter");
+        warn_once(std::string(op) + ": \"" + std::string(name) + "\" is a " + anim_parameter_type_name(have) +
+                  " parameter");
         return nullptr;
     }
     return &values_[static_cast<std::size_t>(i)];

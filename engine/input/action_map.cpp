@@ -23,9 +23,21 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(pad_button::count)> pad_names{
-    "a", "b", "x", "y", "back", "guide", "start", "left_stick", "right_stick", "left_shoulder", "right_shoulder",
-    "dpad_up", "dpad_down", "dpad_left", "dpad_right"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(pad_button::count)> pad_names{"a",
+                                                                                              "b",
+                                                                                              "x",
+                                                                                              "y",
+                                                                                              "back",
+                                                                                              "guide",
+                                                                                              "start",
+                                                                                              "left_stick",
+                                                                                              "right_stick",
+                                                                                              "left_shoulder",
+                                                                                              "right_shoulder",
+                                                                                              "dpad_up",
+                                                                                              "dpad_down",
+                                                                                              "dpad_left",
+                                                                                              "dpad_right"};
 
 } // namespace
 

@@ -19,8 +19,8 @@ namespace engine {
 class input_state;
 
 struct action_binding {
-    std::vector<std::string> keys;  // SDL key names, as the input state reads them
-    std::vector<pad_button> pad;    // pad buttons that do it too
+    std::vector<std::string> keys; // SDL key names, as the input state reads them
+    std::vector<pad_button> pad;   // pad buttons that do it too
 };
 
 class action_map {

@@ -26,8 +26,22 @@ struct pointer_event {
 
 // The buttons of a game pad, named as on a common layout (A at the bottom, B at the right).
 enum class pad_button {
-    a, b, x, y, back, guide, start, left_stick, right_stick, left_shoulder, right_shoulder,
-    dpad_up, dpad_down, dpad_left, dpad_right, count
+    a,
+    b,
+    x,
+    y,
+    back,
+    guide,
+    start,
+    left_stick,
+    right_stick,
+    left_shoulder,
+    right_shoulder,
+    dpad_up,
+    dpad_down,
+    dpad_left,
+    dpad_right,
+    count
 };
 // Its axes: sticks from -1 to 1 (right and down positive, as pads report them), triggers from 0 to 1.
 enum class pad_axis { left_x, left_y, right_x, right_y, left_trigger, right_trigger, count };

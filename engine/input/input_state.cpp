@@ -116,7 +116,8 @@ void input_state::apply_pad(const pad_event& e) {
         break;
     case pad_event::kind::axis:
         if (e.axis >= pad_axis::count) break;
-        pad_axes_[static_cast<std::size_t>(e.axis)] = std::clamp(std::isfinite(e.value) ? e.value : 0.0f, -1.0f, 1.0f);
+        pad_axes_[static_cast<std::size_t>(e.axis)] =
+            std::clamp(std::isfinite(e.value) ? e.value : 0.0f, -1.0f, 1.0f);
         break;
     }
 }

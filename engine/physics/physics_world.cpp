@@ -3,8 +3,8 @@
 #include "engine/core/assert.h"
 #include "engine/physics/spatial_grid.h"
 
-#include <cmath>
 #include <box2d/box2d.h>
+#include <cmath>
 
 #include <algorithm>
 #include <optional>
@@ -54,7 +54,7 @@ struct physics_world::impl final : b2ContactListener {
         std::uint64_t user = 0;
         float target_mass = -1; // set_mass's value, kept across fixture changes; <0: from density
         std::vector<fixture_id> fixtures;
-        vec2 placed;               // where it was made or last put (a static body stays there)
+        vec2 placed; // where it was made or last put (a static body stays there)
         float placed_angle_deg = 0;
         bool moved = false; // a static body put somewhere else since it was made
     };
@@ -287,7 +287,7 @@ struct physics_world::impl final : b2ContactListener {
         events.push_back(e);
         if (listener) {
             ++busy;
-            listener(e);  // a copy: the listener may drain the list
+            listener(e); // a copy: the listener may drain the list
             --busy;
         }
     }

@@ -18,8 +18,8 @@ namespace engine {
 
 enum class body_kind { static_body, kinematic, dynamic };
 
-using body_id = std::uint32_t;     // 0 is none
-using fixture_id = std::uint32_t;  // 0 is none
+using body_id = std::uint32_t;    // 0 is none
+using fixture_id = std::uint32_t; // 0 is none
 
 struct body_def {
     body_kind kind = body_kind::dynamic;
@@ -28,18 +28,18 @@ struct body_def {
     float linear_damping = 0;
     bool fixed_rotation = true;
     bool bullet = false;
-    std::uint64_t user = 0;  // the owning object's packed id
+    std::uint64_t user = 0; // the owning object's packed id
 };
 
 struct circle_def {
     float radius = 0.5f;
-    vec2 offset;             // from the body's origin
+    vec2 offset; // from the body's origin
     float density = 1;
     float friction = 0;
     float restitution = 0;
     bool sensor = false;
     std::uint16_t category = 1;  // the layer's bit
-    std::uint16_t mask = 0xffff;  // the layers it touches
+    std::uint16_t mask = 0xffff; // the layers it touches
     std::uint64_t user = 0;      // the owning collider's serial
 };
 
@@ -58,19 +58,19 @@ struct box_def {
 };
 
 struct contact_event {
-    bool begin = true;    // false: the contact ended
-    bool trigger = true;  // at least one fixture is a sensor; false: two solid fixtures touching
+    bool begin = true;   // false: the contact ended
+    bool trigger = true; // at least one fixture is a sensor; false: two solid fixtures touching
     fixture_id a = 0, b = 0;
-    std::uint64_t user_a = 0, user_b = 0;        // fixtures' user values
-    std::uint64_t body_user_a = 0, body_user_b = 0;  // bodies' user values
+    std::uint64_t user_a = 0, user_b = 0;           // fixtures' user values
+    std::uint64_t body_user_a = 0, body_user_b = 0; // bodies' user values
 };
 
 struct query_hit {
     fixture_id fixture = 0;
-    std::uint64_t user = 0;       // fixture's user value
-    std::uint64_t body_user = 0;  // body's user value
-    vec2 point;                   // ray casts: where it was hit
-    float fraction = 0;           // ray casts: 0 at the start, 1 at the end
+    std::uint64_t user = 0;      // fixture's user value
+    std::uint64_t body_user = 0; // body's user value
+    vec2 point;                  // ray casts: where it was hit
+    float fraction = 0;          // ray casts: 0 at the start, 1 at the end
 };
 
 class physics_world {
@@ -81,7 +81,7 @@ public:
     physics_world& operator=(const physics_world&) = delete;
 
     body_id create_body(const body_def& def);
-    void destroy_body(body_id body);  // its fixtures go with it
+    void destroy_body(body_id body); // its fixtures go with it
     fixture_id add_circle(body_id body, const circle_def& def);
     fixture_id add_box(body_id body, const box_def& def);
     void remove_fixture(fixture_id fixture);

@@ -11,34 +11,78 @@ namespace {
 
 bool button_of(Uint8 b, pad_button& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = pad_button::a; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = pad_button::b; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = pad_button::x; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = pad_button::y; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = pad_button::back; return true;
-    case SDL_CONTROLLER_BUTTON_GUIDE: out = pad_button::guide; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = pad_button::start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = pad_button::left_stick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = pad_button::right_stick; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = pad_button::left_shoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = pad_button::right_shoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = pad_button::dpad_up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = pad_button::dpad_down; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = pad_button::dpad_left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = pad_button::dpad_right; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+        out = pad_button::a;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = pad_button::b;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = pad_button::x;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = pad_button::y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = pad_button::back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        out = pad_button::guide;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = pad_button::start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        out = pad_button::left_stick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        out = pad_button::right_stick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = pad_button::left_shoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = pad_button::right_shoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = pad_button::dpad_up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = pad_button::dpad_down;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = pad_button::dpad_left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = pad_button::dpad_right;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool axis_of(Uint8 a, pad_axis& out) {
     switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = pad_axis::left_x; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = pad_axis::left_y; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = pad_axis::right_x; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = pad_axis::right_y; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = pad_axis::left_trigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = pad_axis::right_trigger; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        out = pad_axis::left_x;
+        return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        out = pad_axis::left_y;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        out = pad_axis::right_x;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        out = pad_axis::right_y;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        out = pad_axis::left_trigger;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        out = pad_axis::right_trigger;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -87,9 +131,9 @@ bool game_pad::handle(const SDL_Event& e, window_events& out) {
     case SDL_CONTROLLERBUTTONUP: {
         pad_button b;
         if (e.cbutton.which == id_ && button_of(e.cbutton.button, b))
-            out.pad.push_back({e.type == SDL_CONTROLLERBUTTONDOWN ? pad_event::kind::button_down
-                                                                  : pad_event::kind::button_up,
-                               b});
+            out.pad.push_back(
+                {e.type == SDL_CONTROLLERBUTTONDOWN ? pad_event::kind::button_down : pad_event::kind::button_up,
+                 b});
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {

@@ -437,8 +437,7 @@ SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
-    bool ok = SDL_SetRenderTarget(renderer_, c) == 0 &&
-              SDL_RenderCopy(renderer_, t, part, nullptr) == 0;
+    bool ok = SDL_SetRenderTarget(renderer_, c) == 0 && SDL_RenderCopy(renderer_, t, part, nullptr) == 0;
     ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
     SDL_SetTextureBlendMode(t, mode);
     SDL_SetTextureColorMod(t, r, g, b);

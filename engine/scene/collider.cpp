@@ -182,8 +182,8 @@ void collider::remember_inputs(const rigidbody* rb) {
 
 void collider::refit_if_changed() {
     if (!attached_) return;
-    bool same = link_count_ > 0 && fitted_offset_ == offset && fitted_sensor_ == is_trigger && fitted_mask_ == mask &&
-                fitted_layer_ == object().layer() && fitted_fields_ == shape_fields();
+    bool same = link_count_ > 0 && fitted_offset_ == offset && fitted_sensor_ == is_trigger &&
+                fitted_mask_ == mask && fitted_layer_ == object().layer() && fitted_fields_ == shape_fields();
     const game_object* o = &object();
     for (int i = 0; same && i < link_count_; ++i, o = o->parent()) {
         const link& l = links_[i];

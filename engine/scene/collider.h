@@ -85,7 +85,7 @@ private:
     };
     static constexpr int max_links = 4; // deeper trees refit every step
     link links_[max_links];
-    int link_count_ = 0; // 0: nothing remembered
+    int link_count_ = 0;              // 0: nothing remembered
     bool on_own_object_body_ = false; // sits on a rigidbody of its own object
     vec2 fitted_offset_;
     vec3 fitted_fields_;

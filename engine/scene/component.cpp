@@ -25,8 +25,10 @@ void component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || object_->building_ || !object_->active_in_hierarchy()) return;
-    if (on) wake_enable();
-    else sleep();
+    if (on)
+        wake_enable();
+    else
+        sleep();
 }
 
 routine_id component::start_routine(routine r) { return world().routines().start(std::move(r), this); }

@@ -67,9 +67,9 @@ public:
 
 private:
     friend class game_object;
-    void wake_create();  // on_create once
-    void wake_enable();  // on_enable when created, enabled and not yet live
-    void sleep();        // on_disable when live, and its routines stop
+    void wake_create(); // on_create once
+    void wake_enable(); // on_enable when created, enabled and not yet live
+    void sleep();       // on_disable when live, and its routines stop
     friend class scene;
     friend std::uint64_t serial_of(const component*);
     friend game_object* owner_of(const component*);
@@ -78,10 +78,10 @@ private:
     std::uint64_t serial_ = 0;
     bool enabled_ = true;
     bool created_ = false;
-    bool live_ = false;  // on_enable ran and on_disable has not yet
+    bool live_ = false; // on_enable ran and on_disable has not yet
     bool started_ = false;
     bool removing_ = false;
-    bool forgotten_ = false;  // leaving the scene's lists with its object
+    bool forgotten_ = false; // leaving the scene's lists with its object
     unsigned callbacks_ = takes_all;
 };
 

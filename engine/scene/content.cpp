@@ -45,7 +45,8 @@ class line_recorder : public nlohmann::detail::json_sax_dom_parser<nlohmann::jso
     using base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
 
 public:
-    line_recorder(nlohmann::json& root, json_doc& doc, const int& line) : base(root, true), doc_(doc), line_(line) {}
+    line_recorder(nlohmann::json& root, json_doc& doc, const int& line)
+        : base(root, true), doc_(doc), line_(line) {}
 
     bool start_object(std::size_t n) { return open(false) && base::start_object(n); }
     bool start_array(std::size_t n) { return open(true) && base::start_array(n); }
@@ -61,13 +62,27 @@ public:
         current_ = doc_.lines.add(stack_.back().entry, k, line_);
         return base::key(k);
     }
-    bool null() { return value([&] { return base::null(); }); }
-    bool boolean(bool v) { return value([&] { return base::boolean(v); }); }
-    bool number_integer(std::int64_t v) { return value([&] { return base::number_integer(v); }); }
-    bool number_unsigned(std::uint64_t v) { return value([&] { return base::number_unsigned(v); }); }
-    bool number_float(double v, const std::string& s) { return value([&] { return base::number_float(v, s); }); }
-    bool string(std::string& v) { return value([&] { return base::string(v); }); }
-    bool binary(nlohmann::json::binary_t& v) { return value([&] { return base::binary(v); }); }
+    bool null() {
+        return value([&] { return base::null(); });
+    }
+    bool boolean(bool v) {
+        return value([&] { return base::boolean(v); });
+    }
+    bool number_integer(std::int64_t v) {
+        return value([&] { return base::number_integer(v); });
+    }
+    bool number_unsigned(std::uint64_t v) {
+        return value([&] { return base::number_unsigned(v); });
+    }
+    bool number_float(double v, const std::string& s) {
+        return value([&] { return base::number_float(v, s); });
+    }
+    bool string(std::string& v) {
+        return value([&] { return base::string(v); });
+    }
+    bool binary(nlohmann::json::binary_t& v) {
+        return value([&] { return base::binary(v); });
+    }
     bool parse_error(std::size_t position, const std::string& last_token, const nlohmann::detail::exception& ex) {
         error_line = line_;
         error_text = ex.what();
@@ -140,8 +155,10 @@ std::string json_lines::key(int parent, std::string_view step) {
 
 int json_lines::add(int parent, std::string_view step, int line) {
     const auto [it, fresh] = children_.emplace(key(parent, step), static_cast<int>(line_.size()));
-    if (fresh) line_.push_back(line);
-    else line_[static_cast<std::size_t>(it->second)] = line; // a key given twice: the last one counts
+    if (fresh)
+        line_.push_back(line);
+    else
+        line_[static_cast<std::size_t>(it->second)] = line; // a key given twice: the last one counts
     return it->second;
 }
 
@@ -172,8 +189,9 @@ json_doc parse_json_doc(std::string text, std::string file_for_messages) {
     json_doc doc;
     doc.file = std::move(file_for_messages);
     if (text.size() > content_limits::file_bytes)
-        throw content_error(doc.file, 0, "larger than " + std::to_string(content_limits::file_bytes / 1024) +
-                                             " KB, the most a content file may be");
+        throw content_error(doc.file, 0,
+                            "larger than " + std::to_string(content_limits::file_bytes / 1024) +
+                                " KB, the most a content file may be");
     int line = 1;
     counting_iterator first{text.data(), &line}, last{text.data() + text.size(), &line};
     line_recorder sax(doc.root, doc, line);
@@ -232,11 +250,11 @@ std::string content_library::read_text(std::string_view path, std::string_view e
     const auto file = file_of(path, extension);
     const std::string shown = std::string(path) + std::string(extension);
     std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throw content_error(shown, 0, "is a folder, not a file");
+    if (std::filesystem::is_directory(file, error)) throw content_error(shown, 0, "is a folder, not a file");
     if (const auto size = std::filesystem::file_size(file, error); !error && size > content_limits::file_bytes)
-        throw content_error(shown, 0, "larger than " + std::to_string(content_limits::file_bytes / 1024) +
-                                          " KB, the most a content file may be");
+        throw content_error(shown, 0,
+                            "larger than " + std::to_string(content_limits::file_bytes / 1024) +
+                                " KB, the most a content file may be");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw content_error(shown, 0, "no such content file (looked in " + root_.filename().string() + "/)");
     std::ostringstream ss;
@@ -260,7 +278,8 @@ const layer_table& content_library::layers() const {
     if (exists("settings/layers", ".json")) {
         const json_doc& doc = json("settings/layers");
         const auto& layers = doc.root.contains("layers") ? doc.root["layers"] : nlohmann::json();
-        if (!layers.is_object()) throw content_error(doc.file, 1, "expected {\"layers\": {\"name\": number, ...}}");
+        if (!layers.is_object())
+            throw content_error(doc.file, 1, "expected {\"layers\": {\"name\": number, ...}}");
         for (const auto& [name, value] : layers.items()) {
             if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
                 throw content_error(doc.file, doc.line_of("/layers/" + name), "a layer is a number from 0 to 31");

@@ -35,7 +35,7 @@ private:
 };
 
 struct json_doc {
-    std::string file;  // as shown in messages: the path inside the content folder, with extension
+    std::string file; // as shown in messages: the path inside the content folder, with extension
     nlohmann::json root;
     json_lines lines;
 

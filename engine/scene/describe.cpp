@@ -15,7 +15,8 @@ namespace engine {
 
 bool parse_number(std::string_view text, double& out) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     // from_chars does not read the C locale: "1.5" is one and a half on every machine.
@@ -182,7 +183,8 @@ member_names& names_in_use() {
 
 void class_registry::add(const class_desc& d) {
     auto [it, added] = registry().emplace(d.name, &d);
-    if (!added && !KOLVA_ASSERT(it->second == &d, "a class is described once; \"" + d.name + "\" is described twice"))
+    if (!added &&
+        !KOLVA_ASSERT(it->second == &d, "a class is described once; \"" + d.name + "\" is described twice"))
         return;
     names_in_use().current = false;
 }

@@ -50,20 +50,22 @@ public:
 template <class E> using enum_entries = std::vector<std::pair<std::string, E>>;
 
 // Inside a class, after a nested enumeration:  KOLVA_ENUM_NAMES(en_type, {"phy", en_type::phy}, ...)
-#define KOLVA_ENUM_NAMES(E, ...)                                                                             \
-    friend const ::engine::enum_entries<E>& enum_names(E) {                                                  \
-        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                         \
-        return entries;                                                                                      \
+#define KOLVA_ENUM_NAMES(E, ...)                                                                                  \
+    friend const ::engine::enum_entries<E>& enum_names(E) {                                                       \
+        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                              \
+        return entries;                                                                                           \
     }
 // At namespace scope, beside an enumeration of that namespace.
-#define KOLVA_NAMESPACE_ENUM_NAMES(E, ...)                                                                   \
-    inline const ::engine::enum_entries<E>& enum_names(E) {                                                  \
-        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                         \
-        return entries;                                                                                      \
+#define KOLVA_NAMESPACE_ENUM_NAMES(E, ...)                                                                        \
+    inline const ::engine::enum_entries<E>& enum_names(E) {                                                       \
+        static const ::engine::enum_entries<E> entries{__VA_ARGS__};                                              \
+        return entries;                                                                                           \
     }
 
 template <class E>
-concept named_enum = std::is_enum_v<E> && requires(E e) { enum_names(e); };
+concept named_enum = std::is_enum_v<E> && requires(E e) {
+    enum_names(e);
+};
 
 template <named_enum E> const enum_entries<E>& names_of() { return enum_names(E{}); }
 template <named_enum E> std::string enum_name(E value) {
@@ -118,7 +120,8 @@ template <class V> struct codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !
     }
     static void from_text(std::string_view t, V& v) {
         double d;
-        if (!parse_number(t, d)) throw value_error("expected a " + type_name() + ", got \"" + std::string(t) + "\"");
+        if (!parse_number(t, d))
+            throw value_error("expected a " + type_name() + ", got \"" + std::string(t) + "\"");
         check(d, v);
     }
 };
@@ -185,7 +188,10 @@ template <class V> struct codec<std::vector<V>> {
     }
 };
 
-template <class V> concept has_codec = requires { codec<V>::type_name(); };
+template <class V>
+concept has_codec = requires {
+    codec<V>::type_name();
+};
 
 // ---- JSON values: the content form of a field type ----
 // Defined in describe_json.cpp for bool, numbers, strings, vec2, vec3 and color; a class with a codec of its
@@ -260,9 +266,9 @@ class class_desc {
 public:
     std::string name;
     const class_desc* base = nullptr;
-    void* (*to_base)(void*) = nullptr;                     // a pointer to this class as a pointer to its base
-    void* (*from_component)(component*) = nullptr;         // components only
-    std::unique_ptr<component> (*make_component)() = nullptr;  // components that templates may create
+    void* (*to_base)(void*) = nullptr;                        // a pointer to this class as a pointer to its base
+    void* (*from_component)(component*) = nullptr;            // components only
+    std::unique_ptr<component> (*make_component)() = nullptr; // components that templates may create
     std::vector<field_desc> fields;
     std::vector<op_desc> ops;
 
@@ -384,20 +390,20 @@ private:
 };
 
 // Inside a component class: declares its description.
-#define KOLVA_COMPONENT(T)                                                                                   \
-public:                                                                                                      \
-    static const ::engine::class_desc& static_desc();                                                        \
-    const ::engine::class_desc& desc() const override { return static_desc(); }                              \
-    unsigned frame_callbacks() const override {                                                              \
-        return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);         \
-    }                                                                                                        \
-                                                                                                             \
+#define KOLVA_COMPONENT(T)                                                                                        \
+public:                                                                                                           \
+    static const ::engine::class_desc& static_desc();                                                             \
+    const ::engine::class_desc& desc() const override { return static_desc(); }                                   \
+    unsigned frame_callbacks() const override {                                                                   \
+        return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);              \
+    }                                                                                                             \
+                                                                                                                  \
 private:
 // Inside a plain record class (a table row, a stat block): declares its description.
-#define KOLVA_RECORD(T)                                                                                      \
-public:                                                                                                      \
-    static const ::engine::class_desc& static_desc();                                                        \
-                                                                                                             \
+#define KOLVA_RECORD(T)                                                                                           \
+public:                                                                                                           \
+    static const ::engine::class_desc& static_desc();                                                             \
+                                                                                                                  \
 private:
 
 } // namespace engine

@@ -55,7 +55,7 @@ game_object::~game_object() = default;
 
 void game_object::refresh_activity() {
     const bool now = active_ && (!parent_ || parent_->active_in_hierarchy_);
-    if (now == active_in_hierarchy_) return;  // the children follow from it, so they are right too
+    if (now == active_in_hierarchy_) return; // the children follow from it, so they are right too
     active_in_hierarchy_ = now;
     for (game_object* c : children_) c->refresh_activity();
 }
@@ -69,7 +69,7 @@ void game_object::wake() {
 void game_object::set_active(bool active) {
     if (active_ == active) return;
     const bool parents_active = !parent_ || parent_->active_in_hierarchy();
-    if (!active && parents_active && !building_) disable_pass(*this);  // while still active
+    if (!active && parents_active && !building_) disable_pass(*this); // while still active
     active_ = active;
     refresh_activity();
     if (active && parents_active) wake();
@@ -88,7 +88,7 @@ void game_object::detach_from_parent() {
 
 void game_object::set_parent(game_object* parent, bool keep_world_position) {
     for (game_object* p = parent; p; p = p->parent_)
-        if (p == this) return;  // not under itself
+        if (p == this) return; // not under itself
     const vec3 world = position();
     const float angle = world_angle();
     const bool was_active = active_in_hierarchy();
@@ -214,8 +214,8 @@ void game_object::invoke(std::string_view op, const call_arg& arg, const caller&
         }
     }
     if (!reached && !class_registry::describes_op(op))
-        report_call_failure({from.text(), path(), std::string(op),
-                             "no class describes an operation \"" + std::string(op) + "\""});
+        report_call_failure(
+            {from.text(), path(), std::string(op), "no class describes an operation \"" + std::string(op) + "\""});
 }
 
 } // namespace engine

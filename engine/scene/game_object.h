@@ -69,7 +69,7 @@ public:
 
     // ---- transform ----
     vec3 local_position;
-    vec3 local_euler;  // degrees
+    vec3 local_euler; // degrees
     vec3 local_scale{1, 1, 1};
 
     vec3 position() const;
@@ -148,9 +148,9 @@ private:
             if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
     }
     void attach(std::unique_ptr<component> c);
-    void wake();  // runs creation and enable callbacks of the subtree if it is active
+    void wake(); // runs creation and enable callbacks of the subtree if it is active
     void detach_from_parent();
-    void refresh_activity();  // active_in_hierarchy_ of this subtree, after its flag or parent changed
+    void refresh_activity(); // active_in_hierarchy_ of this subtree, after its flag or parent changed
 
     scene* scene_;
     object_id id_;
@@ -161,7 +161,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool survives_ = false;
     bool destroy_pending_ = false;
-    bool building_ = false;  // inside a template being built: callbacks wait until the tree exists
+    bool building_ = false; // inside a template being built: callbacks wait until the tree exists
     game_object* parent_ = nullptr;
     std::vector<game_object*> children_;
     std::vector<std::unique_ptr<component>> components_;

@@ -35,8 +35,8 @@ struct build_context {
     const content_library* content;
     std::vector<pending_reference> references;
     int depth;
-    std::vector<object_ref>* created;  // every object made, so a failed build can take them all back
-    std::string placing;               // at depth 0: the pointer of the template placement being built
+    std::vector<object_ref>* created; // every object made, so a failed build can take them all back
+    std::string placing;              // at depth 0: the pointer of the template placement being built
 
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
         throw content_error(doc.file, doc.line_of(pointer), message);
@@ -48,8 +48,8 @@ struct build_context {
     }
 };
 
-constexpr const char* node_keys[] = {"name",     "template",   "active",   "tag",   "layer", "position",
-                                     "rotation", "scale",      "survives", "note",  "components", "children"};
+constexpr const char* node_keys[] = {"name",     "template", "active",   "tag",  "layer",      "position",
+                                     "rotation", "scale",    "survives", "note", "components", "children"};
 
 void check_keys(const build_context& cx, const json& node, const std::string& ptr) {
     for (const auto& [key, value] : node.items()) {
@@ -81,7 +81,8 @@ void apply_object_keys(const build_context& cx, game_object& o, const json& node
         const json& l = node["layer"];
         if (l.is_string()) {
             const int n = cx.content ? cx.content->layers().find(l.get<std::string>()) : -1;
-            if (n < 0) cx.fail(ptr + "/layer", "unknown layer \"" + l.get<std::string>() + "\" (see settings/layers)");
+            if (n < 0)
+                cx.fail(ptr + "/layer", "unknown layer \"" + l.get<std::string>() + "\" (see settings/layers)");
             o.set_layer(n);
         } else {
             const int n = read<int>(cx, node, ptr, "layer");
@@ -149,11 +150,13 @@ void add_components(build_context& cx, game_object& o, const json& node, const s
 
 game_object& build(build_context& cx, scene& s, const json& node, const std::string& ptr, game_object* parent);
 
-game_object& build_children(build_context& cx, scene& s, game_object& o, const json& node, const std::string& ptr) {
+game_object& build_children(build_context& cx, scene& s, game_object& o, const json& node,
+                            const std::string& ptr) {
     if (!node.contains("children")) return o;
     const json& list = node["children"];
     if (!list.is_array()) cx.fail(ptr + "/children", "children is a list of objects");
-    for (std::size_t i = 0; i < list.size(); ++i) build(cx, s, list[i], ptr + "/children/" + std::to_string(i), &o);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        build(cx, s, list[i], ptr + "/children/" + std::to_string(i), &o);
     return o;
 }
 
@@ -177,7 +180,8 @@ game_object& build(build_context& cx, scene& s, const json& node, const std::str
         // Another template placed here; its own references resolve against its own root.
         if (!cx.content) cx.fail(ptr, "templates need content");
         if (cx.depth + 1 >= content_limits::template_nesting)
-            cx.fail(ptr + "/template", "templates nest more than " + std::to_string(content_limits::template_nesting) +
+            cx.fail(ptr + "/template", "templates nest more than " +
+                                           std::to_string(content_limits::template_nesting) +
                                            " deep (a template that includes itself?)");
         const std::string path = read<std::string>(cx, node, ptr, "template");
         const json_doc* inner_doc = nullptr;
@@ -214,7 +218,7 @@ void finish_building(game_object& o) {
 
 // Nothing of a failed tree was created or enabled, so it goes without callbacks.
 void scene::take_back(std::vector<object_ref>& created) {
-        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
         game_object* o = it->get();
         if (!o) continue;
         for (auto& c : o->components_) c->forgotten_ = true;
@@ -228,7 +232,7 @@ void scene::take_back(std::vector<object_ref>& created) {
 build_observer set_build_observer(build_observer o) { return std::exchange(observer(), std::move(o)); }
 
 game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, game_object* parent,
-                              const vec3* position, const vec3* euler) {
+                               const vec3* position, const vec3* euler) {
     std::vector<object_ref> created;
     build_context cx{doc, content_, {}, 0, &created, {}};
     const bool parent_building = parent && parent->is_building();
@@ -244,7 +248,8 @@ game_object& scene::build_tree(const json_doc& doc, const std::string& pointer, 
         // where inside it lies.
         if (e.file() == doc.file || cx.placing.empty()) throw;
         throw content_error(doc.file, doc.line_of(cx.placing),
-                            e.message() + " (in " + e.file() + (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ")");
+                            e.message() + " (in " + e.file() +
+                                (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ")");
     } catch (...) {
         take_back(created);
         throw;
@@ -263,7 +268,8 @@ game_object& scene::instantiate_node(const json_doc& doc, const std::string& poi
 }
 
 game_object& scene::instantiate(std::string_view template_path, vec3 position, vec3 euler, game_object* parent) {
-    if (!content_) throw content_error(std::string(template_path), 0, "there is no content to load templates from");
+    if (!content_)
+        throw content_error(std::string(template_path), 0, "there is no content to load templates from");
     return build_tree(content_->json(template_path), "", parent, &position, &euler);
 }
 

@@ -13,13 +13,20 @@ namespace {
 // The keys each kind of shape reads besides "shape" and "color".
 std::vector<std::string_view> keys_of(look_kind k) {
     switch (k) {
-    case look_kind::circle: return {"at", "radius", "outline", "width"};
-    case look_kind::ring: return {"at", "radius", "width"};
-    case look_kind::rect: return {"at", "size", "angle", "outline", "width"};
-    case look_kind::polygon: return {"points", "outline", "width"};
-    case look_kind::line: return {"points", "width"};
-    case look_kind::text: return {"at", "size", "angle", "outline", "text"};
-    case look_kind::sprite: return {"at", "size", "angle", "sprite"};
+    case look_kind::circle:
+        return {"at", "radius", "outline", "width"};
+    case look_kind::ring:
+        return {"at", "radius", "width"};
+    case look_kind::rect:
+        return {"at", "size", "angle", "outline", "width"};
+    case look_kind::polygon:
+        return {"points", "outline", "width"};
+    case look_kind::line:
+        return {"points", "width"};
+    case look_kind::text:
+        return {"at", "size", "angle", "outline", "text"};
+    case look_kind::sprite:
+        return {"at", "size", "angle", "sprite"};
     }
     return {};
 }

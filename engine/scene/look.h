@@ -19,22 +19,21 @@ namespace engine {
 
 enum class look_kind { circle, ring, rect, polygon, line, text, sprite };
 KOLVA_NAMESPACE_ENUM_NAMES(look_kind, {"circle", look_kind::circle}, {"ring", look_kind::ring},
-                           {"rect", look_kind::rect}, {"box", look_kind::rect},
-                           {"polygon", look_kind::polygon}, {"line", look_kind::line}, {"text", look_kind::text},
-                           {"sprite", look_kind::sprite})
+                           {"rect", look_kind::rect}, {"box", look_kind::rect}, {"polygon", look_kind::polygon},
+                           {"line", look_kind::line}, {"text", look_kind::text}, {"sprite", look_kind::sprite})
 
 struct look_shape {
     look_kind shape = look_kind::circle;
-    vec2 at{};             // centre (circle, ring, rect, text, sprite)
-    float radius = 0.5f;   // circle and ring: outer radius
-    vec2 size{1, 1};       // rect and sprite: full width and height; text: size.y is the em height
-    float angle = 0;       // rect, sprite, text: degrees counter-clockwise from the object's axes
-    float width = 0.06f;   // ring and line thickness, and the outline's thickness
-    color fill{1, 1, 1, 1};     // "color" in content
-    color outline{0, 0, 0, 0};  // a transparent outline draws nothing
-    std::vector<vec2> points;   // polygon corners (convex), or the two ends of a line
-    std::string text;           // text: what it says
-    std::string sprite;         // sprite: content path of a PNG without extension
+    vec2 at{};                 // centre (circle, ring, rect, text, sprite)
+    float radius = 0.5f;       // circle and ring: outer radius
+    vec2 size{1, 1};           // rect and sprite: full width and height; text: size.y is the em height
+    float angle = 0;           // rect, sprite, text: degrees counter-clockwise from the object's axes
+    float width = 0.06f;       // ring and line thickness, and the outline's thickness
+    color fill{1, 1, 1, 1};    // "color" in content
+    color outline{0, 0, 0, 0}; // a transparent outline draws nothing
+    std::vector<vec2> points;  // polygon corners (convex), or the two ends of a line
+    std::string text;          // text: what it says
+    std::string sprite;        // sprite: content path of a PNG without extension
 };
 
 class look : public component {

@@ -33,7 +33,7 @@ struct object_id {
 class object_ref {
 public:
     object_ref() = default;
-    object_ref(game_object* o);  // NOLINT: a handle converts from the object it names
+    object_ref(game_object* o); // NOLINT: a handle converts from the object it names
     object_ref(const scene* s, object_id id) : scene_(s), id_(id) {}
 
     game_object* get() const;
@@ -59,7 +59,7 @@ game_object* owner_of(const component* c);
 template <class T> class ref {
 public:
     ref() = default;
-    ref(T* c) { *this = c; }  // NOLINT: a handle converts from the component it names
+    ref(T* c) { *this = c; } // NOLINT: a handle converts from the component it names
     ref& operator=(T* c) {
         if (c) {
             object_ = owner_of(c);

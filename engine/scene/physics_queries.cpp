@@ -82,7 +82,8 @@ void overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask, boo
     s.physics().overlap_circle(center, radius, mask, include_triggers, found);
     out.clear();
     for (const query_hit& h : found)
-        if (collider* c = collider_of(s, h.body_user, h.user)) out.push_back({c, &c->object(), h.point, h.fraction});
+        if (collider* c = collider_of(s, h.body_user, h.user))
+            out.push_back({c, &c->object(), h.point, h.fraction});
 }
 
 std::vector<collider_hit> ray_cast(scene& s, vec2 from, vec2 to, std::uint16_t mask, bool include_triggers) {

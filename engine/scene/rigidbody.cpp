@@ -7,16 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/scene/circle_collider.h"
 #include "engine/scene/collider.h"
-#include "engine/scene/physics_queries.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 const class_desc& rigidbody::static_desc() {
     static const class_desc d = describe<rigidbody>("rigidbody")
@@ -102,7 +99,8 @@ vec2 rigidbody::free_place_near(vec2 at) const {
     // Rings of eight places, a quarter of the body's radius further out each, up to eight radii away.
     for (int ring = 1; ring <= 32; ++ring)
         for (int k = 0; k < 8; ++k) {
-            const vec2 p = at + rotate_deg({reach * 0.25f * static_cast<float>(ring), 0}, 45.0f * static_cast<float>(k));
+            const vec2 p =
+                at + rotate_deg({reach * 0.25f * static_cast<float>(ring), 0}, 45.0f * static_cast<float>(k));
             if (free(p)) return p;
         }
     return at;

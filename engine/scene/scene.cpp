@@ -266,7 +266,7 @@ void scene::free_object(game_object& o) {
     const object_id id = o.id();
     slot& s = slots_[id.index];
     s.object.reset();
-    ++s.generation;  // handles to it now read as empty
+    ++s.generation; // handles to it now read as empty
     free_slots_.push_back(id.index);
     --live_objects_;
 }

@@ -87,7 +87,7 @@ public:
     // ---- used by objects and components ----
     void request_destroy(game_object& o);
     void request_remove(component& c);
-    void on_became_live(component& c);  // enabled and active: queue its start
+    void on_became_live(component& c); // enabled and active: queue its start
     void register_component(component& c);
     // The components alive in the scene, in the order they were added.
     const std::vector<component*>& all_components() const { return components_; }
@@ -104,7 +104,7 @@ private:
                             const vec3* position, const vec3* euler);
     void run_pending_starts();
     template <class F> void for_each_started(const std::vector<component*>& list, F&& f);
-    void forget_components();  // drops the components marked forgotten_ from every list
+    void forget_components(); // drops the components marked forgotten_ from every list
     void end_of_frame();
     void destroy_now(game_object& o);
     // Runs the destroy callbacks of the tree, takes it out of the scene and keeps its objects for bury().

@@ -99,8 +99,10 @@ bool sdl_audio::playing(voice_id voice) const {
 }
 
 void sdl_audio::set_paused(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void sdl_audio::set_pan(voice_id voice, float pan) {

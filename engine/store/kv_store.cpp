@@ -12,11 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <initializer_list>
 #include <limits>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -282,7 +282,7 @@ std::filesystem::path keep_aside(const std::filesystem::path& path) {
 
 struct kv_store::impl {
     std::filesystem::path path;
-    std::string vfs; // the SQLite file layer, empty for the system's
+    std::string vfs;   // the SQLite file layer, empty for the system's
     std::string label; // "store "<file name>": ", the start of its log lines
     std::optional<std::filesystem::path> kept_aside;
     sqlite3* db = nullptr;
@@ -394,9 +394,11 @@ struct kv_store::impl {
                 throw bad_file{"it holds tables of another kind"};
         } else if (version > schema_version) {
             // A save of a newer game is a good save: left as it is for that game.
-            throw store_error(join({"cannot open the store ", quoted(path), ": it was written by a newer version "
-                                    "of the game (layout ", std::to_string(version), ", this game reads up to ",
-                                    std::to_string(schema_version), ")"}));
+            throw store_error(
+                join({"cannot open the store ", quoted(path),
+                      ": it was written by a newer version "
+                      "of the game (layout ",
+                      std::to_string(version), ", this game reads up to ", std::to_string(schema_version), ")"}));
         } else {
             // Older layouts would be brought up to date here, one version at a time.
             for (const table_layout& table : expected_layout) {
@@ -451,7 +453,8 @@ struct kv_store::impl {
         if (code == SQLITE_DONE && !joined) code = run(statement(commit_write));
         if (code == SQLITE_DONE) return;
         const bool earlier = joined && transaction_failed && code == SQLITE_ABORT;
-        const std::string reason = earlier ? std::string("an earlier write of its transaction failed") : failure(code);
+        const std::string reason =
+            earlier ? std::string("an earlier write of its transaction failed") : failure(code);
         if (!sqlite3_get_autocommit(db)) run(statement(rollback_write));
         const std::string line =
             join({label, "could not ", what, key.data() ? " " : "", key.data() ? quoted(key) : "", ": ", reason});

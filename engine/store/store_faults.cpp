@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 store_faults faults;
-sqlite3_vfs layer;           // the system's layer with our open
-sqlite3_vfs* system_layer;   // what it wraps
-sqlite3_io_methods methods;  // forwards to the wrapped file, failing writes when asked
+sqlite3_vfs layer;          // the system's layer with our open
+sqlite3_vfs* system_layer;  // what it wraps
+sqlite3_io_methods methods; // forwards to the wrapped file, failing writes when asked
 
 // The file as SQLite sees it, followed by the system's file it wraps.
 struct fault_file {
@@ -21,7 +21,9 @@ fault_file* as_fault(sqlite3_file* f) { return reinterpret_cast<fault_file*>(f);
 sqlite3_file* real(sqlite3_file* f) { return as_fault(f)->real(); }
 
 int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
-int read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), out, n, at); }
+int read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    return real(f)->pMethods->xRead(real(f), out, n, at);
+}
 int write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     if (faults.write_failure) return faults.write_failure;
     ++faults.writes;
@@ -57,8 +59,8 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     const bool log = (flags & SQLITE_OPEN_WAL) != 0;
     if (main_file && faults.open_failure) return faults.open_failure;
     // As the system's layer does for a file it may not write: open it for reading and say so.
-    const bool read_only = (flags & SQLITE_OPEN_READWRITE) && ((main_file && faults.read_only_file) ||
-                                                               (log && faults.read_only_log));
+    const bool read_only =
+        (flags & SQLITE_OPEN_READWRITE) && ((main_file && faults.read_only_file) || (log && faults.read_only_log));
     if (read_only) flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     fault_file* f = as_fault(file);
     f->base.pMethods = nullptr;
@@ -80,10 +82,10 @@ store_faults& store_faults::install() {
     layer.pNext = nullptr;
     layer.szOsFile = static_cast<int>(sizeof(fault_file)) + system_layer->szOsFile;
     layer.xOpen = open;
-    methods = sqlite3_io_methods{3,          close,          read,   write,        truncate,    sync,
-                                 file_size,  lock,           unlock, check_reserved, file_control, sector_size,
-                                 device,     shm_map,        shm_lock, shm_barrier, shm_unmap,  fetch,
-                                 unfetch};
+    methods =
+        sqlite3_io_methods{3,        close,       read,           write,        truncate,    sync,   file_size,
+                           lock,     unlock,      check_reserved, file_control, sector_size, device, shm_map,
+                           shm_lock, shm_barrier, shm_unmap,      fetch,        unfetch};
     sqlite3_vfs_register(&layer, 0);
     return faults;
 }

@@ -3,7 +3,8 @@
 namespace engine {
 
 stores::stores(const std::filesystem::path& dir, std::string_view vfs)
-    : data(kv_store::open(dir / data_file_name, vfs)), preferences(kv_store::open(dir / preferences_file_name, vfs)) {}
+    : data(kv_store::open(dir / data_file_name, vfs)),
+      preferences(kv_store::open(dir / preferences_file_name, vfs)) {}
 
 std::vector<std::filesystem::path> stores::kept_aside() const {
     std::vector<std::filesystem::path> result;

@@ -14,7 +14,7 @@ frame_plan loop_driver::advance(double real_elapsed, float time_scale) {
     int steps = static_cast<int>(std::floor((accumulator_ + slack) / fixed_step));
     if (steps > max_catch_up) {
         steps = max_catch_up;
-        accumulator_ = 0;  // drop the backlog rather than spiral
+        accumulator_ = 0; // drop the backlog rather than spiral
     } else {
         accumulator_ = std::max(0.0, accumulator_ - steps * fixed_step);
     }

@@ -5,15 +5,15 @@
 namespace engine {
 
 struct frame_plan {
-    double frame_dt = 0;  // real seconds this frame stands for (clamped)
-    int fixed_steps = 0;  // physics steps of fixed_step scaled seconds to run this frame
+    double frame_dt = 0; // real seconds this frame stands for (clamped)
+    int fixed_steps = 0; // physics steps of fixed_step scaled seconds to run this frame
 };
 
 class loop_driver {
 public:
     static constexpr double fixed_step = 0.02;
-    static constexpr double max_frame_dt = 0.25;  // a longer stall (debugger, drag) counts as this much
-    static constexpr int max_catch_up = 8;        // physics steps per frame at the most; the rest is dropped
+    static constexpr double max_frame_dt = 0.25; // a longer stall (debugger, drag) counts as this much
+    static constexpr int max_catch_up = 8;       // physics steps per frame at the most; the rest is dropped
 
     // Plans the next frame after real_elapsed seconds; time_scale scales the time the physics steps eat.
     frame_plan advance(double real_elapsed, float time_scale);

@@ -28,8 +28,8 @@ std::coroutine_handle<> routine::await_suspend(handle_type outer) noexcept {
     return h_;
 }
 
-std::coroutine_handle<> routine::promise_type::final_awaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+routine::promise_type::final_awaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation && !(p.slot && p.slot->dead)) return p.continuation;
     return std::noop_coroutine();
@@ -123,7 +123,7 @@ void scheduler::destroy(routine_slot& s) {
     s.wait = wait_kind::none;
     if (s.root) {
         auto root = std::exchange(s.root, nullptr);
-        root.destroy();  // runs the locals' destructors, inner routines included
+        root.destroy(); // runs the locals' destructors, inner routines included
     }
     s.condition = nullptr;
 }
@@ -131,8 +131,10 @@ void scheduler::destroy(routine_slot& s) {
 void scheduler::stop(routine_id id) {
     for (auto& s : slots_) {
         if (s->id != id || s->dead) continue;
-        if (s->running) s->dead = true;  // it stopped itself: destroyed once it suspends
-        else destroy(*s);
+        if (s->running)
+            s->dead = true; // it stopped itself: destroyed once it suspends
+        else
+            destroy(*s);
     }
     compact();
 }
@@ -141,8 +143,10 @@ void scheduler::stop_owned_by(const void* owner) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         routine_slot& s = *slots_[i];
         if (s.owner != owner || s.dead) continue;
-        if (s.running) s.dead = true;
-        else destroy(s);
+        if (s.running)
+            s.dead = true;
+        else
+            destroy(s);
     }
     compact();
 }
@@ -152,7 +156,8 @@ bool scheduler::is_running(routine_id id) const {
 }
 
 std::size_t scheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s->dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s->dead; }));
 }
 
 std::size_t scheduler::count_owned_by(const void* owner) const {
@@ -183,7 +188,7 @@ void scheduler::resume_where(const std::function<bool(const routine_slot&)>& due
 }
 
 namespace {
-constexpr double deadline_slack = 1e-7;  // sums of frame times are not exact in binary
+constexpr double deadline_slack = 1e-7; // sums of frame times are not exact in binary
 }
 
 void scheduler::resume_frame() {
@@ -191,11 +196,16 @@ void scheduler::resume_frame() {
     resume_where([&](const routine_slot& s) {
         if (s.since >= frame) return false;
         switch (s.wait) {
-        case wait_kind::next_frame: return true;
-        case wait_kind::seconds: return clock_.time + deadline_slack >= s.deadline;
-        case wait_kind::real_seconds: return clock_.real_time + deadline_slack >= s.deadline;
-        case wait_kind::condition: return s.condition && s.condition();
-        default: return false;
+        case wait_kind::next_frame:
+            return true;
+        case wait_kind::seconds:
+            return clock_.time + deadline_slack >= s.deadline;
+        case wait_kind::real_seconds:
+            return clock_.real_time + deadline_slack >= s.deadline;
+        case wait_kind::condition:
+            return s.condition && s.condition();
+        default:
+            return false;
         }
     });
 }

@@ -20,13 +20,21 @@ namespace engine {
 class scheduler;
 struct routine_slot;
 
-enum class wait_kind : std::uint8_t { none, next_frame, seconds, real_seconds, end_of_frame, fixed_step, condition };
+enum class wait_kind : std::uint8_t {
+    none,
+    next_frame,
+    seconds,
+    real_seconds,
+    end_of_frame,
+    fixed_step,
+    condition
+};
 
 class routine {
 public:
     struct promise_type {
-        routine_slot* slot = nullptr;                  // the scheduler's record of the outermost routine
-        std::coroutine_handle<> continuation = nullptr;  // the routine awaiting this one, if any
+        routine_slot* slot = nullptr;                   // the scheduler's record of the outermost routine
+        std::coroutine_handle<> continuation = nullptr; // the routine awaiting this one, if any
 
         routine get_return_object() { return routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -17,10 +17,10 @@ struct routine_slot {
     routine_id id = 0;
     const void* owner = nullptr;
     routine::handle_type root = nullptr;
-    std::coroutine_handle<> current = nullptr;  // the innermost awaiting coroutine
+    std::coroutine_handle<> current = nullptr; // the innermost awaiting coroutine
     wait_kind wait = wait_kind::none;
     double deadline = 0;
-    std::uint64_t since = 0;  // frame or step counter when it began to wait
+    std::uint64_t since = 0; // frame or step counter when it began to wait
     std::function<bool()> condition;
     bool running = false;
     bool dead = false;
@@ -44,9 +44,9 @@ public:
     std::size_t count_owned_by(const void* owner) const;
 
     // The frame's resume points.
-    void resume_frame();         // next frame, scaled and real seconds, conditions
-    void resume_fixed_step();    // next physics step
-    void resume_end_of_frame();  // end of frame
+    void resume_frame();        // next frame, scaled and real seconds, conditions
+    void resume_fixed_step();   // next physics step
+    void resume_end_of_frame(); // end of frame
 
     const game_clock& clock() const { return clock_; }
     // The phase counters the awaitables record, so a wait begun during a phase is not resumed in it.
@@ -60,10 +60,10 @@ private:
     void compact();
 
     const game_clock& clock_;
-    std::vector<std::unique_ptr<routine_slot>> slots_;  // in start order
+    std::vector<std::unique_ptr<routine_slot>> slots_; // in start order
     routine_id next_id_ = 1;
     std::uint64_t frame_tick_ = 0, fixed_tick_ = 0, end_tick_ = 0;
-    int depth_ = 0;  // resume phases under way; compaction waits until none
+    int depth_ = 0; // resume phases under way; compaction waits until none
 };
 
 } // namespace engine

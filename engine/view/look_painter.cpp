@@ -367,7 +367,8 @@ bool look_painter::draw_cached(const entry& e, const pixel_map& m) {
     std::optional<float> turn;
     if (c.texture && near(m.ax, c.ax) && near(m.ay, c.ay)) turn = 0.0f;
     // Turning: the texture turns with it until it comes to rest, then it is drawn again as it lies.
-    else if (c.texture && !settled) turn = turn_between(c.ax, c.ay, m.ax, m.ay);
+    else if (c.texture && !settled)
+        turn = turn_between(c.ax, c.ay, m.ax, m.ay);
     if (!turn) {
         // A few looks a frame: a floor full of new houses settles over some frames instead of in one long one.
         if (!settled || bakes_this_frame_ >= bakes_per_frame || !bake(l, m, c)) return false;
@@ -544,7 +545,8 @@ void look_painter::draw_shape(const look_shape& sh, const look& l, const pixel_m
         draw_outline(points_, line_px, outline);
         break;
     case look_kind::line:
-        if (sh.points.size() == 2 && fill.a > 0) out_->draw_line(map(sh.points[0]), map(sh.points[1]), line_px, fill);
+        if (sh.points.size() == 2 && fill.a > 0)
+            out_->draw_line(map(sh.points[0]), map(sh.points[1]), line_px, fill);
         break;
     case look_kind::text: {
         if (sh.text.empty() || fill.a <= 0) break;

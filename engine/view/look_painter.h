@@ -109,8 +109,8 @@ private:
         engine::vec2 seen_ax, seen_ay; // the map of the last frame it was seen in
         std::uint64_t seen_frame = 0;
         engine::texture_id texture = 0;
-        engine::vec2 ax, ay;  // the map it was drawn into the texture with
-        engine::vec2 anchor;  // where its origin lies in the texture, texels from the top-left corner
+        engine::vec2 ax, ay; // the map it was drawn into the texture with
+        engine::vec2 anchor; // where its origin lies in the texture, texels from the top-left corner
         engine::vec2i size;
     };
     pixel_map map_of(const entry& e) const;

@@ -16,7 +16,7 @@ class nick_manager : public engine::component {
 
 public:
     static engine::current<nick_manager> instance; // the live manager, cleared when it goes
-    static std::vector<CSVReader::row> ar_str; // the rows of the nickname table
+    static std::vector<CSVReader::row> ar_str;     // the rows of the nickname table
 
     std::vector<std::string> ar_us, ar_ca, ar_rs, ar_sp, ar_id, ar_th, ar_vt, ar_kr, ar_jp, ar_cn;
     std::vector<std::string> ar_all; // the ten lists joined in the order above

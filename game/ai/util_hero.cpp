@@ -41,10 +41,18 @@ void util_hero::heroToOtherUserSetup(hero& h, float statLvFloat, const std::vect
     stats st = h.baseStats();
     st.hp = H;
     switch (kind) {
-    case dmg::en_type::phy: st.dmg_phy = D; break;
-    case dmg::en_type::fire: st.dmg_fire = D; break;
-    case dmg::en_type::water: st.dmg_water = D; break;
-    case dmg::en_type::air: st.dmg_air = D; break;
+    case dmg::en_type::phy:
+        st.dmg_phy = D;
+        break;
+    case dmg::en_type::fire:
+        st.dmg_fire = D;
+        break;
+    case dmg::en_type::water:
+        st.dmg_water = D;
+        break;
+    case dmg::en_type::air:
+        st.dmg_air = D;
+        break;
     }
     h.setBaseStats(st);
     const float R = H * 0.0666667f;

@@ -499,7 +499,8 @@ void check_count_node(const json_doc& doc, const json& node, const std::string& 
         return;
     }
     if (!node.is_object()) return;
-    const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
+    const std::string type =
+        node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
     if (!type.empty())
         for (const auto& limit : count_limits::counts) {
             if (*limit.type && type != limit.type) continue;

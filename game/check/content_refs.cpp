@@ -42,7 +42,8 @@ std::string target_problem(const content_library& content, const std::string& pa
 
 void need(const content_library& content, const std::string& path, const std::string& ext, const char* kind,
           const std::string& file, int line, content_report& report) {
-    if (const std::string why = target_problem(content, path, ext, kind); !why.empty()) report.add(file, line, why);
+    if (const std::string why = target_problem(content, path, ext, kind); !why.empty())
+        report.add(file, line, why);
 }
 
 void check_sound(const content_library& content, const std::string& clip, const std::string& file, int line,
@@ -63,11 +64,13 @@ void check_sound(const content_library& content, const std::string& clip, const 
 void walk(const content_library& content, const engine::json_doc& doc, const json& node, const std::string& ptr,
           content_report& report) {
     if (node.is_array()) {
-        for (std::size_t i = 0; i < node.size(); ++i) walk(content, doc, node[i], ptr + "/" + std::to_string(i), report);
+        for (std::size_t i = 0; i < node.size(); ++i)
+            walk(content, doc, node[i], ptr + "/" + std::to_string(i), report);
         return;
     }
     if (!node.is_object()) return;
-    const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
+    const std::string type =
+        node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
     auto text_field = [&](const char* key) -> const json* {
         return node.contains(key) && node[key].is_string() ? &node[key] : nullptr;
     };

@@ -5,10 +5,11 @@
 namespace kolva {
 
 const engine::class_desc& animationEventListener_smith::static_desc() {
-    static const engine::class_desc d = engine::describe<animationEventListener_smith>("animationEventListener_smith")
-                                            .base<engine::component>()
-                                            .op("hit", &animationEventListener_smith::hit)
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<animationEventListener_smith>("animationEventListener_smith")
+            .base<engine::component>()
+            .op("hit", &animationEventListener_smith::hit)
+            .done();
     return d;
 }
 

@@ -10,8 +10,8 @@
 #include "game/core/unitSkin.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
-#include "game/data/saveFailure.h"
 #include "game/data/equip.h"
+#include "game/data/saveFailure.h"
 #include "game/flow/game.h"
 
 namespace kolva {

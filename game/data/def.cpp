@@ -53,10 +53,12 @@ food& def::type_food() {
 
 bool def::checkForBuy() const {
     if (DataBase::arenaStep() >= needArenaStepForBuy) return true;
-    const std::string message = engine::compose(localStr::getStr("say_needArenaTier"),
-                                                {DataBase::getArenaStepLabel(needArenaStepForBuy)});
-    if (pop_message::instance) pop_message::instance->open(message);
-    else engine::log_warning("no message pop-up to say: " + message);
+    const std::string message =
+        engine::compose(localStr::getStr("say_needArenaTier"), {DataBase::getArenaStepLabel(needArenaStepForBuy)});
+    if (pop_message::instance)
+        pop_message::instance->open(message);
+    else
+        engine::log_warning("no message pop-up to say: " + message);
     return false;
 }
 

@@ -23,7 +23,8 @@ const engine::class_desc& equip::static_desc() {
 }
 
 std::string equip::icon() const {
-    return engine::compose("sprite/equip/{0}/{1}", {engine::enum_name(part), iconPath.empty() ? defName : iconPath});
+    return engine::compose("sprite/equip/{0}/{1}",
+                           {engine::enum_name(part), iconPath.empty() ? defName : iconPath});
 }
 
 bool equip::isEquiped() const {
@@ -37,9 +38,7 @@ std::string equip::labelWithGradeLV() const {
     return engine::compose("[{0}][LV.{1}] {2}", {gradeLabel(grade), reinforceLv, localStr::getStr(nameCode())});
 }
 
-std::string equip::labelColorWithGradeLV() const {
-    return gradeColorTag(grade) + labelWithGradeLV() + "</color>";
-}
+std::string equip::labelColorWithGradeLV() const { return gradeColorTag(grade) + labelWithGradeLV() + "</color>"; }
 
 const kolva::stats& equip::finalStats() const {
     if (!_finalStats) check();

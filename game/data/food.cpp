@@ -27,7 +27,8 @@ bool food::isEquiped() const {
 }
 
 std::string food::desc() const {
-    std::string text = "<color=#FFBB33>" + localStr::getStr("duration") + " " + engine::to_text(duration, "0.#") + "s";
+    std::string text =
+        "<color=#FFBB33>" + localStr::getStr("duration") + " " + engine::to_text(duration, "0.#") + "s";
     if (coolTime != duration)
         text += "\n" + localStr::getStr("coolTime") + " " + engine::to_text(coolTime, "0.#") + "s</color>\n";
     else

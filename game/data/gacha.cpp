@@ -49,7 +49,8 @@ std::vector<gacha_chest> gacha::drawFood(DataBase::en_priceType priceType, int c
         for (int d = 0; d < defCount; ++d) {
             std::shared_ptr<food> f = DataBase::findFood(grade, priceType);
             if (!f) {
-                engine::log_info("gacha: no food of grade " + std::to_string(grade) + " to draw; the draw is dropped");
+                engine::log_info("gacha: no food of grade " + std::to_string(grade) +
+                                 " to draw; the draw is dropped");
                 continue;
             }
             chest.push_back({f, foodCount});
@@ -66,9 +67,9 @@ bool gacha::grant(const std::vector<gacha_chest>& chests, int priceDia, std::str
     // The counts before, to put back when the save fails.
     std::vector<std::pair<saveableDef*, int>> before;
     std::vector<gacha_history::entry> history;
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     bool saved = false;
     {
         engine::kv_store::transaction t(data);

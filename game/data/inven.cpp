@@ -39,9 +39,14 @@ void inven::useEquip(food& f) {
 
 void inven::useEquip(def& d) {
     switch (d.type()) {
-    case def::en_type::equip: useEquip(d.type_equip()); break;
-    case def::en_type::food: useEquip(d.type_food()); break;
-    case def::en_type::def: break;
+    case def::en_type::equip:
+        useEquip(d.type_equip());
+        break;
+    case def::en_type::food:
+        useEquip(d.type_food());
+        break;
+    case def::en_type::def:
+        break;
     }
 }
 

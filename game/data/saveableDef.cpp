@@ -45,10 +45,12 @@ bool saveableDef::readInt(const engine::record& in, std::string_view name, int& 
     if (it == in.end()) return false;
     const auto* v = std::get_if<std::int64_t>(&it->second);
     if (!v) {
-        engine::log_warning("saved property \"" + std::string(name) + "\" is not a whole number; kept the table value");
+        engine::log_warning("saved property \"" + std::string(name) +
+                            "\" is not a whole number; kept the table value");
         return false;
     }
-    out = static_cast<int>(std::clamp<std::int64_t>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    out = static_cast<int>(
+        std::clamp<std::int64_t>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 

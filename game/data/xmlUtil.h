@@ -43,7 +43,8 @@ public:
 
     // Makes T nameable in the tables under its description's name. Safe to call more than once.
     template <class T> static void addClass() {
-        classes()[T::static_desc().name] = {&T::static_desc(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }};
+        classes()[T::static_desc().name] = {&T::static_desc(),
+                                            [] { return std::shared_ptr<void>(std::make_shared<T>()); }};
     }
     static bool hasClass(std::string_view name);
 

@@ -70,9 +70,8 @@ std::string dungeon::current_pre_mon() const {
 float dungeon::getAiSmartByDiffWithRandom() const { return rand::random(-0.2f, 0.2f) + 0.1f * dungeonDiff(); }
 
 std::size_t dungeon::liveCount(const std::vector<engine::object_ref>& list) {
-    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const engine::object_ref& r) {
-        return r && !r->is_destroy_pending();
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        list.begin(), list.end(), [](const engine::object_ref& r) { return r && !r->is_destroy_pending(); }));
 }
 
 dungeon::~dungeon() {

@@ -186,8 +186,10 @@ bool game::moveMap(const std::string& code, int _floor, int _entrance) {
         if (lobby) h->setup(1);
     }
     dungeon* d = map.get_component<dungeon>();
-    if (d) d->floor = _floor;
-    else engine::log_error("map/" + code + ".json: the map has no dungeon component");
+    if (d)
+        d->floor = _floor;
+    else
+        engine::log_error("map/" + code + ".json: the map has no dungeon component");
 
     const bool farm = d && d->type == dungeon::en_type::farm;
     showScreen("basic/tg_auto", farm);
@@ -262,9 +264,9 @@ void game::arenaVictory() {
     if (playerControl* c = control()) c->stopAll();
     DataBase::arenaStep(DataBase::arenaStep() + 1);
     const int reward = dungeon::instance ? dungeon::instance->rewardCount : 0;
-    const std::string text = localStr::getStr("msg_arenaVictory") + "\n" +
-                             verse::Param(localStr::getStr("msg_arenaVictoryReward"),
-                                          verse::Param("<sprite name=dia>x{0}", reward));
+    const std::string text =
+        localStr::getStr("msg_arenaVictory") + "\n" +
+        verse::Param(localStr::getStr("msg_arenaVictoryReward"), verse::Param("<sprite name=dia>x{0}", reward));
     askTwoButtons(text, arenaVictoryReplyOp);
     DataBase::dia(DataBase::dia() + reward);
     ui_log::write(verse::Param("<sprite name=dia> x{0}", reward), {1, 0, 1, 1});

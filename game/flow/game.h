@@ -36,20 +36,21 @@ private:
     engine::object_ref gbj_map; // the current map object
 
 public:
-    static engine::current<game> instance;   // the live controller, cleared when it goes
-    static constexpr int arenaVictoryLv = 8; // the scale level that wins an arena map (DataBase::maxScaleLv)
-    static engine::object_ref playerHero;    // the player's hero's object; empty until the hero is created
-    static inline int leftFreezeTick = 0;    // frames of hit-stop still to run
+    static engine::current<game> instance;    // the live controller, cleared when it goes
+    static constexpr int arenaVictoryLv = 8;  // the scale level that wins an arena map (DataBase::maxScaleLv)
+    static engine::object_ref playerHero;     // the player's hero's object; empty until the hero is created
+    static inline int leftFreezeTick = 0;     // frames of hit-stop still to run
     static inline std::string currentMapName; // code of the current map
-    static inline int killCount = 0;         // units the player's hero killed since the lobby was last entered
-    static inline int reviveCount = 0;       // revives since the current non-lobby map was entered
+    static inline int killCount = 0;          // units the player's hero killed since the lobby was last entered
+    static inline int reviveCount = 0;        // revives since the current non-lobby map was entered
     static constexpr int freezeTickOnHit = 4; // hit-stop frames when the player's hero lands a blow
     static constexpr int reviveDiaPrice = 50; // diamonds a revive costs
 
     ~game() override;
     // Frame-rate target 60, the screen kept awake, instance = this, then the level tables.
     void on_create() override;
-    // The first frame, when playOnStart: the town, the player's hero, the first-run routine, the game-over screen closed.
+    // The first frame, when playOnStart: the town, the player's hero, the first-run routine, the game-over screen
+    // closed.
     void on_start() override;
     void on_destroy() override;
     // A hit-stop of ticks frames, unless the player has turned the hit-stop off.

@@ -75,7 +75,8 @@ engine::action_map keyBindings::defaults(const engine::content_library* content)
         if (!a.is_object()) fail(at, "an action is {\"keys\": [...], \"pad\": [...]}");
         engine::action_binding& b = read[name];
         for (const auto& [field, value] : a.items()) {
-            if (field != "keys" && field != "pad") fail(at + "/" + field, "unknown field \"" + field + "\" (keys, pad)");
+            if (field != "keys" && field != "pad")
+                fail(at + "/" + field, "unknown field \"" + field + "\" (keys, pad)");
             if (!value.is_array()) fail(at + "/" + field, field + " is a list of names");
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const std::string item = at + "/" + field + "/" + std::to_string(i);

@@ -1,7 +1,7 @@
 #include "game/services/purchase_ledger.h"
 
-#include "engine/store/store_error.h"
 #include "engine/store/kv_store.h"
+#include "engine/store/store_error.h"
 
 namespace kolva {
 

@@ -76,7 +76,8 @@ std::unique_ptr<store_service> makeService(const engine::content_library& conten
         product.title = p.value("title", product.name);
         product.localizedPriceString = p.value("price", "");
         if (!receipt_signer::isSafeId(product.name) || product.localizedPriceString.empty())
-            throw engine::content_error(file, 0, "a product needs a \"name\" of letters and digits and a \"price\"");
+            throw engine::content_error(file, 0,
+                                        "a product needs a \"name\" of letters and digits and a \"price\"");
         catalogue.push_back(std::move(product));
     }
     return std::make_unique<sandbox_store>(storage::prefs(), std::move(catalogue), root.value("initDelay", 0.5));
@@ -208,7 +209,8 @@ bool purchase_manager::getPurchaseReward(const store_receipt& receipt) {
         return false;
     }
     if (!isKnownProduct(receipt.product)) {
-        engine::log_warning("store: product \"" + receipt.product + "\" is not one the game rewards; nothing granted");
+        engine::log_warning("store: product \"" + receipt.product +
+                            "\" is not one the game rewards; nothing granted");
         return false;
     }
     engine::kv_store& data = storage::data();

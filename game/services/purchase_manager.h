@@ -33,10 +33,10 @@ class purchase_manager : public engine::component, public store_events {
 public:
     static engine::current<purchase_manager> instance; // the live manager, cleared when it goes
 
-    static purchase_event<> OnInited;                // the service is ready and prices can be read
-    static purchase_event<std::string> OnPurchased;  // a completed purchase has been rewarded
-    static std::vector<store_product> ar_prod;       // the service's products, catalogue order
-    static std::vector<std::string> ar_prodData;     // each product's local price text, same order
+    static purchase_event<> OnInited;               // the service is ready and prices can be read
+    static purchase_event<std::string> OnPurchased; // a completed purchase has been rewarded
+    static std::vector<store_product> ar_prod;      // the service's products, catalogue order
+    static std::vector<std::string> ar_prodData;    // each product's local price text, same order
     static std::map<std::string, std::string, std::less<>> dic_prodData; // product name → local price text
 
     std::string settingsPath = "settings/store"; // the service's settings
@@ -53,7 +53,7 @@ public:
     // A second copy destroys its object; the first becomes instance, survives scene loads and starts the
     // service of the settings.
     void on_create() override;
-    void on_start() override; // checkInit once
+    void on_start() override;  // checkInit once
     void on_update() override; // advances the service on unscaled time
     void on_destroy() override;
 

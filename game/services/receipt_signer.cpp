@@ -45,7 +45,8 @@ receipt_signer::receipt_signer(engine::kv_store& prefs) {
         if (ok) key_[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     if (ok) return;
-    if (!stored.empty()) engine::log_warning("store: the receipt key in the preferences is damaged; making a new one");
+    if (!stored.empty())
+        engine::log_warning("store: the receipt key in the preferences is damaged; making a new one");
     std::random_device device;
     for (std::size_t i = 0; i < key_.size(); i += 4) {
         const std::uint32_t word = device();

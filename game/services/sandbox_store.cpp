@@ -2,8 +2,8 @@
 
 #include "engine/store/store_error.h"
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <random>
 #include <utility>
 
@@ -72,9 +72,9 @@ void sandbox_store::answer(bool buy) {
         const std::uint32_t word = device();
         for (std::size_t j = 0; j < 4; ++j) id[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
     }
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const store_receipt receipt = signer_.sign(name, "sandbox-" + engine::to_hex(id), now);
     // Sold only once the store's own records hold it: a sale it could not record is no sale.
     std::vector<store_receipt> pendingList = readList(pendingPref);

@@ -15,10 +15,10 @@ namespace kolva {
 
 // One product of the service's catalogue.
 struct store_product {
-    std::string name;                  // the product code ("dia1", "noads")
-    bool consumable = true;            // bought again and again (diamonds), or once (no ads)
-    std::string title;                 // the localisation code of its name
-    std::string localizedPriceString;  // the price as the store shows it in the player's currency ("$0.99")
+    std::string name;                 // the product code ("dia1", "noads")
+    bool consumable = true;           // bought again and again (diamonds), or once (no ads)
+    std::string title;                // the localisation code of its name
+    std::string localizedPriceString; // the price as the store shows it in the player's currency ("$0.99")
 };
 
 // What the service hands over for a completed purchase: the product, the store's own transaction id and the

@@ -63,7 +63,8 @@ std::string list_shop_chest::infoText() const {
         char chance[32];
         std::snprintf(chance, sizeof chance, "%g", static_cast<double>(w));
         text += util::gradeColorCode(g) + localStr::getStr("grade" + std::to_string(g)) + " " + part + " x" +
-                std::to_string(copies[static_cast<std::size_t>(g - 1)]) + " : " + std::string(chance) + "%</color>\n";
+                std::to_string(copies[static_cast<std::size_t>(g - 1)]) + " : " + std::string(chance) +
+                "%</color>\n";
     }
     return text;
 }

@@ -32,7 +32,8 @@ void list_shop_dia::on_create() {
         engine::log_warning("shop: the row of " + purchaseCode + " says " + std::to_string(reward) +
                             " diamonds; it shows and grants " + std::to_string(amount));
     if (engine::text_element* t = tx_reward.get())
-        t->text = rewardText.empty() ? "<sprite name=dia> " + std::to_string(amount) : localStr::getStr(rewardText);
+        t->text =
+            rewardText.empty() ? "<sprite name=dia> " + std::to_string(amount) : localStr::getStr(rewardText);
 }
 
 void list_shop_dia::on_enable() {

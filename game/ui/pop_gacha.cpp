@@ -89,7 +89,8 @@ bool pop_gacha::open(const std::string& chestSprite, const std::vector<gacha_che
     // A purchase that fails leaves whatever is on screen as it was.
     if (!gacha::grant(chests, priceDia, chestCode)) {
         if (pop_message::instance)
-            pop_message::instance->open(localStr::getStr(DataBase::dia() < priceDia ? "msg_noDia" : "msg_saveFail"));
+            pop_message::instance->open(
+                localStr::getStr(DataBase::dia() < priceDia ? "msg_noDia" : "msg_saveFail"));
         return false;
     }
     // A new purchase replaces whatever is on screen.
@@ -134,7 +135,8 @@ void pop_gacha::open(int chestNum) {
         if (slotSize_ <= 0) slotSize_ = layout->size().x;
         const float size = std::min(slotSize_, rowWidth / static_cast<float>(shown) - 16);
         layout->set_size({size, size});
-        layout->anchored_position = {(static_cast<float>(j) - static_cast<float>(shown - 1) * 0.5f) * (size + 16), 0};
+        layout->anchored_position = {(static_cast<float>(j) - static_cast<float>(shown - 1) * 0.5f) * (size + 16),
+                                     0};
     }
     for (std::size_t j = 0; j < ar_ui_item.size(); ++j) {
         ui_item* item = ar_ui_item[j].get();
@@ -187,13 +189,15 @@ engine::routine pop_gacha::co_ani() {
         engine::canvas_group* group = &groupOf(o);
         group->alpha = 0;
         o.local_scale = {0.2f, 0.2f, 1};
-        engine::tween::value(world(), 0.0f, 1.0f, 0.5, [group](float a) { group->alpha = a; },
-                             {.ease = engine::ease::out_circ, .real_time = true}, &o);
-        engine::tween::value(world(), 0.2f, 1.0f, 0.5,
-                             [obj = engine::object_ref(&o)](float s) {
-                                 if (engine::game_object* g = obj.get()) g->local_scale = {s, s, 1};
-                             },
-                             {.ease = engine::ease::out_elastic, .real_time = true}, &o);
+        engine::tween::value(
+            world(), 0.0f, 1.0f, 0.5, [group](float a) { group->alpha = a; },
+            {.ease = engine::ease::out_circ, .real_time = true}, &o);
+        engine::tween::value(
+            world(), 0.2f, 1.0f, 0.5,
+            [obj = engine::object_ref(&o)](float s) {
+                if (engine::game_object* g = obj.get()) g->local_scale = {s, s, 1};
+            },
+            {.ease = engine::ease::out_elastic, .real_time = true}, &o);
     }
     co_await engine::wait_real_seconds(0.1);
     itemFxSetActive(true);

@@ -40,13 +40,13 @@ public:
 
     static pop_gacha* instance; // the live pop-up, cleared when it goes
 
-    engine::object_ref pop;                 // the pop-up
-    engine::ref<engine::image> img_chest;   // the chest picture
-    engine::object_ref box_item;            // parent of the item slots, each with a ui_item
-    engine::object_ref box_ef;              // parent of the sparkle effects
-    engine::ref<engine::text_element> tx_hint; // optional: what a tap does now ("tapToOpen", "tapToContinue")
+    engine::object_ref pop;                       // the pop-up
+    engine::ref<engine::image> img_chest;         // the chest picture
+    engine::object_ref box_item;                  // parent of the item slots, each with a ui_item
+    engine::object_ref box_ef;                    // parent of the sparkle effects
+    engine::ref<engine::text_element> tx_hint;    // optional: what a tap does now ("tapToOpen", "tapToContinue")
     std::vector<engine::ref<ui_item>> ar_ui_item; // the slots of one chest, from box_item's children
-    std::vector<engine::object_ref> ar_item_ef; // the sparkles, from box_ef's children
+    std::vector<engine::object_ref> ar_item_ef;   // the sparkles, from box_ef's children
     en_state state = en_state::none;
     std::vector<std::vector<std::shared_ptr<saveableDef>>> ar_def; // per chest, the items drawn
     std::vector<std::vector<int>> ar_count;                        // per chest, the copies of each item
@@ -62,8 +62,8 @@ public:
 
     bool openWithEquip(const std::string& chestSprite, equip::en_part part, int chestCount, int defCount,
                        int priceDia = 0, const std::string& chestName = {});
-    bool openWithFood(const std::string& chestSprite, DataBase::en_priceType priceType, int chestCount, int defCount,
-                      int priceDia = 0, const std::string& chestName = {});
+    bool openWithFood(const std::string& chestSprite, DataBase::en_priceType priceType, int chestCount,
+                      int defCount, int priceDia = 0, const std::string& chestName = {});
     // Pays and grants the chests in one transaction and shows the first one closed.
     bool open(const std::string& chestSprite, const std::vector<gacha_chest>& chests, int priceDia);
     // Shows chest chestNum closed: its items in the slots (the rest empty), all hidden.
@@ -80,8 +80,8 @@ public:
 
 private:
     engine::routine co_ani();
-    void stopReveal();      // the routine and the slots' tweens stop; the slots stand at full size and opacity
-    void logChest(int n);   // its items' log lines, once
+    void stopReveal();    // the routine and the slots' tweens stop; the slots stand at full size and opacity
+    void logChest(int n); // its items' log lines, once
     void setState(en_state s);
     engine::routine_id aniRoutine_ = 0;
     float slotSize_ = 0; // a slot's size in the layout, the most it is drawn at

@@ -20,7 +20,7 @@ class pop_storeConfirm : public engine::component {
 public:
     static pop_storeConfirm* instance; // the live box, cleared when it goes
 
-    engine::object_ref pop;                    // the box
+    engine::object_ref pop;                     // the box
     engine::ref<engine::text_element> tx_name;  // the product's localised name
     engine::ref<engine::text_element> tx_price; // its local price
 

@@ -17,11 +17,11 @@ class ui_manager : public engine::component {
 
 public:
     static engine::current<ui_manager> instance; // the live manager, cleared when it goes
-    static engine::object_ref box_ui;   // root of all screen paths
-    engine::object_ref custom_box_ui;   // root to use instead of this manager's own object
-    engine::object_ref gbj_ef_point;    // a marker shown briefly at a position
-    float ef_point_hideTime = 1.5f;     // seconds the marker stays
-    engine::routine_id cor_efPoint = 0; // the marker's pending hide, 0 for none
+    static engine::object_ref box_ui;            // root of all screen paths
+    engine::object_ref custom_box_ui;            // root to use instead of this manager's own object
+    engine::object_ref gbj_ef_point;             // a marker shown briefly at a position
+    float ef_point_hideTime = 1.5f;              // seconds the marker stays
+    engine::routine_id cor_efPoint = 0;          // the marker's pending hide, 0 for none
 
     ~ui_manager() override;
     // instance = this; box_ui = custom_box_ui or this object; the marker hidden.

@@ -49,7 +49,7 @@ public:
 
 private:
     static engine::current<ui_subInfo> instance; // the live box
-    std::string statsPath_;      // the template whose base stats are cached
+    std::string statsPath_;                      // the template whose base stats are cached
     stats statsOfPath_;
     // What the box shows, so its text is rebuilt and measured only when one of these changes.
     struct shown_key {

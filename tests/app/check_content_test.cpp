@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "game/check/content_check.h"
 #include "app/options.h"
-#include "game/check/text_codes.h"
-#include "game/local/askedCodes.h"
 #include "engine/scene/content.h"
+#include "game/check/content_check.h"
+#include "game/check/text_codes.h"
 #include "game/data/CSVReader.h"
 #include "game/game_classes.h"
+#include "game/local/askedCodes.h"
 #include "game/local/localStr.h"
 #include "support/test_support.h"
 
@@ -235,7 +235,8 @@ std::vector<expected> undecodable_sprite(content_copy& c) {
 std::vector<expected> undecodable_sound(content_copy& c) {
     c.write("sound/chick_squeak.wav", "RIFF....");
     const std::string t = c.text("map/lobby.json");
-    return {{"map/lobby.json", line_at(t, t.find("sound/chick_squeak")), "sound \"sound/chick_squeak\" does not decode"}};
+    return {{"map/lobby.json", line_at(t, t.find("sound/chick_squeak")),
+             "sound \"sound/chick_squeak\" does not decode"}};
 }
 
 std::vector<expected> too_many_orbs(content_copy& c) {

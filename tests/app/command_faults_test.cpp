@@ -75,7 +75,9 @@ TEST(command_faults, a_signal_stops_a_sim_and_its_scratch_folder_goes) {
 }
 
 TEST(command_faults, messages_print_control_characters_escaped) {
-    const engine::content_error e("ui/x.json", 3, "unknown key \"\x1b[2J\x1b]0;owned\x07\" and \xc2\x9b" "31m");
+    const engine::content_error e("ui/x.json", 3,
+                                  "unknown key \"\x1b[2J\x1b]0;owned\x07\" and \xc2\x9b"
+                                  "31m");
     const std::string shown = e.what();
     EXPECT_EQ(shown, "ui/x.json:3: unknown key \"\\x1b[2J\\x1b]0;owned\\x07\" and \\xc2\\x9b31m");
     EXPECT_EQ(engine::printable("Недостаточно золота. 金币不足。"), "Недостаточно золота. 金币不足。");

@@ -73,34 +73,34 @@ TEST(options, good_command_lines) {
 
 TEST(options, bad_command_lines_are_usage_errors) {
     const args bad[] = {
-        {},                                   // no command
-        {"fly"},                              // unknown command
-        {"sim", "--speed", "2"},              // unknown option
-        {"play", "--json"},                   // an option of another command
-        {"sim", "--seconds"},                 // missing value
-        {"sim", "--seconds", "-1"},           // negative time
-        {"sim", "--seconds", "soon"},         // not a number
-        {"sim", "--seed", "12x"},             // not a whole number
-        {"shot"},                             // shot needs --out
-        {"sim", "extra"},                     // stray argument
-        {"sim", "--floor", "4"},              // no such floor
-        {"--ads", "admob", "play"},           // no such ad provider
-        {"sim", "--no-splash"},               // play's option
+        {},                                                // no command
+        {"fly"},                                           // unknown command
+        {"sim", "--speed", "2"},                           // unknown option
+        {"play", "--json"},                                // an option of another command
+        {"sim", "--seconds"},                              // missing value
+        {"sim", "--seconds", "-1"},                        // negative time
+        {"sim", "--seconds", "soon"},                      // not a number
+        {"sim", "--seed", "12x"},                          // not a whole number
+        {"shot"},                                          // shot needs --out
+        {"sim", "extra"},                                  // stray argument
+        {"sim", "--floor", "4"},                           // no such floor
+        {"--ads", "admob", "play"},                        // no such ad provider
+        {"sim", "--no-splash"},                            // play's option
         {"shot", "--out", "a.png", "--show-ad", "banner"}, // no such ad kind
         {"sim", "--floor", "0"},
-        {"sim", "--map", "../scene/game"},    // a map code is a name, never a path
+        {"sim", "--map", "../scene/game"}, // a map code is a name, never a path
         {"sim", "--map", ""},
-        {"play", "--map", "dungeons/1"},      // a map code is a name in play too
-        {"sim", "--open", "setChar"},         // only a shot opens screens
-        {"check-content", "--auto"},          // nothing to play
+        {"play", "--map", "dungeons/1"}, // a map code is a name in play too
+        {"sim", "--open", "setChar"},    // only a shot opens screens
+        {"check-content", "--auto"},     // nothing to play
         {"shot", "--out", "x.png", "--revive"},
-        {"--auto", "sim"},                    // a sim option before the command
-        {"replay"},                           // replay needs its file
+        {"--auto", "sim"}, // a sim option before the command
+        {"replay"},        // replay needs its file
         {"replay", "a", "b"},
-        {"play", "--speed", "2"},             // the speed of a replay only
+        {"play", "--speed", "2"}, // the speed of a replay only
         {"play", "--replay", "a", "--speed", "3"},
         {"play", "--record", "a", "--replay", "b"},
-        {"sim", "--record", "a"},             // only the window records
+        {"sim", "--record", "a"}, // only the window records
     };
     for (const auto& a : bad) {
         std::string line;

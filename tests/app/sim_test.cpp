@@ -10,8 +10,6 @@
 #include "game/ui/pop_message.h"
 #include "support/test_support.h"
 
-#include <map>
-#include <sqlite3.h>
 #include "engine/scene/game_object.h"
 #include "game/core/hero.h"
 #include "game/core/item_gold.h"
@@ -20,6 +18,8 @@
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
 #include "game/flow/playerControl.h"
+#include <map>
+#include <sqlite3.h>
 
 using namespace kolva;
 using kolva::app::game_run;

@@ -11,7 +11,8 @@ namespace kolva_test {
 
 // A capture sees the diagnostic lines too, as --verbose shows them.
 log_capture::log_capture() : threshold_(engine::log_threshold()) {
-    previous_ = engine::set_log_sink([this](engine::log_level, std::string_view line) { lines_.emplace_back(line); });
+    previous_ =
+        engine::set_log_sink([this](engine::log_level, std::string_view line) { lines_.emplace_back(line); });
     engine::set_log_threshold(engine::log_level::debug);
 }
 log_capture::~log_capture() {

@@ -59,15 +59,15 @@ TEST(pad, buttons_have_exact_edges_and_an_unplugged_pad_lets_go_of_everything) {
 
 TEST(pad, the_stick_has_a_dead_zone_points_up_and_grows_smoothly_past_it) {
     struct c {
-        float x, y;       // as the pad reports (down positive)
-        float ex, ey;     // as the game reads it (up positive)
+        float x, y;   // as the pad reports (down positive)
+        float ex, ey; // as the game reads it (up positive)
     } cases[] = {
-        {0.05f, 0.05f, 0, 0},        // inside the dead zone: nothing
-        {0, -1, 0, 1},               // pushed up
-        {0, 1, 0, -1},               // pushed down
-        {0.55f, 0, 0.5f, 0},         // half way between the dead zone and the rim
+        {0.05f, 0.05f, 0, 0}, // inside the dead zone: nothing
+        {0, -1, 0, 1},        // pushed up
+        {0, 1, 0, -1},        // pushed down
+        {0.55f, 0, 0.5f, 0},  // half way between the dead zone and the rim
         {0.7071f, -0.7071f, 0.7071f, 0.7071f},
-        {1, 1, 0.7071f, -0.7071f},   // a corner is no longer than the rim
+        {1, 1, 0.7071f, -0.7071f}, // a corner is no longer than the rim
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
@@ -132,12 +132,12 @@ TEST(actions, saved_bindings_round_trip_and_bad_lines_keep_their_defaults) {
     for (const auto& a : m.actions()) EXPECT_EQ(loaded.binding(a).keys, m.binding(a).keys) << a;
 
     action_map bad = game_actions();
-    const auto ignored = bad.load_saved_keys("spin=\n"                 // names no key
-                                             "fly=F\n"                 // no such action
-                                             "garbage\n"               // no "="
-                                             "sprint=K\n"              // fine
-                                             "food1=Q\nback=Q\n"       // one key, two actions
-                                             "moveLeft=Space\n");      // Space is spin's
+    const auto ignored = bad.load_saved_keys("spin=\n"            // names no key
+                                             "fly=F\n"            // no such action
+                                             "garbage\n"          // no "="
+                                             "sprint=K\n"         // fine
+                                             "food1=Q\nback=Q\n"  // one key, two actions
+                                             "moveLeft=Space\n"); // Space is spin's
     EXPECT_EQ(ignored.size(), 5u);
     EXPECT_EQ(bad.binding("spin").keys, (std::vector<std::string>{"Space"}));
     EXPECT_EQ(bad.binding("sprint").keys, (std::vector<std::string>{"K"}));

@@ -129,7 +129,9 @@ TEST_F(offscreen, translucent_shapes_cover_the_same_pixels) {
             using offscreen_renderer::offscreen_renderer;
             void fill_rect(rect a, color k) override { offscreen_renderer::fill_rect(a, half(k)); }
             void draw_rect(rect a, color k, float w) override { offscreen_renderer::draw_rect(a, half(k), w); }
-            void fill_circle(vec2 p, float rr, color k) override { offscreen_renderer::fill_circle(p, rr, half(k)); }
+            void fill_circle(vec2 p, float rr, color k) override {
+                offscreen_renderer::fill_circle(p, rr, half(k));
+            }
             void draw_ring(vec2 p, float rr, float w, color k) override {
                 offscreen_renderer::draw_ring(p, rr, w, half(k));
             }
@@ -145,7 +147,8 @@ TEST_F(offscreen, translucent_shapes_cover_the_same_pixels) {
         c.draw(faint);
         const std::vector<std::uint8_t> translucent = faint.read_pixels();
         int differ = 0;
-        for (std::size_t i = 0; i < opaque.size(); i += 4) differ += (opaque[i + 2] != 0) != (translucent[i + 2] != 0);
+        for (std::size_t i = 0; i < opaque.size(); i += 4)
+            differ += (opaque[i + 2] != 0) != (translucent[i + 2] != 0);
         EXPECT_EQ(differ, 0) << "pixels covered by one and not the other";
     }
 }

@@ -48,7 +48,7 @@ TEST_F(scene_test, callbacks_run_in_the_documented_order) {
     EXPECT_EQ(journal(), (strings{"a:start", "a:fixed", "a:update", "a:late"}));
     journal().clear();
     s.run_frame({0.016, 0});
-    EXPECT_EQ(journal(), (strings{"a:update", "a:late"}));  // start only once; no step, no physics callback
+    EXPECT_EQ(journal(), (strings{"a:update", "a:late"})); // start only once; no step, no physics callback
 }
 
 TEST_F(scene_test, a_component_added_during_a_frame_starts_on_the_next) {
@@ -57,7 +57,8 @@ TEST_F(scene_test, a_component_added_during_a_frame_starts_on_the_next) {
     journal().clear();
     make("b", &a.object());
     frame();
-    EXPECT_EQ(kolva_test::entries("b:"), (strings{"b:create", "b:enable", "b:start", "b:fixed", "b:update", "b:late"}));
+    EXPECT_EQ(kolva_test::entries("b:"),
+              (strings{"b:create", "b:enable", "b:start", "b:fixed", "b:update", "b:late"}));
 }
 
 TEST_F(scene_test, deactivating_a_parent_disables_the_subtree_and_activating_wakes_it) {
@@ -68,7 +69,7 @@ TEST_F(scene_test, deactivating_a_parent_disables_the_subtree_and_activating_wak
     parent.object().set_active(false);
     EXPECT_EQ(journal(), (strings{"p:disable", "c:disable"}));
     frame();
-    EXPECT_EQ(journal().size(), 2u);  // no callbacks while inactive
+    EXPECT_EQ(journal().size(), 2u); // no callbacks while inactive
     journal().clear();
     parent.object().set_active(true);
     EXPECT_EQ(journal(), (strings{"p:enable", "c:enable"}));
@@ -91,7 +92,7 @@ TEST_F(scene_test, destroy_takes_effect_at_the_end_of_the_frame_with_the_childre
     frame();
     journal().clear();
     parent.object().destroy();
-    EXPECT_TRUE(parent_ref);  // still there for the rest of the frame
+    EXPECT_TRUE(parent_ref); // still there for the rest of the frame
     EXPECT_TRUE(parent_ref->is_destroy_pending());
     frame();
     EXPECT_EQ(kolva_test::entries("destroy"), (strings{"p:destroy", "c:destroy"}));
@@ -109,7 +110,7 @@ TEST_F(scene_test, a_removed_component_stops_its_routines_at_the_end_of_the_fram
     auto& r = o.add_component<routine_owner>();
     EXPECT_EQ(s.routines().count_owned_by(&r), 1u);
     o.remove_component(r);
-    EXPECT_EQ(o.get_component<routine_owner>(), nullptr);  // gone for lookups at once
+    EXPECT_EQ(o.get_component<routine_owner>(), nullptr); // gone for lookups at once
     frame();
     EXPECT_TRUE(o.components().empty());
     EXPECT_EQ(s.routines().count(), 0u);
@@ -117,14 +118,14 @@ TEST_F(scene_test, a_removed_component_stops_its_routines_at_the_end_of_the_fram
 
 TEST_F(scene_test, disabling_stops_routines_and_enabling_starts_them_afresh) {
     auto& r = s.create("o").add_component<routine_owner>();
-    for (int i = 0; i < 10; ++i) s.advance(0.02);  // 0.2 s
+    for (int i = 0; i < 10; ++i) s.advance(0.02); // 0.2 s
     EXPECT_EQ(r.ticks, 2);
     r.set_enabled(false);
     EXPECT_EQ(s.routines().count(), 0u);
     for (int i = 0; i < 10; ++i) s.advance(0.02);
     EXPECT_EQ(r.ticks, 2);
     r.set_enabled(true);
-    for (int i = 0; i < 4; ++i) s.advance(0.02);  // 0.08 s into the new routine
+    for (int i = 0; i < 4; ++i) s.advance(0.02); // 0.08 s into the new routine
     EXPECT_EQ(r.ticks, 2);
     s.advance(0.02);
     EXPECT_EQ(r.ticks, 3);
@@ -158,12 +159,12 @@ TEST_F(scene_test, hierarchy_lookups_and_world_transforms) {
     arm.local_position = {1, 0, 0};
     const vec3 p = arm.position();
     EXPECT_NEAR(p.x, 10, 1e-5);
-    EXPECT_NEAR(p.y, 2, 1e-5);  // rotated a quarter turn and doubled
+    EXPECT_NEAR(p.y, 2, 1e-5); // rotated a quarter turn and doubled
     arm.set_position({0, 0, 0});
     EXPECT_NEAR(arm.position().x, 0, 1e-5);
     EXPECT_NEAR(arm.position().y, 0, 1e-5);
 
-    hand.set_parent(nullptr);  // keeps the world position
+    hand.set_parent(nullptr); // keeps the world position
     EXPECT_NEAR(hand.position().x, arm.position().x, 1e-5);
     EXPECT_EQ(s.roots().back(), &hand);
     EXPECT_EQ(arm.child_count(), 0u);
@@ -173,9 +174,9 @@ TEST_F(scene_test, calls_by_name_reach_every_component_that_has_the_operation) {
     game_object& o = s.create("o");
     auto& a = o.add_component<probe>();
     auto& b = o.add_component<probe>();
-    o.add_component<routine_owner>();  // has no "hit": ignores it
+    o.add_component<routine_owner>(); // has no "hit": ignores it
     o.invoke("hit", 5);
-    o.invoke("hit", 2.0f);  // a whole number written as a float is converted
+    o.invoke("hit", 2.0f); // a whole number written as a float is converted
     o.invoke("hit", std::string("1"));
     EXPECT_EQ(a.hits, 8);
     EXPECT_EQ(b.hits, 8);

@@ -27,7 +27,7 @@ TEST_F(look_test, a_template_look_keeps_its_shapes_in_order_with_their_values) {
     EXPECT_NEAR(l->shapes[0].outline.b, 0x7A / 255.0f, 1e-6);
     EXPECT_EQ(l->shapes[1].shape, look_kind::rect); // "box" is another name for a rect
     EXPECT_FLOAT_EQ(l->shapes[1].angle, 30);
-    EXPECT_FLOAT_EQ(l->shapes[2].size.y, 0.5f);     // a text's size is its em height
+    EXPECT_FLOAT_EQ(l->shapes[2].size.y, 0.5f); // a text's size is its em height
     EXPECT_EQ(l->shapes[2].text, "Smith");
     ASSERT_EQ(l->shapes[3].points.size(), 3u);
     EXPECT_FLOAT_EQ(l->shapes[3].fill.a, 128 / 255.0f);

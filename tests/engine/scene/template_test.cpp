@@ -35,7 +35,7 @@ TEST_F(template_test, a_template_builds_its_tree_then_runs_creation_for_the_whol
     probe* body = c.get_component<probe>();
     EXPECT_EQ(body->power, 3);
     EXPECT_EQ(body->kind, probe::en_kind::fire);
-    EXPECT_EQ(body->target.get(), c.find("eye"));  // a reference by path inside the template
+    EXPECT_EQ(body->target.get(), c.find("eye")); // a reference by path inside the template
     EXPECT_FLOAT_EQ(c.find("eye")->position().y, 7);
 }
 
@@ -45,7 +45,7 @@ TEST_F(template_test, templates_nest_with_overrides) {
     EXPECT_EQ(pack.child(0)->name(), "first");
     EXPECT_FLOAT_EQ(pack.child(0)->position().x, 2);
     EXPECT_EQ(pack.child(0)->get_component<probe>()->power, 3);
-    EXPECT_EQ(pack.child(1)->get_component<probe>()->power, 9);  // a field overridden by the enclosing template
+    EXPECT_EQ(pack.child(1)->get_component<probe>()->power, 9); // a field overridden by the enclosing template
     EXPECT_EQ(pack.child(1)->get_component<probe>()->target.get(), pack.child(1)->find("eye"));
     EXPECT_EQ(pack.child(1)->get_components<probe>().size(), 1u);
 }

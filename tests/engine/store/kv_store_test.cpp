@@ -349,8 +349,7 @@ TEST(kv_store, keys_with_quotes_and_odd_characters_are_only_data) {
     };
     {
         kv_store store = kv_store::open(dir / "s.sqlite");
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            store.set_int(keys[i], static_cast<std::int64_t>(i));
+        for (std::size_t i = 0; i < keys.size(); ++i) store.set_int(keys[i], static_cast<std::int64_t>(i));
         store.delete_key("a%"); // must not touch "a'b\"c" or anything else
     }
     kv_store store = kv_store::open(dir / "s.sqlite");
@@ -685,9 +684,7 @@ const refused_case refused_files[] = {
     {"cannot open", [](store_faults& f) { f.open_failure = SQLITE_CANTOPEN; }, "unable to open"},
     {"permission denied", [](store_faults& f) { f.open_failure = SQLITE_PERM; }, "cannot be written"},
     {"disk I/O error", [](store_faults& f) { f.open_failure = SQLITE_IOERR_READ; }, "I/O error"},
-    {"written by a newer game",
-     [](store_faults&) {},
-     "newer version of the game"},
+    {"written by a newer game", [](store_faults&) {}, "newer version of the game"},
 };
 
 TEST(kv_store, a_good_save_that_cannot_be_used_now_is_refused_and_left_as_it_is) {
@@ -701,13 +698,14 @@ TEST(kv_store, a_good_save_that_cannot_be_used_now_is_refused_and_left_as_it_is)
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            ASSERT_EQ(sqlite3_exec(db,
-                                   std::string(refused.name) == std::string("written by a newer game")
-                                       ? "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';"
-                                         "PRAGMA user_version = 9;"
-                                       : "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(db,
+                             std::string(refused.name) == std::string("written by a newer game")
+                                 ? "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';"
+                                   "PRAGMA user_version = 9;"
+                                 : "PRAGMA journal_mode=WAL; UPDATE entries SET value = 111 WHERE key = 'gold';",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
             sqlite3_close(db);
         }
         const fs::path log_file = dir / "kolva_data.sqlite-wal";
@@ -753,7 +751,9 @@ TEST(kv_store, a_failed_write_throws_and_keeps_the_last_committed_state) {
         const std::function<void()> writes[] = {
             [&] { store.set_int("gold", 6); },
             [&] { store.set_string_list("names", {"c"}); },
-            [&] { store.set_record("equip", {{"count", std::int64_t{1}}}); },
+            [&] {
+                store.set_record("equip", {{"count", std::int64_t{1}}});
+            },
             [&] { store.delete_key("gold"); },
             [&] { store.delete_all(); },
         };

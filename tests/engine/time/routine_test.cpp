@@ -81,9 +81,9 @@ TEST(routine, wait_seconds_fires_at_the_deadline_not_before) {
     rig r;
     bool fired = false;
     r.s.start(after_seconds(1.0, fired), nullptr);
-    for (int i = 0; i < 99; ++i) r.frame(0.01);  // 0.99 s
+    for (int i = 0; i < 99; ++i) r.frame(0.01); // 0.99 s
     EXPECT_FALSE(fired);
-    r.frame(0.01);  // 1.00 s
+    r.frame(0.01); // 1.00 s
     EXPECT_TRUE(fired);
     EXPECT_EQ(r.s.count(), 0u);
 }
@@ -92,10 +92,12 @@ TEST(routine, time_scale_zero_freezes_scaled_waits_but_not_real_ones) {
     rig r;
     bool scaled = false, real = false;
     r.s.start(after_seconds(0.5, scaled), nullptr);
-    r.s.start([](bool& f) -> routine {
-        co_await wait_real_seconds(0.5);
-        f = true;
-    }(real), nullptr);
+    r.s.start(
+        [](bool& f) -> routine {
+            co_await wait_real_seconds(0.5);
+            f = true;
+        }(real),
+        nullptr);
     r.clock.time_scale = 0;
     for (int i = 0; i < 60; ++i) r.frame(0.02);
     EXPECT_FALSE(scaled);
@@ -114,11 +116,13 @@ TEST(routine, zero_seconds_and_conditions_wait_for_the_next_frame) {
     EXPECT_TRUE(fired);
 
     bool gate = true, passed = false;
-    r.s.start([](bool& g, bool& p) -> routine {
-        co_await wait_until([&g] { return g; });
-        p = true;
-    }(gate, passed), nullptr);
-    EXPECT_FALSE(passed);  // even a condition that already holds waits a frame
+    r.s.start(
+        [](bool& g, bool& p) -> routine {
+            co_await wait_until([&g] { return g; });
+            p = true;
+        }(gate, passed),
+        nullptr);
+    EXPECT_FALSE(passed); // even a condition that already holds waits a frame
     r.frame(0.016);
     EXPECT_TRUE(passed);
 }
@@ -126,18 +130,22 @@ TEST(routine, zero_seconds_and_conditions_wait_for_the_next_frame) {
 TEST(routine, fixed_step_and_end_of_frame_waits) {
     rig r;
     int steps = 0, ends = 0;
-    r.s.start([](int& n) -> routine {
-        while (true) {
-            co_await next_fixed_step();
-            ++n;
-        }
-    }(steps), nullptr);
-    r.s.start([](int& n) -> routine {
-        while (true) {
-            co_await end_of_frame();
-            ++n;
-        }
-    }(ends), nullptr);
+    r.s.start(
+        [](int& n) -> routine {
+            while (true) {
+                co_await next_fixed_step();
+                ++n;
+            }
+        }(steps),
+        nullptr);
+    r.s.start(
+        [](int& n) -> routine {
+            while (true) {
+                co_await end_of_frame();
+                ++n;
+            }
+        }(ends),
+        nullptr);
     r.frame(0.05, 2);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(ends, 1);
@@ -163,12 +171,14 @@ TEST(routine, stopping_destroys_the_frame_at_once) {
 TEST(routine, a_routine_that_stops_itself_ends_after_it_suspends) {
     rig r;
     int owner = 0, after = 0;
-    r.s.start([](scheduler& s, const int* o, int& a) -> routine {
-        co_await next_frame();
-        s.stop_owned_by(o);
-        co_await next_frame();
-        ++a;
-    }(r.s, &owner, after), &owner);
+    r.s.start(
+        [](scheduler& s, const int* o, int& a) -> routine {
+            co_await next_frame();
+            s.stop_owned_by(o);
+            co_await next_frame();
+            ++a;
+        }(r.s, &owner, after),
+        &owner);
     r.frame(0.016);
     r.frame(0.016);
     EXPECT_EQ(after, 0);
@@ -187,10 +197,12 @@ TEST(routine, awaiting_a_routine_runs_it_inside) {
 TEST(routine, a_failing_routine_is_logged_and_stopped) {
     rig r;
     kolva_test::log_capture logs;
-    r.s.start([]() -> routine {
-        co_await next_frame();
-        throw std::runtime_error("boom");
-    }(), nullptr);
+    r.s.start(
+        []() -> routine {
+            co_await next_frame();
+            throw std::runtime_error("boom");
+        }(),
+        nullptr);
     r.frame(0.016);
     EXPECT_TRUE(logs.contains("boom"));
     EXPECT_EQ(r.s.count(), 0u);

@@ -97,7 +97,7 @@ TEST_F(tween_test, a_routine_waiting_as_long_as_a_tween_made_in_a_frame_sees_it_
     game_object& o = s.create("obstacle");
     flinger& f = o.add_component<flinger>();
     tween::scale(s.create("other"), 2.0f, 1.0); // the runner now exists and updates after the flinger
-    frame(); // starts the component; its update makes the tween and the wait
+    frame();                                    // starts the component; its update makes the tween and the wait
     ASSERT_TRUE(f.fired);
     EXPECT_EQ(o.position(), (vec3{})); // a tween made during a frame first moves on the next
     frame();

@@ -389,7 +389,7 @@ TEST(ai_heroFarming, an_orb_it_cannot_reach_is_given_up_and_left_alone_for_a_whi
     hero& h = w.champion({0, 0});
     auto& ai = w.brain<kolva::ai_heroFarming>(h);
     w.box("floor", {0, 0}, {30, 30}, true);
-    w.box("wall", {0, 2}, {3, 0.5f});       // a wall between the hero and the orb: the finder sees through
+    w.box("wall", {0, 2}, {3, 0.5f});              // a wall between the hero and the orb: the finder sees through
     kolva::obj& stuck = w.orb("xp", {0, 3.2f}, 1); // walls, so the orb is chosen and never reached
     ASSERT_TRUE(w.runUntil(1, [&] { return ai.currentTarget() == &stuck; }));
     const double chosenAt = w.scene->clock().time;

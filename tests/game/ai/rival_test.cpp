@@ -91,8 +91,8 @@ TEST(nick_manager, a_column_ends_at_its_first_empty_cell_and_the_lists_join_in_c
     std::string text = "us,ca,rs,sp,id,th,vt,kr,jp,cn\n";
     for (int row = 1; row <= 6; ++row) {
         const std::string n = std::to_string(row);
-        text += (row == 5 ? std::string() : "u" + n) + ",c" + n + ",r" + n + ",s" + n + ",i" + n + ",t" + n + ",v" +
-                n + ",k" + n + ",j" + n + ",z" + n + "\n";
+        text += (row == 5 ? std::string() : "u" + n) + ",c" + n + ",r" + n + ",s" + n + ",i" + n + ",t" + n +
+                ",v" + n + ",k" + n + ",j" + n + ",z" + n + "\n";
     }
     kolva::nick_manager m;
     m.build(kolva::CSVReader::ReadText(text));
@@ -116,7 +116,7 @@ TEST(nick_manager, a_column_ends_at_its_first_empty_cell_and_the_lists_join_in_c
 TEST(nick_manager, the_shipped_table_names_every_country) {
     world_test::world w;
     const kolva::nick_manager& m = *kolva::nick_manager::instance;
-    for (const auto* list : {&m.ar_us, &m.ar_ca, &m.ar_rs, &m.ar_sp, &m.ar_id, &m.ar_th, &m.ar_vt, &m.ar_kr,
-                             &m.ar_jp, &m.ar_cn})
+    for (const auto* list :
+         {&m.ar_us, &m.ar_ca, &m.ar_rs, &m.ar_sp, &m.ar_id, &m.ar_th, &m.ar_vt, &m.ar_kr, &m.ar_jp, &m.ar_cn})
         EXPECT_FALSE(list->empty());
 }

@@ -164,7 +164,8 @@ TEST_F(ItemEquip, APickUpTheSaveFileDoesNotTakeStaysOnTheFloor) {
     EXPECT_EQ(e->count, owned) << "the file holds what the game shows";
     EXPECT_TRUE(f.sounds.empty());
     ASSERT_TRUE(kolva::saveFailure::happened());
-    EXPECT_NE(kolva::saveFailure::reason().find("the disk is full"), std::string::npos) << kolva::saveFailure::reason();
+    EXPECT_NE(kolva::saveFailure::reason().find("the disk is full"), std::string::npos)
+        << kolva::saveFailure::reason();
     f.step(0.02);
     EXPECT_TRUE(dropRef);
     EXPECT_TRUE(coinRef);

@@ -455,7 +455,8 @@ TEST(MonsterTemplates, EveryKindIsCompleteAndDistinct) {
 
         // What the window draws (a body look with its shadow), and where the maps use it.
         const engine::json_doc& doc = w.content.json(path);
-        const engine::look* body = u.skin->box_skin() ? u.skin->box_skin()->get_component<engine::look>() : nullptr;
+        const engine::look* body =
+            u.skin->box_skin() ? u.skin->box_skin()->get_component<engine::look>() : nullptr;
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->shadow);
         EXPECT_FALSE(body->shapes.empty());

@@ -13,8 +13,8 @@
 #include "engine/widgets/screen_renderer.h"
 #include "game/data/DataBase.h"
 #include "game/game_classes.h"
-#include "shipped_defs.h"
 #include "game/ui/ui_dialog_arena.h"
+#include "shipped_defs.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST_F(ShippedSprites, FramesBadgesChestAndSmallSprites) {
         std::string path;
         int size;
     };
-    std::vector<want> all{{"sprite/chest/chest", 128}, {"sprite/rich/gold", 64},  {"sprite/rich/dia", 64},
-                          {"sprite/field/coin", 64},   {"sprite/field/xp", 64},   {"sprite/field/shadow", 64}};
+    std::vector<want> all{{"sprite/chest/chest", 128}, {"sprite/rich/gold", 64}, {"sprite/rich/dia", 64},
+                          {"sprite/field/coin", 64},   {"sprite/field/xp", 64},  {"sprite/field/shadow", 64}};
     for (int g = 1; g <= DataBase::gradeCount; ++g) all.push_back({"sprite/gradeFrame/" + std::to_string(g), 128});
     // The arena dialog's badge for every step of the ladder.
     for (int step = 1; step <= DataBase::maxArenaStep; ++step)

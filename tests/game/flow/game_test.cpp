@@ -103,13 +103,15 @@ TEST(game_hitStop, four_frames_stand_still_and_the_fifth_runs) {
     world w;
     w.run(0.1);
     kolva::game::leftFreezeTick = kolva::game::freezeTickOnHit; // the player's hero landed a blow
-    w.frame(); // the blow's own frame still ran at time scale 1
+    w.frame();                                                  // the blow's own frame still ran at time scale 1
     int still = 0;
     for (int i = 0; i < 6; ++i) {
         const double before = w.scene().clock().time;
         w.frame();
-        if (w.scene().clock().time == before) ++still;
-        else break;
+        if (w.scene().clock().time == before)
+            ++still;
+        else
+            break;
     }
     EXPECT_EQ(still, 4);
     EXPECT_EQ(w.scene().clock().time_scale, 1);

@@ -529,7 +529,8 @@ TEST(keyBindings, the_shipped_settings_define_every_action_and_bad_files_name_th
         int line;
     } cases[] = {
         {"[]", "expected {\"actions\"", 1},
-        {"{\"actions\": {\n\"spin\": {\"keys\": [\"Space\"], \"pad\": [\"z\"]}\n}}", "unknown pad button \"z\"", 2},
+        {"{\"actions\": {\n\"spin\": {\"keys\": [\"Space\"], \"pad\": [\"z\"]}\n}}", "unknown pad button \"z\"",
+         2},
         {"{\"actions\": {\n\"spin\": {\"keys\": [\"Space\"]}}}", "no binding for the action \"moveUp\"", 1},
     };
     for (const auto& c : cases) {

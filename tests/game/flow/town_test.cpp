@@ -214,7 +214,8 @@ TEST(Town, TheDungeonListAndTheArenaDialogCloseOnceTheyHaveStartedARun) {
         const char* button; // path of the button that starts the run
         const char* map;
     };
-    for (const row r : {row{"dungeon", "dungeon/box/box_bt/bt2", "dungeon2"}, {"arena", "arena/box/bt_enter", "arena1"}}) {
+    for (const row r :
+         {row{"dungeon", "dungeon/box/box_bt/bt2", "dungeon2"}, {"arena", "arena/box/bt_enter", "arena1"}}) {
         SCOPED_TRACE(r.screen);
         kolva::ui_manager::control(r.screen, true);
         w.step();

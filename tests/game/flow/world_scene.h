@@ -101,8 +101,10 @@ private:
         const std::filesystem::path root = dir_.path() + "/content";
         std::filesystem::create_directory(root);
         for (const auto& e : std::filesystem::directory_iterator(KOLVA_CONTENT))
-            if (e.path().filename() != "map") std::filesystem::create_symlink(e.path(), root / e.path().filename());
-        std::filesystem::create_directory_symlink(std::filesystem::path(KOLVA_FIXTURES) / "world" / "map", root / "map");
+            if (e.path().filename() != "map")
+                std::filesystem::create_symlink(e.path(), root / e.path().filename());
+        std::filesystem::create_directory_symlink(std::filesystem::path(KOLVA_FIXTURES) / "world" / "map",
+                                                  root / "map");
         content_ = std::make_unique<engine::content_library>(root);
         prepare();
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../ui/ui_probe.h"
 #include "engine/scene/scene.h"
 #include "engine/store/stores.h"
 #include "engine/widgets/text_element.h"
@@ -24,7 +25,6 @@
 #include "game/ui/ui_log.h"
 #include "game/ui/ui_screenLoading.h"
 #include "support/test_support.h"
-#include "../ui/ui_probe.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ TEST(purchase, dia1_through_the_confirmation_box_grants_600_once_and_acknowledge
     // The same receipt again (a second delivery) grants nothing.
     std::string txId;
     for (const std::string& key : w.stores->data.keys())
-        if (key.starts_with(kolva::purchase_ledger::keyPrefix)) txId = key.substr(kolva::purchase_ledger::keyPrefix.size());
+        if (key.starts_with(kolva::purchase_ledger::keyPrefix))
+            txId = key.substr(kolva::purchase_ledger::keyPrefix.size());
     ASSERT_FALSE(txId.empty());
     store_receipt again = kolva::receipt_signer(w.stores->preferences).sign("dia1", txId, 1);
     w.pm->purchaseCompleted(again);

@@ -174,7 +174,7 @@ TEST(FieldView, FloorsThenHeightThenOrder) {
     f.view.render(f.s);
     EXPECT_EQ(f.view.looks().drawn_looks(), 4);
     EXPECT_EQ(f.at({0, 0.25f * engine::lift_per_height}), blue); // higher over lower
-    EXPECT_EQ(f.at({0, -0.8f}), red);                                // the unit over the floor
+    EXPECT_EQ(f.at({0, -0.8f}), red);                            // the unit over the floor
     EXPECT_EQ(f.at({2, -2}), green);
     EXPECT_EQ(f.at({1.05f, 0}), red); // the higher order over the lower at one height
 

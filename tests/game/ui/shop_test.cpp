@@ -192,22 +192,22 @@ TEST_F(shop, a_three_chest_purchase_is_paid_once_granted_at_once_and_revealed_ta
     EXPECT_EQ(DataBase::dia(), 700); // paid once
     const auto& first = gacha->ar_def[0][0];
     EXPECT_EQ(log->ar_str[0], first->labelWithGrade() + " x" + std::to_string(gacha->ar_count[0][0]));
-    EXPECT_EQ(log->ar_color[0], kolva::util::colorCode(kolva::util::defaultGradeColors()[first->grade - 1])
-                                    .substr(8, 6));
+    EXPECT_EQ(log->ar_color[0],
+              kolva::util::colorCode(kolva::util::defaultGradeColors()[first->grade - 1]).substr(8, 6));
 }
 
 TEST_F(shop, skipping_logs_each_chest_not_yet_logged_exactly_once) {
     struct skip_case {
         const char* name;
-        int revealed;   // chests fully revealed before the skip
-        int tapsAfter;  // then: 0 skip on the open chest, 1 tap to the next closed chest
-        int midFrames;  // or frames into a reveal of the next chest (0 none)
+        int revealed;  // chests fully revealed before the skip
+        int tapsAfter; // then: 0 skip on the open chest, 1 tap to the next closed chest
+        int midFrames; // or frames into a reveal of the next chest (0 none)
         std::size_t logs;
     };
     const skip_case cases[] = {
-        {"chest 2 of 3 revealed", 2, 0, 0, 3},   // logs only chest 3
-        {"chest 2 closed", 1, 1, 0, 3},          // logs chests 2 and 3
-        {"at once", 0, 0, 0, 3},                 // all three
+        {"chest 2 of 3 revealed", 2, 0, 0, 3}, // logs only chest 3
+        {"chest 2 closed", 1, 1, 0, 3},        // logs chests 2 and 3
+        {"at once", 0, 0, 0, 3},               // all three
         {"mid-reveal, before its lines", 1, 1, 1, 3},
         {"mid-reveal, after its lines", 1, 1, 4, 3},
     };
@@ -313,7 +313,9 @@ TEST_F(shop, diamond_rows_wait_for_the_store_then_show_prices_and_owned_without_
     auto& pm = managerObject.add_component<kolva::purchase_manager>();
     auto store = std::make_unique<kolva::sandbox_store>(
         stores->preferences,
-        std::vector<kolva::store_product>{{"dia1", true, "dia_pack1", "$0.99"}, {"noads", false, "noads", "$2.99"}}, 0.5);
+        std::vector<kolva::store_product>{{"dia1", true, "dia_pack1", "$0.99"},
+                                          {"noads", false, "noads", "$2.99"}},
+        0.5);
     kolva::sandbox_store* sandbox = store.get();
     pm.useService(std::move(store));
     sandbox->ask = [](const kolva::store_product&) {}; // the box stays open until answered below
