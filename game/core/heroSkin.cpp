@@ -110,7 +110,11 @@ void heroSkin::check() {
     kolva::hero* h = hero.get();
     if (!h) return;
     if (engine::game_object* orbs = tr_weaponSkin_orb.get()) {
-        if (const bool marked = accessibility::colorBlind(); marked != orbsMarked_) markOrbs(*orbs, marked);
+        if (accessibility::revision() != orbsRevision_) {
+            // The option lives in the preferences store: read it once per change, not every frame.
+            orbsRevision_ = accessibility::revision();
+            if (const bool marked = accessibility::colorBlind(); marked != orbsMarked_) markOrbs(*orbs, marked);
+        }
         const std::vector<dmg::en_type> types = h->finalStats.ar_dmgType();
         for (std::size_t i = 0; i < orbs->child_count(); ++i) {
             const bool dealt = std::any_of(types.begin(), types.end(),

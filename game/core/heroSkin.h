@@ -72,6 +72,7 @@ private:
     // The orbs' looks as content drew them, kept while the colour-blind marks replace them.
     std::vector<std::vector<engine::look_shape>> orbShapes_;
     bool orbsMarked_ = false;
+    unsigned orbsRevision_ = ~0u; // the options' revision the marks were last set for; none yet
 
     // In the colour-blind palette each orb takes its type's colour and a dark mark of its type's shape (circle,
     // triangle, diamond, square: the damage numbers' marks), so colour is never the only cue; off, the looks

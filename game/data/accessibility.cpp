@@ -14,7 +14,10 @@ bool readSwitch(const char* key, bool fallback) {
     return storage::prefs().get_int(key, fallback ? 1 : 0) == 1;
 }
 
+unsigned changes = 0;
+
 void writeSwitch(const char* key, bool on) {
+    ++changes;
     if (storage::attached()) storage::prefs().set_int(key, on ? 1 : 0);
 }
 
@@ -40,9 +43,12 @@ void accessibility::setHighContrast(bool on) { writeSwitch(key_highContrast, on)
 
 void accessibility::setTextSize(int percent) {
     if (percent < minTextSize || percent > maxTextSize) return;
+    ++changes;
     if (storage::attached()) storage::prefs().set_int(key_textSize, percent);
     applyTextSize();
 }
+
+unsigned accessibility::revision() { return changes; }
 
 int accessibility::nextTextSize(int percent) {
     const auto it = std::find(textSizes.begin(), textSizes.end(), percent);

@@ -37,6 +37,10 @@ public:
     static void setTextSize(int percent); // a size outside minTextSize..maxTextSize is ignored
     static void setHighContrast(bool on);
 
+    // Counts the option changes made through the setters, so what is read every frame (the weapon's orbs)
+    // reads the options again only after one changed.
+    static unsigned revision();
+
     // The next offered text size after percent (150 goes back to 100).
     static int nextTextSize(int percent);
     // Every screen and world text drawn at the saved text size from now on.
