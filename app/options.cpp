@@ -1,11 +1,11 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "engine/core/whole_number.h"
 #include "engine/scene/describe.h"
 
 namespace kolva::app {
@@ -151,27 +151,18 @@ exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage
 namespace {
 
 std::uint64_t parse_seed(const std::string& v) {
-    std::uint64_t n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size())
-        throw usage_error("--seed takes a whole number, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number<std::uint64_t>(v)) return *n;
+    throw usage_error("--seed takes a whole number, not \"" + v + "\"");
 }
 
 int parse_floor(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > 3)
-        throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 1, 3)) return *n;
+    throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
 }
 
 int parse_dia(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 0)
-        throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 0)) return *n;
+    throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
 }
 
 std::string parse_map(const std::string& v) {
@@ -192,16 +183,13 @@ double parse_quit_after(const std::string& v) {
 // "1080x1920": a window size in pixels, each side 64 to 8192.
 std::pair<int, int> parse_window(const std::string& v) {
     const auto x = v.find('x');
-    int w = 0, h = 0;
-    const auto whole = [](std::string_view digits, int& n) {
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        return ec == std::errc{} && end == digits.data() + digits.size() && n >= 64 && n <= 8192;
-    };
-    if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), w) ||
-        !whole(std::string_view(v).substr(x + 1), h))
+    const std::string_view text(v);
+    const auto w = engine::whole_number(text.substr(0, x), 64, 8192);
+    const auto h = x == std::string::npos ? std::nullopt : engine::whole_number(text.substr(x + 1), 64, 8192);
+    if (!w || !h)
         throw usage_error("--window takes a size such as 1080x1920 (64 to 8192 pixels each way), not \"" + v +
                           "\"");
-    return {w, h};
+    return {*w, *h};
 }
 
 int parse_speed(const std::string& v) {
@@ -217,20 +205,14 @@ double parse_seconds(const std::string& v) {
 }
 
 int parse_lang(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 0 || n > 12)
-        throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 0, 12)) return *n;
+    throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
 }
 
 int parse_count(const std::string& name, const std::string& v, int low, int high) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < low || n > high)
-        throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " +
-                          std::to_string(high) + ", not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, low, high)) return *n;
+    throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                      ", not \"" + v + "\"");
 }
 
 double parse_hours(const std::string& v) {
@@ -241,11 +223,8 @@ double parse_hours(const std::string& v) {
 }
 
 int parse_text_scale(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 50 || n > 300)
-        throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 50, 300)) return *n;
+    throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
 }
 
 } // namespace

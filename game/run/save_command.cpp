@@ -1,13 +1,13 @@
 #include "game/run/save_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_number.h"
 #include "engine/scene/content.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/stores.h"
@@ -24,12 +24,9 @@ namespace {
 constexpr int intMax = std::numeric_limits<int>::max();
 
 int parseInt(const std::string& key, const std::string& v, int lo, int hi) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < lo || n > hi)
-        throw save_usage_error(key + " takes a whole number from " + std::to_string(lo) + " to " +
-                               std::to_string(hi) + ", not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, lo, hi)) return *n;
+    throw save_usage_error(key + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                           ", not \"" + v + "\"");
 }
 
 bool parseBool(const std::string& key, const std::string& v) {
