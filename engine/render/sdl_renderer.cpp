@@ -10,6 +10,10 @@
 #include <numbers>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/render/offscreen_renderer.h"
 
@@ -85,8 +89,7 @@ sdl_renderer::~sdl_renderer() { release(); }
 
 void sdl_renderer::release() {
     labels_.clear();
-    for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : scaled_) free_scaled(key, copy);
     scaled_.clear();
     for (auto& [key, copy] : turned_) SDL_FreeSurface(copy.surface);
     turned_.clear();
@@ -112,7 +115,7 @@ void sdl_renderer::begin_frame(color clear) {
     // Sizes not drawn at for a second are let go.
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.last_frame > 60) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            free_scaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -383,13 +386,25 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
         const bool stretched = whole ? (w != tw || h != th) : (w != src.w || h != src.h);
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-        // Large copies would cost more memory than they save time.
-        if ((stretched || tinted) && w > 0 && h > 0 && w * h <= 512 * 512) {
+        // A panel stretched over much of the screen is worth its copy most (SDL stretches it texel by texel
+        // each frame); the copies together stay within a budget of memory.
+        if ((stretched || tinted) && w > 0 && h > 0 && static_cast<long long>(w) * h <= max_scaled_pixels / 4) {
             const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
-            if (SDL_Texture* copy = scaled(id, t, source, w, h, tint)) {
-                SDL_RenderCopyExF(renderer_, copy, nullptr, &d, options.rotation, nullptr,
-                                  options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-                return;
+            if (const scaled_copy* copy = scaled(id, t, source, w, h, tint)) {
+                if (copy->texels && !options.flip_x &&
+                    blit_own(copy->texels, {0, 0, w, h}, static_cast<int>(d.x), static_cast<int>(d.y)))
+                    return;
+                if (copy->texture) {
+                    SDL_RenderCopyExF(renderer_, copy->texture, nullptr, &d, options.rotation, nullptr,
+                                      options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                    return;
+                }
+            }
+        } else if (!stretched && !tinted && !options.flip_x) {
+            // Drawn as it is: blended from the texels kept in memory.
+            if (const auto k = texels_.find(id); k != texels_.end()) {
+                const SDL_Rect part = whole ? SDL_Rect{0, 0, tw, th} : src;
+                if (blit_own(k->second, part, static_cast<int>(d.x), static_cast<int>(d.y))) return;
             }
         }
     }
@@ -404,22 +419,55 @@ std::size_t sdl_renderer::scaled_key_hash::operator()(const scaled_key& k) const
     return h;
 }
 
+void sdl_renderer::free_scaled(const scaled_key& key, scaled_copy& copy) {
+    if (!copy.texture && !copy.texels) return;
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (copy.texels) SDL_FreeSurface(copy.texels);
+    copy.texture = nullptr;
+    copy.texels = nullptr;
+    scaled_pixels_ -= static_cast<long long>(key.w) * key.h;
+}
+
 std::size_t sdl_renderer::scaled_copies() const {
     std::size_t n = 0;
-    for (const auto& [key, copy] : scaled_) n += copy.texture != nullptr;
+    for (const auto& [key, copy] : scaled_) n += copy.texture || copy.texels;
     return n;
 }
 
-SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint) {
+const sdl_renderer::scaled_copy* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h,
+                                                      SDL_Color tint) {
     const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
                           static_cast<Uint32>(tint.b) << 8 | tint.a;
     scaled_copy& copy = scaled_[{id, src[0], src[1], src[2], src[3], w, h, packed}];
     const bool again = copy.last_frame != 0;
     copy.last_frame = frame_;
-    if (copy.texture || !again || scaled_.size() > 1024) return copy.texture;
+    if (copy.texture || copy.texels) return &copy;
+    const long long pixels = static_cast<long long>(w) * h;
+    if (!again || scaled_.size() > 1024 || scaled_pixels_ + pixels > max_scaled_pixels) return nullptr;
     const SDL_Rect part{src[0], src[1], src[2], src[3]};
     copy.texture = make_copy(t, src[2] > 0 ? &part : nullptr, w, h, tint);
-    return copy.texture;
+    if (!copy.texture) return nullptr;
+    scaled_pixels_ += pixels;
+    // Where the game blends into the frame itself, the copy is kept as texels alone.
+    if (own_frame())
+        if (SDL_Surface* texels = read_texels(copy.texture, w, h)) {
+            SDL_DestroyTexture(copy.texture);
+            copy.texture = nullptr;
+            copy.texels = texels;
+        }
+    return &copy;
+}
+
+SDL_Surface* sdl_renderer::read_texels(SDL_Texture* t, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    if (!s) return nullptr;
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    const bool ok = SDL_SetRenderTarget(renderer_, t) == 0 &&
+                    SDL_RenderReadPixels(renderer_, nullptr, texel_format, s->pixels, s->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, current);
+    if (ok) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
 }
 
 SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint) {
@@ -546,6 +594,15 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
     const Uint32 ag_mask = alpha_kept ? 0x00FF00FFu : 0x000000FFu;
     const Uint32 ag_in = ((alpha_kept ? 255u << 16 : 0u) | c.g) * a + 0x800080u;
     const Uint32 keep = alpha_kept ? 0xFFFFFF00u : 0x0000FF00u;
+#if defined(__SSE2__)
+    // Per 16-bit lane, bytes B, G, R, A of two pixels: out (1 - a) + colour a + a half for the rounding.
+    const auto lane = [&](Uint32 v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const short ib = lane(ia), cb = lane(c.b * a + 128), cg = lane(c.g * a + 128), cr = lane(c.r * a + 128),
+                ca = lane(alpha_kept ? 255 * a + 128 : 0);
+    const __m128i ia_lanes = _mm_set1_epi16(ib);
+    const __m128i in_lanes = _mm_setr_epi16(cb, cg, cr, ca, cb, cg, cr, ca);
+    const __m128i keep_lanes = _mm_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+#endif
     for (int i = 0; i < count; ++i) {
         SDL_Rect r;
         if (!SDL_IntersectRect(&rects[i], &area, &r)) continue;
@@ -553,7 +610,21 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                     static_cast<std::ptrdiff_t>(y) * frame->pitch) +
                           r.x;
-            for (int x = 0; x < r.w; ++x) {
+            int x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time, each channel in a 16-bit lane: the same sums and rounding as below.
+            for (; x + 4 <= r.w; x += 4) {
+                const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                const __m128i zero = _mm_setzero_si128();
+                __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(o, zero), ia_lanes), in_lanes);
+                __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(o, zero), ia_lanes), in_lanes);
+                lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+                hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_and_si128(_mm_packus_epi16(lo, hi), keep_lanes));
+            }
+#endif
+            for (; x < r.w; ++x) {
                 // Alpha and green share a multiply as red and blue do (each field stays under 16 bits).
                 const Uint32 o = out[x];
                 const Uint32 rb = (o & 0xFF00FFu) * ia + rb_in, ag = ((o >> 8) & ag_mask) * ia + ag_in;
@@ -561,6 +632,85 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
                          (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
             }
         }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
+namespace {
+
+// One row of straight-alpha texels blended over the frame's pixels: out = texel a + out (1 - a) in each colour
+// and alpha = a + alpha (1 - a), divided by 255 rounding; the frame's alpha byte is kept at 0 when it has none.
+void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+    // The alpha lane takes 255 for its "colour": a 255 + alpha (1 - a).
+    const __m128i alpha_lane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+    const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i t, __m128i o) {
+        // Each pixel's alpha in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(t, alpha_lane), a),
+                                                        _mm_mullo_epi16(o, _mm_sub_epi16(ones, a))),
+                                          round);
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i alphas = _mm_and_si128(t, alpha_mask);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero));
+        if (clear == 0xFFFF) continue; // four clear texels
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha_mask)) == 0xFFFF) {
+            _mm_storeu_si128(at, _mm_and_si128(t, keep)); // four opaque ones
+            continue;
+        }
+        const __m128i o = _mm_loadu_si128(at);
+        const __m128i lo = mix(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(o, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(o, zero));
+        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+    }
+#endif
+    for (; x < n; ++x) {
+        const Uint32 t = in[x], ta = t >> 24;
+        if (ta == 0) continue;
+        const Uint32 o = out[x], ia = 255 - ta;
+        const Uint32 rb = (t & 0xFF00FFu) * ta + (o & 0xFF00FFu) * ia + 0x800080u;
+        const Uint32 ag = (((t >> 8) & 0xFFu) | 0xFF0000u) * ta + ((o >> 8) & 0xFF00FFu) * ia + 0x800080u;
+        const Uint32 mixed =
+            ((ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u) | (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
+        out[x] = alpha_kept ? mixed : mixed & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+
+bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y) {
+    SDL_Surface* frame = own_frame();
+    if (!frame || !texels || texels->format->BytesPerPixel != 4 || texels->format->Amask != 0xFF000000u ||
+        texels->format->Rmask != frame->format->Rmask)
+        return false;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) return true;
+    SDL_Rect src{0, 0, texels->w, texels->h};
+    if (!SDL_IntersectRect(&part, &src, &src)) return true;
+    // The part's rectangle on the frame, cut to the drawable area, and the texels that land there.
+    const SDL_Rect dst_whole{x, y, src.w, src.h};
+    SDL_Rect dst;
+    if (!SDL_IntersectRect(&dst_whole, &area, &dst)) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    const bool alpha_kept = frame->format->Amask == 0xFF000000u;
+    for (int row = 0; row < dst.h; ++row) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(texels->pixels) +
+                                            static_cast<std::ptrdiff_t>(src.y + dst.y - y + row) * texels->pitch) +
+            (src.x + dst.x - x);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                              static_cast<std::ptrdiff_t>(dst.y + row) * frame->pitch) +
+                    dst.x;
+        blend_row(in, out, dst.w, alpha_kept);
     }
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
     return true;
@@ -642,7 +792,7 @@ bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d
 void sdl_renderer::drop_scaled(texture_id id) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.id == id) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            free_scaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;

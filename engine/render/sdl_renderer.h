@@ -102,9 +102,19 @@ private:
     };
     struct scaled_copy {
         SDL_Texture* texture = nullptr; // made at the second use
+        SDL_Surface* texels = nullptr;  // instead of the texture, where the game blends into the frame itself
         std::uint64_t last_frame = 0;
     };
-    SDL_Texture* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
+    // Texels all the stretched copies may hold together (64 MB).
+    static constexpr long long max_scaled_pixels = 16LL << 20;
+    // The copy of a texture drawn at this size and tint, once it is made; null before.
+    const scaled_copy* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
+    // The texels of a target texture, read back into memory; null when they cannot be.
+    SDL_Surface* read_texels(SDL_Texture* t, int w, int h);
+    // Blends the part of straight-alpha texels into the frame's surface with its corner at x, y, inside the
+    // clip, with the game's own blender (four pixels at a time); false when it cannot (then SDL draws it).
+    bool blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y);
+    void free_scaled(const scaled_key& key, scaled_copy& copy);
     void drop_scaled(texture_id id); // every copy of the texture
     // A copy of part of t (all of it when part is null) stretched to w x h with the tint multiplied in; null
     // when it cannot be made.
@@ -139,6 +149,7 @@ private:
     std::unordered_map<scaled_key, turned_copy, scaled_key_hash> turned_;
     int own_turned_blits_ = 0;
     std::unordered_map<scaled_key, scaled_copy, scaled_key_hash> scaled_;
+    long long scaled_pixels_ = 0;                  // texels the stretched copies hold
     std::unordered_map<texture_id, bool> targets_; // textures made by create_target
     texture_id target_ = 0;                        // where drawing goes now; 0 the frame
     std::uint64_t frame_ = 0;
