@@ -12,6 +12,7 @@
 #include "engine/render/script_runs.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,6 +26,7 @@ struct label_key {
 
 struct label {
     SDL_Texture* texture = nullptr; // owned by the cache; nullptr for text that draws nothing
+    SDL_Surface* texels = nullptr;  // its texels in memory, where the game blends them itself; owned too
     vec2i size;
     // Copies already multiplied by the colours the label was last drawn in (a tinted blit is slow in
     // software): the colour as RGBA bytes, its copy once it was asked for twice, owned by the cache.

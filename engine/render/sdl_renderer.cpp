@@ -190,10 +190,14 @@ void sdl_renderer::draw_triangles() {
 bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
     // Only a translucent colour in software: an opaque one is written straight by the triangles.
     if (!whole_pixels_ || to_sdl(c).a == 255 || points.size() < 3) return false;
-    float top = points[0].y, bottom = points[0].y;
-    for (vec2 p : points) {
-        top = std::min(top, place(p).y);
-        bottom = std::max(bottom, place(p).y);
+    // The corners where they land, once (each row visits every edge).
+    thread_local std::vector<vec2> placed;
+    placed.clear();
+    for (vec2 p : points) placed.push_back(place(p));
+    float top = placed[0].y, bottom = placed[0].y;
+    for (vec2 p : placed) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
     const int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
     thread_local std::vector<SDL_Rect> spans_;
@@ -203,8 +207,8 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const vec2 a = place(points[i]), b = place(points[(i + 1) % points.size()]);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const vec2 a = placed[i], b = placed[i + 1 < placed.size() ? i + 1 : 0];
             if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
             const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
             left = std::min(left, x);
@@ -388,23 +392,25 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
         // A panel stretched over much of the screen is worth its copy most (SDL stretches it texel by texel
         // each frame); the copies together stay within a budget of memory.
+        if (!stretched && !options.flip_x) {
+            // Drawn at its own size: blended from the texels kept in memory, the tint taken on the way.
+            if (const auto k = texels_.find(id); k != texels_.end()) {
+                const SDL_Rect part = whole ? SDL_Rect{0, 0, tw, th} : src;
+                if (blit_own(k->second, part, static_cast<int>(d.x), static_cast<int>(d.y), tint)) return;
+            }
+        }
         if ((stretched || tinted) && w > 0 && h > 0 && static_cast<long long>(w) * h <= max_scaled_pixels / 4) {
             const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
             if (const scaled_copy* copy = scaled(id, t, source, w, h, tint)) {
                 if (copy->texels && !options.flip_x &&
-                    blit_own(copy->texels, {0, 0, w, h}, static_cast<int>(d.x), static_cast<int>(d.y)))
+                    blit_own(copy->texels, {0, 0, w, h}, static_cast<int>(d.x), static_cast<int>(d.y),
+                             {255, 255, 255, 255}))
                     return;
                 if (copy->texture) {
                     SDL_RenderCopyExF(renderer_, copy->texture, nullptr, &d, options.rotation, nullptr,
                                       options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                     return;
                 }
-            }
-        } else if (!stretched && !tinted && !options.flip_x) {
-            // Drawn as it is: blended from the texels kept in memory.
-            if (const auto k = texels_.find(id); k != texels_.end()) {
-                const SDL_Rect part = whole ? SDL_Rect{0, 0, tw, th} : src;
-                if (blit_own(k->second, part, static_cast<int>(d.x), static_cast<int>(d.y))) return;
             }
         }
     }
@@ -641,15 +647,24 @@ namespace {
 
 // One row of straight-alpha texels blended over the frame's pixels: out = texel a + out (1 - a) in each colour
 // and alpha = a + alpha (1 - a), divided by 255 rounding; the frame's alpha byte is kept at 0 when it has none.
-void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept) {
+// Tinted, each texel's bytes are first multiplied by the tint's (B, G, R, A as the texels hold them) and
+// divided by 255 dropping the remainder, as SDL's colour and alpha modulation does.
+template <bool tinted> void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept, Uint32 tint) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i tint_lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
     // The alpha lane takes 255 for its "colour": a 255 + alpha (1 - a).
     const __m128i alpha_lane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
     const __m128i keep = _mm_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
     const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const auto mix = [&](__m128i t, __m128i o) {
+        if constexpr (tinted) {
+            // v / 255 dropping the remainder is (v + 1 + v / 256) / 256 for every product of two bytes.
+            const __m128i v = _mm_mullo_epi16(t, tint_lanes);
+            t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        }
         // Each pixel's alpha in all four of its lanes.
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
         const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(t, alpha_lane), a),
@@ -660,10 +675,9 @@ void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept) {
     for (; x + 4 <= n; x += 4) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         const __m128i alphas = _mm_and_si128(t, alpha_mask);
-        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero));
-        if (clear == 0xFFFF) continue; // four clear texels
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue; // four clear texels
         __m128i* at = reinterpret_cast<__m128i*>(out + x);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha_mask)) == 0xFFFF) {
+        if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha_mask)) == 0xFFFF) {
             _mm_storeu_si128(at, _mm_and_si128(t, keep)); // four opaque ones
             continue;
         }
@@ -674,7 +688,13 @@ void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept) {
     }
 #endif
     for (; x < n; ++x) {
-        const Uint32 t = in[x], ta = t >> 24;
+        Uint32 t = in[x];
+        if constexpr (tinted) {
+            Uint32 m = 0;
+            for (int k = 0; k < 32; k += 8) m |= (((t >> k) & 0xFFu) * ((tint >> k) & 0xFFu) / 255u) << k;
+            t = m;
+        }
+        const Uint32 ta = t >> 24;
         if (ta == 0) continue;
         const Uint32 o = out[x], ia = 255 - ta;
         const Uint32 rb = (t & 0xFF00FFu) * ta + (o & 0xFF00FFu) * ia + 0x800080u;
@@ -687,7 +707,7 @@ void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept) {
 
 } // namespace
 
-bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y) {
+bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y, SDL_Color tint) {
     SDL_Surface* frame = own_frame();
     if (!frame || !texels || texels->format->BytesPerPixel != 4 || texels->format->Amask != 0xFF000000u ||
         texels->format->Rmask != frame->format->Rmask)
@@ -702,6 +722,8 @@ bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, in
     if (!SDL_IntersectRect(&dst_whole, &area, &dst)) return true;
     if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
     const bool alpha_kept = frame->format->Amask == 0xFF000000u;
+    const Uint32 packed = static_cast<Uint32>(tint.a) << 24 | static_cast<Uint32>(tint.r) << 16 |
+                          static_cast<Uint32>(tint.g) << 8 | tint.b;
     for (int row = 0; row < dst.h; ++row) {
         const auto* in =
             reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(texels->pixels) +
@@ -710,7 +732,10 @@ bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, in
         auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
                                               static_cast<std::ptrdiff_t>(dst.y + row) * frame->pitch) +
                     dst.x;
-        blend_row(in, out, dst.w, alpha_kept);
+        if (packed == 0xFFFFFFFFu)
+            blend_row<false>(in, out, dst.w, alpha_kept, packed);
+        else
+            blend_row<true>(in, out, dst.w, alpha_kept, packed);
     }
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
     return true;
@@ -867,7 +892,11 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
         if (SDL_Surface* s = fonts_->render(utf8, key.pixel_size)) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
             made.size = {s->w, s->h};
-            SDL_FreeSurface(s);
+            // Kept in memory too when the game blends it into the frame itself.
+            if (made.texture && whole_pixels_ && s->format->format == texel_format)
+                made.texels = s;
+            else
+                SDL_FreeSurface(s);
             if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
         }
         ++label_renders_;
@@ -880,6 +909,8 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
     // Whole pixels keep glyph edges as the font rasterised them.
     const SDL_Rect d{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), l->size.x,
                      l->size.y};
+    // The game's own blender takes the tint as it blends: no copies in other colours are needed.
+    if (l->texels && blit_own(l->texels, {0, 0, d.w, d.h}, d.x, d.y, tint)) return;
     if (SDL_Texture* copy = tinted_label(*l, tint)) {
         SDL_RenderCopy(renderer_, copy, nullptr, &d);
         return;

@@ -111,9 +111,10 @@ private:
     const scaled_copy* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
     // The texels of a target texture, read back into memory; null when they cannot be.
     SDL_Surface* read_texels(SDL_Texture* t, int w, int h);
-    // Blends the part of straight-alpha texels into the frame's surface with its corner at x, y, inside the
-    // clip, with the game's own blender (four pixels at a time); false when it cannot (then SDL draws it).
-    bool blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y);
+    // Blends the part of straight-alpha texels, multiplied by the tint, into the frame's surface with its
+    // corner at x, y, inside the clip, with the game's own blender (four pixels at a time); false when it
+    // cannot (then SDL draws it).
+    bool blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y, SDL_Color tint);
     void free_scaled(const scaled_key& key, scaled_copy& copy);
     void drop_scaled(texture_id id); // every copy of the texture
     // A copy of part of t (all of it when part is null) stretched to w x h with the tint multiplied in; null
