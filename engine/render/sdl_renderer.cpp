@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/offscreen_renderer.h"
@@ -585,6 +588,44 @@ bool sdl_renderer::drawable_area(SDL_Surface* frame, SDL_Rect& area) {
     return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
 }
 
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels at a time of a translucent fill on processors with 256-bit integer lanes: each byte becomes
+// (byte (1 - a) + colour a + a half) / 255 as in the four-pixel fill; answers how far it got.
+__attribute__((target("avx2"))) int fill_row_wide(Uint32* out, int n, std::uint16_t ia, const std::uint16_t* in,
+                                                  Uint32 keep_bits) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ia_lanes = _mm256_set1_epi16(static_cast<short>(ia));
+    const __m256i in_lanes = _mm256_setr_epi16(
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]),
+        static_cast<short>(in[3]));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(keep_bits));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(out + x);
+        const __m256i o = _mm256_loadu_si256(at);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(o, zero), ia_lanes), in_lanes);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(o, zero), ia_lanes), in_lanes);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+bool wide_blend() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#define KOLVA_WIDE_BLEND 1
+#endif
+
+} // namespace
+
 bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
     if (c.a == 0 || c.a == 255) return false;
     SDL_Surface* frame = own_frame();
@@ -600,8 +641,12 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
     const Uint32 ag_mask = alpha_kept ? 0x00FF00FFu : 0x000000FFu;
     const Uint32 ag_in = ((alpha_kept ? 255u << 16 : 0u) | c.g) * a + 0x800080u;
     const Uint32 keep = alpha_kept ? 0xFFFFFF00u : 0x0000FF00u;
+    // Per 16-bit lane, bytes B, G, R, A of a pixel: out (1 - a) + colour a + a half for the rounding.
+    [[maybe_unused]] const std::uint16_t in16[4] = {
+        static_cast<std::uint16_t>(c.b * a + 128), static_cast<std::uint16_t>(c.g * a + 128),
+        static_cast<std::uint16_t>(c.r * a + 128), static_cast<std::uint16_t>(alpha_kept ? 255 * a + 128 : 0)};
+    [[maybe_unused]] const Uint32 keep32 = alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu;
 #if defined(__SSE2__)
-    // Per 16-bit lane, bytes B, G, R, A of two pixels: out (1 - a) + colour a + a half for the rounding.
     const auto lane = [&](Uint32 v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
     const short ib = lane(ia), cb = lane(c.b * a + 128), cg = lane(c.g * a + 128), cr = lane(c.r * a + 128),
                 ca = lane(alpha_kept ? 255 * a + 128 : 0);
@@ -617,6 +662,10 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
                                                     static_cast<std::ptrdiff_t>(y) * frame->pitch) +
                           r.x;
             int x = 0;
+#if defined(KOLVA_WIDE_BLEND)
+            if (r.w >= 8 && wide_blend())
+                x = fill_row_wide(out, r.w, static_cast<std::uint16_t>(ia), in16, keep32);
+#endif
 #if defined(__SSE2__)
             // Four pixels at a time, each channel in a 16-bit lane: the same sums and rounding as below.
             for (; x + 4 <= r.w; x += 4) {
@@ -649,8 +698,60 @@ namespace {
 // and alpha = a + alpha (1 - a), divided by 255 rounding; the frame's alpha byte is kept at 0 when it has none.
 // Tinted, each texel's bytes are first multiplied by the tint's (B, G, R, A as the texels hold them) and
 // divided by 255 dropping the remainder, as SDL's colour and alpha modulation does.
+#if defined(KOLVA_WIDE_BLEND)
+// The same blend eight pixels at a time on processors with 256-bit integer lanes: two pixels' bytes in 16-bit
+// lanes, as the four-pixel blend below does.
+template <bool tinted>
+__attribute__((target("avx2"))) inline __m256i mix_wide(__m256i t, __m256i o, __m256i tint) {
+    if constexpr (tinted) {
+        const __m256i v = _mm256_mullo_epi16(t, tint);
+        t = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)),
+                              8);
+    }
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+    const __m256i alpha_lane = _mm256_set1_epi64x(static_cast<long long>(255ULL << 48));
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_or_si256(t, alpha_lane), a),
+                                          _mm256_mullo_epi16(o, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+                         _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
+}
+
+// Answers how far it got.
+template <bool tinted>
+__attribute__((target("avx2"))) int blend_row_wide(const Uint32* in, Uint32* out, int n, bool alpha_kept,
+                                                   Uint32 tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint_lanes = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), zero);
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+    const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i alphas = _mm256_and_si256(t, alpha_mask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+        __m256i* at = reinterpret_cast<__m256i*>(out + x);
+        if (!tinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alpha_mask)) == -1) {
+            _mm256_storeu_si256(at, _mm256_and_si256(t, keep));
+            continue;
+        }
+        const __m256i o = _mm256_loadu_si256(at);
+        const __m256i lo =
+            mix_wide<tinted>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(o, zero), tint_lanes);
+        const __m256i hi =
+            mix_wide<tinted>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(o, zero), tint_lanes);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+#endif
+
 template <bool tinted> void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept, Uint32 tint) {
     int x = 0;
+#if defined(KOLVA_WIDE_BLEND)
+    if (n >= 8 && wide_blend()) x = blend_row_wide<tinted>(in, out, n, alpha_kept, tint);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
     const __m128i one = _mm_set1_epi16(1);

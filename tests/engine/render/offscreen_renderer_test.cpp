@@ -386,14 +386,15 @@ TEST_F(offscreen, textures_drawn_alike_again_give_the_same_pixels) {
 // with the rest one by one: every pixel as straight alpha blends (the tint multiplied in first), at any width,
 // over any background, inside the clip only.
 TEST_F(offscreen, blended_texels_and_fills_match_the_blend_on_every_pixel) {
-    // A background of every shade, and an 11 x 3 texture with clear, opaque and translucent texels mixed.
-    std::vector<std::uint8_t> ground(64 * 64 * 4), texels(11 * 3 * 4);
+    // A background of every shade, and a 23 x 3 texture (eight, four and single pixels at a time) with clear,
+    // opaque and translucent texels mixed.
+    std::vector<std::uint8_t> ground(64 * 64 * 4), texels(23 * 3 * 4);
     for (std::size_t i = 0; i < ground.size(); ++i)
         ground[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
     const std::uint8_t alphas[] = {0, 255, 128, 7, 200, 255, 0, 64};
     for (std::size_t i = 0; i < texels.size(); ++i)
         texels[i] = i % 4 == 3 ? alphas[i / 4 % 8] : static_cast<std::uint8_t>(i * 91 % 256);
-    const texture_id back = r.create_texture({64, 64}, ground), t = r.create_texture({11, 3}, texels);
+    const texture_id back = r.create_texture({64, 64}, ground), t = r.create_texture({23, 3}, texels);
     ASSERT_NE(back, 0u);
     ASSERT_NE(t, 0u);
     const auto blend = [](int texel, int a, int under) { return (texel * a + under * (255 - a) + 127) / 255; };
@@ -417,9 +418,9 @@ TEST_F(offscreen, blended_texels_and_fills_match_the_blend_on_every_pixel) {
         const std::vector<std::uint8_t> under = r.read_pixels();
         r.set_clip(c.clip);
         if (c.fill)
-            r.fill_rect({3, 4, 11, 3}, c.tint);
+            r.fill_rect({3, 4, 23, 3}, c.tint);
         else
-            r.draw_texture(t, {3, 4, 11, 3}, {.tint = c.tint});
+            r.draw_texture(t, {3, 4, 23, 3}, {.tint = c.tint});
         r.set_clip(std::nullopt);
         const std::vector<std::uint8_t> out = r.read_pixels();
         const int m[4] = {
@@ -428,11 +429,11 @@ TEST_F(offscreen, blended_texels_and_fills_match_the_blend_on_every_pixel) {
         int off = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
-                const bool on = x >= 3 && x < 14 && y >= 4 && y < 7 &&
+                const bool on = x >= 3 && x < 26 && y >= 4 && y < 7 &&
                                 (!c.clip || (x >= c.clip->x && x < c.clip->x + c.clip->w && y >= c.clip->y &&
                                              y < c.clip->y + c.clip->h));
                 const std::size_t at = (static_cast<std::size_t>(y) * 64 + x) * 4;
-                const std::size_t tx = (static_cast<std::size_t>(y - 4) * 11 + (x - 3)) * 4;
+                const std::size_t tx = (static_cast<std::size_t>(y - 4) * 23 + (x - 3)) * 4;
                 const int a = !on ? 0 : c.fill ? m[3] : texels[tx + 3] * m[3] / 255;
                 for (int k = 0; k < 3; ++k) {
                     const int texel = !on ? 0 : c.fill ? m[k] : texels[tx + k] * m[k] / 255;
