@@ -191,8 +191,9 @@ void sdl_renderer::draw_triangles() {
 }
 
 bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
-    // Only a translucent colour in software: an opaque one is written straight by the triangles.
-    if (!whole_pixels_ || to_sdl(c).a == 255 || points.size() < 3) return false;
+    // In software only, translucent or opaque: the rows are filled straight, where the rasteriser would test
+    // every pixel of each triangle's bounding box (and blend a scratch surface for a translucent one).
+    if (!whole_pixels_ || points.size() < 3) return false;
     // The corners where they land, once (each row visits every edge).
     thread_local std::vector<vec2> placed;
     placed.clear();
@@ -204,22 +205,34 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
     }
     const int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
     thread_local std::vector<SDL_Rect> spans_;
+    thread_local std::vector<float> lefts, rights;
     spans_.clear();
     // Each row of pixels whose centres lie inside: one rect a pixel high, blended once, with no scratch
-    // surface (the software rasteriser makes one for every blended triangle).
-    for (int y = y0; y < y1; ++y) {
-        const float yc = static_cast<float>(y) + 0.5f;
-        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            const vec2 a = placed[i], b = placed[i + 1 < placed.size() ? i + 1 : 0];
-            if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
+    // surface (the software rasteriser makes one for every blended triangle). Each edge marks the rows it
+    // crosses, so a many-sided circle costs its rows and edges, not their product.
+    const std::size_t rows = static_cast<std::size_t>(std::max(y1 - y0, 0));
+    lefts.assign(rows, std::numeric_limits<float>::max());
+    rights.assign(rows, std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const vec2 a = placed[i], b = placed[i + 1 < placed.size() ? i + 1 : 0];
+        if (a.y == b.y) continue;
+        const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        const int first = std::max(y0, static_cast<int>(std::floor(lo - 0.5f)));
+        const int last = std::min(y1, static_cast<int>(std::ceil(hi)));
+        for (int y = first; y < last; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            if (yc < lo || yc >= hi) continue;
             const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
-            left = std::min(left, x);
-            right = std::max(right, x);
+            const std::size_t row = static_cast<std::size_t>(y - y0);
+            lefts[row] = std::min(lefts[row], x);
+            rights[row] = std::max(rights[row], x);
         }
-        if (right < left) continue;
-        const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
-        if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (rights[row] < lefts[row]) continue;
+        const int x0 = static_cast<int>(std::ceil(lefts[row] - 0.5f)),
+                  x1 = static_cast<int>(std::ceil(rights[row] - 0.5f));
+        if (x1 > x0) spans_.push_back({x0, y0 + static_cast<int>(row), x1 - x0, 1});
     }
     if (!spans_.empty() && !blend_rects(spans_.data(), static_cast<int>(spans_.size()), to_sdl(c))) {
         set_draw_color(c);
@@ -231,7 +244,7 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
 void sdl_renderer::fill_circle(vec2 centre, float radius, color c) {
     if (radius <= 0) return;
     const int sides = circle_sides(radius);
-    if (whole_pixels_ && to_sdl(c).a != 255) {
+    if (whole_pixels_) {
         outline_.clear();
         for (int i = 0; i < sides; ++i) outline_.push_back(on_circle(centre, radius, i, sides));
         if (fill_spans(outline_, c)) return;
