@@ -18,6 +18,8 @@ void label_cache::destroy(label& l) {
     if (l.texels) SDL_FreeSurface(l.texels);
     l.texture = nullptr;
     l.texels = nullptr;
+    if (l.outlined.texels) SDL_FreeSurface(l.outlined.texels);
+    l.outlined = {};
     for (label::tinted_copy& c : l.tinted) {
         if (c.texture) SDL_DestroyTexture(c.texture);
         c = {};

@@ -36,6 +36,14 @@ struct label {
     };
     tinted_copy tinted[2];
     int next_tinted = 0; // the slot a new colour takes
+    // The label with its outline composed once (the game's own blender draws it in one pass), for the
+    // colours and offset it was last drawn with; made the second time alike, owned by the cache.
+    struct outlined_copy {
+        std::uint32_t fill = 0, edge = 0; // RGBA bytes
+        int offset = 0;
+        SDL_Surface* texels = nullptr;
+    };
+    outlined_copy outlined;
 };
 
 class label_cache {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -992,12 +993,11 @@ bool sdl_renderer::set_target(texture_id target) {
     return true;
 }
 
-void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {
-    if (utf8.empty()) return;
+label* sdl_renderer::find_label(std::string_view utf8, float pixel_size) {
     if (!fonts_->has_any_font()) {
         if (!warned_no_font_) log_warning("no font file found: text is not drawn");
         warned_no_font_ = true;
-        return;
+        return nullptr;
     }
     label_key key{std::string(utf8), std::max(1, static_cast<int>(std::lround(pixel_size))), fonts_->han_face()};
     label* l = labels_.find(key);
@@ -1016,7 +1016,13 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
         ++label_renders_;
         l = &labels_.insert(std::move(key), made);
     }
-    if (!l->texture) return;
+    return l;
+}
+
+void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {
+    if (utf8.empty()) return;
+    label* l = find_label(utf8, pixel_size);
+    if (!l || !l->texture) return;
     const vec2 box{static_cast<float>(l->size.x), static_cast<float>(l->size.y)};
     const vec2 corner = pos - text_anchor_offset(align, box);
     const SDL_Color tint = to_sdl(c);
@@ -1032,6 +1038,71 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
     SDL_SetTextureColorMod(l->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(l->texture, tint.a);
     SDL_RenderCopy(renderer_, l->texture, nullptr, &d);
+}
+
+void sdl_renderer::draw_text_outlined(std::string_view utf8, vec2 pos, float pixel_size, color fill, color outline,
+                                      int offset) {
+    if (utf8.empty()) return;
+    label* l =
+        whole_pixels_ && target_ == 0 && offset > 0 && offset <= 64 ? find_label(utf8, pixel_size) : nullptr;
+    if (!l || !l->texels) return renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+    const SDL_Color f = to_sdl(fill), e = to_sdl(outline);
+    const auto pack = [](SDL_Color c) {
+        return static_cast<Uint32>(c.r) << 24 | static_cast<Uint32>(c.g) << 16 | static_cast<Uint32>(c.b) << 8 |
+               c.a;
+    };
+    label::outlined_copy& copy = l->outlined;
+    if (copy.fill != pack(f) || copy.edge != pack(e) || copy.offset != offset) {
+        // The first time alike: nine plain draws (a text fading in changes colour every frame).
+        if (copy.texels) SDL_FreeSurface(copy.texels);
+        copy = {pack(f), pack(e), offset, nullptr};
+        return renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+    }
+    if (!copy.texels) copy.texels = compose_outlined(*l, f, e, offset);
+    const int x = static_cast<int>(std::lround(pos.x)) - offset, y = static_cast<int>(std::lround(pos.y)) - offset;
+    if (!copy.texels ||
+        !blit_own(copy.texels, {0, 0, copy.texels->w, copy.texels->h}, x, y, SDL_Color{255, 255, 255, 255}))
+        renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+}
+
+SDL_Surface* sdl_renderer::compose_outlined(const label& l, SDL_Color fill, SDL_Color edge, int offset) const {
+    const int w = l.size.x + 2 * offset, h = l.size.y + 2 * offset;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    if (!out) return nullptr;
+    // Colours premultiplied by their alpha, each layer laid over those under it as blending would lay it over
+    // the frame (laying over is associative: the result blended once shows what nine blends would).
+    std::vector<float> sum(static_cast<std::size_t>(w) * h * 4, 0.0f);
+    const auto lay = [&](int dx, int dy, SDL_Color tint) {
+        const unsigned mod[4] = {tint.b, tint.g, tint.r, tint.a}; // the bytes' order, alpha last
+        for (int y = 0; y < l.size.y; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(l.texels->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * l.texels->pitch;
+            float* to = sum.data() + (static_cast<std::size_t>(y + offset + dy) * w + offset + dx) * 4;
+            for (int x = 0; x < l.size.x; ++x, to += 4) {
+                const unsigned a = row[x * 4 + 3] * mod[3] / 255u;
+                if (a == 0) continue;
+                const float share = static_cast<float>(a) / 255.0f, keep = 1 - share;
+                for (int k = 0; k < 3; ++k)
+                    to[k] = static_cast<float>(row[x * 4 + k] * mod[k] / 255u) / 255.0f * share + to[k] * keep;
+                to[3] = share + to[3] * keep;
+            }
+        }
+    };
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1},
+                                 std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}})
+        lay(dx * offset, dy * offset, edge);
+    lay(0, 0, fill);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+        const float* from = sum.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w * 4; x += 4) {
+            const float a = from[x + 3];
+            for (int k = 0; k < 3; ++k)
+                row[x + k] = a > 0 ? static_cast<std::uint8_t>(std::lround(clamp01(from[x + k] / a) * 255)) : 0;
+            row[x + 3] = static_cast<std::uint8_t>(std::lround(clamp01(a) * 255));
+        }
+    }
+    return out;
 }
 
 SDL_Texture* sdl_renderer::tinted_label(label& l, SDL_Color tint) {

@@ -46,6 +46,8 @@ public:
     void draw_texture(texture_id id, rect dst, const sprite_options& options = {}) override;
     void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
                    text_align align = text_align::top_left) override;
+    void draw_text_outlined(std::string_view utf8, vec2 pos, float pixel_size, color fill, color outline,
+                            int offset) override;
     vec2 measure_text(std::string_view utf8, float pixel_size) override;
     vec2 measure_ink(std::string_view utf8, float pixel_size) override;
     void set_han_face(font_face face) override;
@@ -122,6 +124,11 @@ private:
     SDL_Texture* make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint);
     // The label's copy in the tint, once it is drawn in it a second time; null to draw it tinted as it is.
     SDL_Texture* tinted_label(label& l, SDL_Color tint);
+    // The cached label of the text at the size, rasterised now when it is not cached; null without fonts.
+    label* find_label(std::string_view utf8, float pixel_size);
+    // The label's texels drawn at the eight offsets in the edge colour and then in the fill, composed over
+    // clear texels; null when it cannot be made.
+    SDL_Surface* compose_outlined(const label& l, SDL_Color fill, SDL_Color edge, int offset) const;
 
     // The software renderer turns a texture by stretching it into a scratch surface, turning that into
     // another with smoothing and blending the result, every time it is drawn (several ms for the gacha's
