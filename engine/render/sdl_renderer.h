@@ -1,9 +1,10 @@
 #pragma once
 // The drawing shared by the window and offscreen back-ends, over an SDL_Renderer. Circles, rings, thick lines
 // and polygons are triangles through SDL_RenderGeometry; text comes from the font set through a label cache.
-// The software renderer is spared its slow paths: opaque shapes are written without blending, translucent
-// convex ones go as rows of pixels, rectangles square to the axes as plain fills, and textures or labels drawn
-// alike again are blitted from copies already stretched and tinted.
+// The software renderer is spared its slow paths: convex shapes go as rows of pixels (opaque ones written
+// without blending), rectangles square to the axes as plain fills, textures stretched alike again are kept as
+// stretched copies, and where the frame's surface can be written, textures, labels and translucent fills are
+// blended into it by the game's own blender (eight or four pixels at a time, the tint taken on the way).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
