@@ -1,7 +1,7 @@
 #pragma once
-// The first farm dungeon as the game benchmarks play it: a game scene with the controller, the field toolbox,
-// the database and the nickname table, the player's hero, and dungeon1 entered at a floor — the shipped map,
-// or a map configured like it when the content has none.
+// A farm dungeon as the game benchmarks play it (the first unless told): a game scene with the controller, the
+// field toolbox, the database and the nickname table, the player's hero, and the dungeon entered at a floor —
+// the shipped map, or a map configured like the first when the content has none.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ struct farm_scene {
     kolva::game* controller = nullptr;
 
     // fallback_monsters: the floor's monster templates for the stand-in map.
-    farm_scene(int floor, std::vector<std::string> fallback_monsters, std::uint64_t seed) {
+    farm_scene(int floor, std::vector<std::string> fallback_monsters, std::uint64_t seed, int dungeon_num = 1) {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::set_log_threshold(engine::log_level::warning);
@@ -37,12 +37,13 @@ struct farm_scene {
         g.add_component<kolva::DataBase>();
         g.add_component<kolva::nick_manager>();
         controller->makePlayerHero();
-        if (shipped_content().exists("map/dungeon1", ".json") && controller->moveMap("dungeon1", floor, 0)) return;
-        auto& map = scene->create("dungeon1");
+        const std::string name = "dungeon" + std::to_string(dungeon_num);
+        if (shipped_content().exists("map/" + name, ".json") && controller->moveMap(name, floor, 0)) return;
+        auto& map = scene->create(name);
         map.set_active(false);
         auto& d = map.add_component<kolva::dungeon>();
         d.type = kolva::dungeon::en_type::farm;
-        d.dungeonNum = 1;
+        d.dungeonNum = dungeon_num;
         d.regenRadius = 8;
         d.ar_monPre = std::move(fallback_monsters);
         d.useObstacle = true;

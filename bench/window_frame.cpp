@@ -1,8 +1,9 @@
-// The play window's frame on a large phone's screen: 1080 x 1920 drawn in software, the first farm floor
-// played on automatically with the whole HUD, the field at the zoom the window gives it (twice the 540 x 960
-// window's). Each iteration plays one frame and draws it; only the drawing is timed. The hero walks, the
-// field scrolls under the camera, new looks come into view and are drawn into their textures as in play.
-// Counters: the looks drawn, the looks drawn into a texture over the run, turned blits and copies kept.
+// The play window's frame on a large phone's screen: 1080 x 1920 drawn in software, a farm floor (the first
+// dungeon's, and the tenth's with its denser field) played on automatically with the whole HUD, the field at the
+// zoom the window gives it (twice the 540 x 960 window's). Each iteration plays one frame and draws it; only the
+// drawing is timed. The hero walks, the field scrolls under the camera, new looks come into view and are drawn
+// into their textures as in play. Counters: the looks drawn, the looks drawn into a texture over the run, turned
+// blits and copies kept.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ constexpr double frame = 1.0 / 60;
 void window_frame_farming(benchmark::State& state) {
     const engine::vec2i size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     kolva_bench::scratch_store store{"window_frame"};
-    kolva_bench::farm_scene farm{1, {"unit/slime", "unit/rat", "unit/goblin"}, 2026};
+    kolva_bench::farm_scene farm{
+        1, {"unit/slime", "unit/rat", "unit/goblin"}, 2026, static_cast<int>(state.range(2))};
     engine::scene& s = *farm.scene;
     s.create("local").add_component<kolva::localStr>();
     auto& control = s.create("playerControl").add_component<kolva::playerControl>();
@@ -63,8 +65,10 @@ void window_frame_farming(benchmark::State& state) {
     state.counters["scaled_copies"] = static_cast<double>(out.scaled_copies());
 }
 BENCHMARK(window_frame_farming)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "dungeon"})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 10})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 

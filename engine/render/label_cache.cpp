@@ -15,7 +15,11 @@ std::size_t label_cache::key_hash::operator()(const label_key& k) const {
 
 void label_cache::destroy(label& l) {
     if (l.texture) SDL_DestroyTexture(l.texture);
+    if (l.texels) SDL_FreeSurface(l.texels);
     l.texture = nullptr;
+    l.texels = nullptr;
+    if (l.outlined.texels) SDL_FreeSurface(l.outlined.texels);
+    l.outlined = {};
     for (label::tinted_copy& c : l.tinted) {
         if (c.texture) SDL_DestroyTexture(c.texture);
         c = {};

@@ -12,6 +12,7 @@
 #include "engine/render/script_runs.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,6 +26,7 @@ struct label_key {
 
 struct label {
     SDL_Texture* texture = nullptr; // owned by the cache; nullptr for text that draws nothing
+    SDL_Surface* texels = nullptr;  // its texels in memory, where the game blends them itself; owned too
     vec2i size;
     // Copies already multiplied by the colours the label was last drawn in (a tinted blit is slow in
     // software): the colour as RGBA bytes, its copy once it was asked for twice, owned by the cache.
@@ -34,6 +36,14 @@ struct label {
     };
     tinted_copy tinted[2];
     int next_tinted = 0; // the slot a new colour takes
+    // The label with its outline composed once (the game's own blender draws it in one pass), for the
+    // colours and offset it was last drawn with; made the second time alike, owned by the cache.
+    struct outlined_copy {
+        std::uint32_t fill = 0, edge = 0; // RGBA bytes
+        int offset = 0;
+        SDL_Surface* texels = nullptr;
+    };
+    outlined_copy outlined;
 };
 
 class label_cache {

@@ -61,6 +61,16 @@ public:
     // One line of UTF-8 text, pixel_size the em height, its box placed by align at pos.
     virtual void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
                            text_align align = text_align::top_left) = 0;
+    // The text with an outline: drawn in the outline's colour at the eight points `offset` whole pixels
+    // around pos (sideways, up, down and diagonally), then in its own colour at pos over them.
+    virtual void draw_text_outlined(std::string_view utf8, vec2 pos, float pixel_size, color fill, color outline,
+                                    int offset) {
+        const float o = static_cast<float>(offset);
+        for (vec2 d : {vec2{-o, 0}, vec2{o, 0}, vec2{0, -o}, vec2{0, o}, vec2{-o, -o}, vec2{o, -o}, vec2{-o, o},
+                       vec2{o, o}})
+            draw_text(utf8, pos + d, pixel_size, outline);
+        draw_text(utf8, pos, pixel_size, fill);
+    }
     // Width and height of the box draw_text would fill.
     virtual vec2 measure_text(std::string_view utf8, float pixel_size) = 0;
     // Where the glyphs' ink lies inside that box: x the top of the highest glyph, y the bottom of the lowest,

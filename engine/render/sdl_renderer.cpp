@@ -9,6 +9,14 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/offscreen_renderer.h"
@@ -85,8 +93,7 @@ sdl_renderer::~sdl_renderer() { release(); }
 
 void sdl_renderer::release() {
     labels_.clear();
-    for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : scaled_) free_scaled(key, copy);
     scaled_.clear();
     for (auto& [key, copy] : turned_) SDL_FreeSurface(copy.surface);
     turned_.clear();
@@ -112,7 +119,7 @@ void sdl_renderer::begin_frame(color clear) {
     // Sizes not drawn at for a second are let go.
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.last_frame > 60) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            free_scaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -185,31 +192,48 @@ void sdl_renderer::draw_triangles() {
 }
 
 bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
-    // Only a translucent colour in software: an opaque one is written straight by the triangles.
-    if (!whole_pixels_ || to_sdl(c).a == 255 || points.size() < 3) return false;
-    float top = points[0].y, bottom = points[0].y;
-    for (vec2 p : points) {
-        top = std::min(top, place(p).y);
-        bottom = std::max(bottom, place(p).y);
+    // In software only, translucent or opaque: the rows are filled straight, where the rasteriser would test
+    // every pixel of each triangle's bounding box (and blend a scratch surface for a translucent one).
+    if (!whole_pixels_ || points.size() < 3) return false;
+    // The corners where they land, once (each row visits every edge).
+    thread_local std::vector<vec2> placed;
+    placed.clear();
+    for (vec2 p : points) placed.push_back(place(p));
+    float top = placed[0].y, bottom = placed[0].y;
+    for (vec2 p : placed) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
     const int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
     thread_local std::vector<SDL_Rect> spans_;
+    thread_local std::vector<float> lefts, rights;
     spans_.clear();
     // Each row of pixels whose centres lie inside: one rect a pixel high, blended once, with no scratch
-    // surface (the software rasteriser makes one for every blended triangle).
-    for (int y = y0; y < y1; ++y) {
-        const float yc = static_cast<float>(y) + 0.5f;
-        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const vec2 a = place(points[i]), b = place(points[(i + 1) % points.size()]);
-            if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
+    // surface (the software rasteriser makes one for every blended triangle). Each edge marks the rows it
+    // crosses, so a many-sided circle costs its rows and edges, not their product.
+    const std::size_t rows = static_cast<std::size_t>(std::max(y1 - y0, 0));
+    lefts.assign(rows, std::numeric_limits<float>::max());
+    rights.assign(rows, std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const vec2 a = placed[i], b = placed[i + 1 < placed.size() ? i + 1 : 0];
+        if (a.y == b.y) continue;
+        const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        const int first = std::max(y0, static_cast<int>(std::floor(lo - 0.5f)));
+        const int last = std::min(y1, static_cast<int>(std::ceil(hi)));
+        for (int y = first; y < last; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            if (yc < lo || yc >= hi) continue;
             const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
-            left = std::min(left, x);
-            right = std::max(right, x);
+            const std::size_t row = static_cast<std::size_t>(y - y0);
+            lefts[row] = std::min(lefts[row], x);
+            rights[row] = std::max(rights[row], x);
         }
-        if (right < left) continue;
-        const int x0 = static_cast<int>(std::ceil(left - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
-        if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (rights[row] < lefts[row]) continue;
+        const int x0 = static_cast<int>(std::ceil(lefts[row] - 0.5f)),
+                  x1 = static_cast<int>(std::ceil(rights[row] - 0.5f));
+        if (x1 > x0) spans_.push_back({x0, y0 + static_cast<int>(row), x1 - x0, 1});
     }
     if (!spans_.empty() && !blend_rects(spans_.data(), static_cast<int>(spans_.size()), to_sdl(c))) {
         set_draw_color(c);
@@ -221,7 +245,7 @@ bool sdl_renderer::fill_spans(std::span<const vec2> points, color c) {
 void sdl_renderer::fill_circle(vec2 centre, float radius, color c) {
     if (radius <= 0) return;
     const int sides = circle_sides(radius);
-    if (whole_pixels_ && to_sdl(c).a != 255) {
+    if (whole_pixels_) {
         outline_.clear();
         for (int i = 0; i < sides; ++i) outline_.push_back(on_circle(centre, radius, i, sides));
         if (fill_spans(outline_, c)) return;
@@ -383,13 +407,27 @@ void sdl_renderer::draw_texture(texture_id id, rect dst, const sprite_options& o
         const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
         const bool stretched = whole ? (w != tw || h != th) : (w != src.w || h != src.h);
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-        // Large copies would cost more memory than they save time.
-        if ((stretched || tinted) && w > 0 && h > 0 && w * h <= 512 * 512) {
+        // A panel stretched over much of the screen is worth its copy most (SDL stretches it texel by texel
+        // each frame); the copies together stay within a budget of memory.
+        if (!stretched && !options.flip_x) {
+            // Drawn at its own size: blended from the texels kept in memory, the tint taken on the way.
+            if (const auto k = texels_.find(id); k != texels_.end()) {
+                const SDL_Rect part = whole ? SDL_Rect{0, 0, tw, th} : src;
+                if (blit_own(k->second, part, static_cast<int>(d.x), static_cast<int>(d.y), tint)) return;
+            }
+        }
+        if ((stretched || tinted) && w > 0 && h > 0 && static_cast<long long>(w) * h <= max_scaled_pixels / 4) {
             const int source[4] = {whole ? 0 : src.x, whole ? 0 : src.y, whole ? 0 : src.w, whole ? 0 : src.h};
-            if (SDL_Texture* copy = scaled(id, t, source, w, h, tint)) {
-                SDL_RenderCopyExF(renderer_, copy, nullptr, &d, options.rotation, nullptr,
-                                  options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-                return;
+            if (const scaled_copy* copy = scaled(id, t, source, w, h, tint)) {
+                if (copy->texels && !options.flip_x &&
+                    blit_own(copy->texels, {0, 0, w, h}, static_cast<int>(d.x), static_cast<int>(d.y),
+                             {255, 255, 255, 255}))
+                    return;
+                if (copy->texture) {
+                    SDL_RenderCopyExF(renderer_, copy->texture, nullptr, &d, options.rotation, nullptr,
+                                      options.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                    return;
+                }
             }
         }
     }
@@ -404,22 +442,55 @@ std::size_t sdl_renderer::scaled_key_hash::operator()(const scaled_key& k) const
     return h;
 }
 
+void sdl_renderer::free_scaled(const scaled_key& key, scaled_copy& copy) {
+    if (!copy.texture && !copy.texels) return;
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (copy.texels) SDL_FreeSurface(copy.texels);
+    copy.texture = nullptr;
+    copy.texels = nullptr;
+    scaled_pixels_ -= static_cast<long long>(key.w) * key.h;
+}
+
 std::size_t sdl_renderer::scaled_copies() const {
     std::size_t n = 0;
-    for (const auto& [key, copy] : scaled_) n += copy.texture != nullptr;
+    for (const auto& [key, copy] : scaled_) n += copy.texture || copy.texels;
     return n;
 }
 
-SDL_Texture* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint) {
+const sdl_renderer::scaled_copy* sdl_renderer::scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h,
+                                                      SDL_Color tint) {
     const Uint32 packed = static_cast<Uint32>(tint.r) << 24 | static_cast<Uint32>(tint.g) << 16 |
                           static_cast<Uint32>(tint.b) << 8 | tint.a;
     scaled_copy& copy = scaled_[{id, src[0], src[1], src[2], src[3], w, h, packed}];
     const bool again = copy.last_frame != 0;
     copy.last_frame = frame_;
-    if (copy.texture || !again || scaled_.size() > 1024) return copy.texture;
+    if (copy.texture || copy.texels) return &copy;
+    const long long pixels = static_cast<long long>(w) * h;
+    if (!again || scaled_.size() > 1024 || scaled_pixels_ + pixels > max_scaled_pixels) return nullptr;
     const SDL_Rect part{src[0], src[1], src[2], src[3]};
     copy.texture = make_copy(t, src[2] > 0 ? &part : nullptr, w, h, tint);
-    return copy.texture;
+    if (!copy.texture) return nullptr;
+    scaled_pixels_ += pixels;
+    // Where the game blends into the frame itself, the copy is kept as texels alone.
+    if (own_frame())
+        if (SDL_Surface* texels = read_texels(copy.texture, w, h)) {
+            SDL_DestroyTexture(copy.texture);
+            copy.texture = nullptr;
+            copy.texels = texels;
+        }
+    return &copy;
+}
+
+SDL_Surface* sdl_renderer::read_texels(SDL_Texture* t, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    if (!s) return nullptr;
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    const bool ok = SDL_SetRenderTarget(renderer_, t) == 0 &&
+                    SDL_RenderReadPixels(renderer_, nullptr, texel_format, s->pixels, s->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, current);
+    if (ok) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
 }
 
 SDL_Texture* sdl_renderer::make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint) {
@@ -531,6 +602,44 @@ bool sdl_renderer::drawable_area(SDL_Surface* frame, SDL_Rect& area) {
     return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
 }
 
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels at a time of a translucent fill on processors with 256-bit integer lanes: each byte becomes
+// (byte (1 - a) + colour a + a half) / 255 as in the four-pixel fill; answers how far it got.
+__attribute__((target("avx2"))) int fill_row_wide(Uint32* out, int n, std::uint16_t ia, const std::uint16_t* in,
+                                                  Uint32 keep_bits) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ia_lanes = _mm256_set1_epi16(static_cast<short>(ia));
+    const __m256i in_lanes = _mm256_setr_epi16(
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]), static_cast<short>(in[3]),
+        static_cast<short>(in[0]), static_cast<short>(in[1]), static_cast<short>(in[2]),
+        static_cast<short>(in[3]));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(keep_bits));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(out + x);
+        const __m256i o = _mm256_loadu_si256(at);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(o, zero), ia_lanes), in_lanes);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(o, zero), ia_lanes), in_lanes);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+bool wide_blend() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#define KOLVA_WIDE_BLEND 1
+#endif
+
+} // namespace
+
 bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
     if (c.a == 0 || c.a == 255) return false;
     SDL_Surface* frame = own_frame();
@@ -546,6 +655,19 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
     const Uint32 ag_mask = alpha_kept ? 0x00FF00FFu : 0x000000FFu;
     const Uint32 ag_in = ((alpha_kept ? 255u << 16 : 0u) | c.g) * a + 0x800080u;
     const Uint32 keep = alpha_kept ? 0xFFFFFF00u : 0x0000FF00u;
+    // Per 16-bit lane, bytes B, G, R, A of a pixel: out (1 - a) + colour a + a half for the rounding.
+    [[maybe_unused]] const std::uint16_t in16[4] = {
+        static_cast<std::uint16_t>(c.b * a + 128), static_cast<std::uint16_t>(c.g * a + 128),
+        static_cast<std::uint16_t>(c.r * a + 128), static_cast<std::uint16_t>(alpha_kept ? 255 * a + 128 : 0)};
+    [[maybe_unused]] const Uint32 keep32 = alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu;
+#if defined(__SSE2__)
+    const auto lane = [&](Uint32 v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const short ib = lane(ia), cb = lane(c.b * a + 128), cg = lane(c.g * a + 128), cr = lane(c.r * a + 128),
+                ca = lane(alpha_kept ? 255 * a + 128 : 0);
+    const __m128i ia_lanes = _mm_set1_epi16(ib);
+    const __m128i in_lanes = _mm_setr_epi16(cb, cg, cr, ca, cb, cg, cr, ca);
+    const __m128i keep_lanes = _mm_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+#endif
     for (int i = 0; i < count; ++i) {
         SDL_Rect r;
         if (!SDL_IntersectRect(&rects[i], &area, &r)) continue;
@@ -553,7 +675,25 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                     static_cast<std::ptrdiff_t>(y) * frame->pitch) +
                           r.x;
-            for (int x = 0; x < r.w; ++x) {
+            int x = 0;
+#if defined(KOLVA_WIDE_BLEND)
+            if (r.w >= 8 && wide_blend())
+                x = fill_row_wide(out, r.w, static_cast<std::uint16_t>(ia), in16, keep32);
+#endif
+#if defined(__SSE2__)
+            // Four pixels at a time, each channel in a 16-bit lane: the same sums and rounding as below.
+            for (; x + 4 <= r.w; x += 4) {
+                const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                const __m128i zero = _mm_setzero_si128();
+                __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(o, zero), ia_lanes), in_lanes);
+                __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(o, zero), ia_lanes), in_lanes);
+                lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+                hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_and_si128(_mm_packus_epi16(lo, hi), keep_lanes));
+            }
+#endif
+            for (; x < r.w; ++x) {
                 // Alpha and green share a multiply as red and blue do (each field stays under 16 bits).
                 const Uint32 o = out[x];
                 const Uint32 rb = (o & 0xFF00FFu) * ia + rb_in, ag = ((o >> 8) & ag_mask) * ia + ag_in;
@@ -561,6 +701,156 @@ bool sdl_renderer::blend_rects(const SDL_Rect* rects, int count, SDL_Color c) {
                          (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
             }
         }
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
+}
+
+namespace {
+
+// One row of straight-alpha texels blended over the frame's pixels: out = texel a + out (1 - a) in each colour
+// and alpha = a + alpha (1 - a), divided by 255 rounding; the frame's alpha byte is kept at 0 when it has none.
+// Tinted, each texel's bytes are first multiplied by the tint's (B, G, R, A as the texels hold them) and
+// divided by 255 dropping the remainder, as SDL's colour and alpha modulation does.
+#if defined(KOLVA_WIDE_BLEND)
+// The same blend eight pixels at a time on processors with 256-bit integer lanes: two pixels' bytes in 16-bit
+// lanes, as the four-pixel blend below does.
+template <bool tinted>
+__attribute__((target("avx2"))) inline __m256i mix_wide(__m256i t, __m256i o, __m256i tint) {
+    if constexpr (tinted) {
+        const __m256i v = _mm256_mullo_epi16(t, tint);
+        t = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)),
+                              8);
+    }
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+    const __m256i alpha_lane = _mm256_set1_epi64x(static_cast<long long>(255ULL << 48));
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_or_si256(t, alpha_lane), a),
+                                          _mm256_mullo_epi16(o, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+                         _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
+}
+
+// Answers how far it got.
+template <bool tinted>
+__attribute__((target("avx2"))) int blend_row_wide(const Uint32* in, Uint32* out, int n, bool alpha_kept,
+                                                   Uint32 tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint_lanes = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), zero);
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+    const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i alphas = _mm256_and_si256(t, alpha_mask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+        __m256i* at = reinterpret_cast<__m256i*>(out + x);
+        if (!tinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alpha_mask)) == -1) {
+            _mm256_storeu_si256(at, _mm256_and_si256(t, keep));
+            continue;
+        }
+        const __m256i o = _mm256_loadu_si256(at);
+        const __m256i lo =
+            mix_wide<tinted>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(o, zero), tint_lanes);
+        const __m256i hi =
+            mix_wide<tinted>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(o, zero), tint_lanes);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+#endif
+
+template <bool tinted> void blend_row(const Uint32* in, Uint32* out, int n, bool alpha_kept, Uint32 tint) {
+    int x = 0;
+#if defined(KOLVA_WIDE_BLEND)
+    if (n >= 8 && wide_blend()) x = blend_row_wide<tinted>(in, out, n, alpha_kept, tint);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i tint_lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
+    // The alpha lane takes 255 for its "colour": a 255 + alpha (1 - a).
+    const __m128i alpha_lane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(alpha_kept ? 0xFFFFFFFFu : 0x00FFFFFFu));
+    const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i t, __m128i o) {
+        if constexpr (tinted) {
+            // v / 255 dropping the remainder is (v + 1 + v / 256) / 256 for every product of two bytes.
+            const __m128i v = _mm_mullo_epi16(t, tint_lanes);
+            t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        }
+        // Each pixel's alpha in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(t, alpha_lane), a),
+                                                        _mm_mullo_epi16(o, _mm_sub_epi16(ones, a))),
+                                          round);
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i alphas = _mm_and_si128(t, alpha_mask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue; // four clear texels
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha_mask)) == 0xFFFF) {
+            _mm_storeu_si128(at, _mm_and_si128(t, keep)); // four opaque ones
+            continue;
+        }
+        const __m128i o = _mm_loadu_si128(at);
+        const __m128i lo = mix(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(o, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(o, zero));
+        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+    }
+#endif
+    for (; x < n; ++x) {
+        Uint32 t = in[x];
+        if constexpr (tinted) {
+            Uint32 m = 0;
+            for (int k = 0; k < 32; k += 8) m |= (((t >> k) & 0xFFu) * ((tint >> k) & 0xFFu) / 255u) << k;
+            t = m;
+        }
+        const Uint32 ta = t >> 24;
+        if (ta == 0) continue;
+        const Uint32 o = out[x], ia = 255 - ta;
+        const Uint32 rb = (t & 0xFF00FFu) * ta + (o & 0xFF00FFu) * ia + 0x800080u;
+        const Uint32 ag = (((t >> 8) & 0xFFu) | 0xFF0000u) * ta + ((o >> 8) & 0xFF00FFu) * ia + 0x800080u;
+        const Uint32 mixed =
+            ((ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u) | (((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu);
+        out[x] = alpha_kept ? mixed : mixed & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+
+bool sdl_renderer::blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y, SDL_Color tint) {
+    SDL_Surface* frame = own_frame();
+    if (!frame || !texels || texels->format->BytesPerPixel != 4 || texels->format->Amask != 0xFF000000u ||
+        texels->format->Rmask != frame->format->Rmask)
+        return false;
+    SDL_Rect area;
+    if (!drawable_area(frame, area)) return true;
+    SDL_Rect src{0, 0, texels->w, texels->h};
+    if (!SDL_IntersectRect(&part, &src, &src)) return true;
+    // The part's rectangle on the frame, cut to the drawable area, and the texels that land there.
+    const SDL_Rect dst_whole{x, y, src.w, src.h};
+    SDL_Rect dst;
+    if (!SDL_IntersectRect(&dst_whole, &area, &dst)) return true;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    const bool alpha_kept = frame->format->Amask == 0xFF000000u;
+    const Uint32 packed = static_cast<Uint32>(tint.a) << 24 | static_cast<Uint32>(tint.r) << 16 |
+                          static_cast<Uint32>(tint.g) << 8 | tint.b;
+    for (int row = 0; row < dst.h; ++row) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(texels->pixels) +
+                                            static_cast<std::ptrdiff_t>(src.y + dst.y - y + row) * texels->pitch) +
+            (src.x + dst.x - x);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                              static_cast<std::ptrdiff_t>(dst.y + row) * frame->pitch) +
+                    dst.x;
+        if (packed == 0xFFFFFFFFu)
+            blend_row<false>(in, out, dst.w, alpha_kept, packed);
+        else
+            blend_row<true>(in, out, dst.w, alpha_kept, packed);
     }
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
     return true;
@@ -642,7 +932,7 @@ bool sdl_renderer::draw_turned(texture_id id, const int* src, const SDL_FRect& d
 void sdl_renderer::drop_scaled(texture_id id) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.id == id) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            free_scaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -703,12 +993,11 @@ bool sdl_renderer::set_target(texture_id target) {
     return true;
 }
 
-void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {
-    if (utf8.empty()) return;
+label* sdl_renderer::find_label(std::string_view utf8, float pixel_size) {
     if (!fonts_->has_any_font()) {
         if (!warned_no_font_) log_warning("no font file found: text is not drawn");
         warned_no_font_ = true;
-        return;
+        return nullptr;
     }
     label_key key{std::string(utf8), std::max(1, static_cast<int>(std::lround(pixel_size))), fonts_->han_face()};
     label* l = labels_.find(key);
@@ -717,19 +1006,31 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
         if (SDL_Surface* s = fonts_->render(utf8, key.pixel_size)) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
             made.size = {s->w, s->h};
-            SDL_FreeSurface(s);
+            // Kept in memory too when the game blends it into the frame itself.
+            if (made.texture && whole_pixels_ && s->format->format == texel_format)
+                made.texels = s;
+            else
+                SDL_FreeSurface(s);
             if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
         }
         ++label_renders_;
         l = &labels_.insert(std::move(key), made);
     }
-    if (!l->texture) return;
+    return l;
+}
+
+void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c, text_align align) {
+    if (utf8.empty()) return;
+    label* l = find_label(utf8, pixel_size);
+    if (!l || !l->texture) return;
     const vec2 box{static_cast<float>(l->size.x), static_cast<float>(l->size.y)};
     const vec2 corner = pos - text_anchor_offset(align, box);
     const SDL_Color tint = to_sdl(c);
     // Whole pixels keep glyph edges as the font rasterised them.
     const SDL_Rect d{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), l->size.x,
                      l->size.y};
+    // The game's own blender takes the tint as it blends: no copies in other colours are needed.
+    if (l->texels && blit_own(l->texels, {0, 0, d.w, d.h}, d.x, d.y, tint)) return;
     if (SDL_Texture* copy = tinted_label(*l, tint)) {
         SDL_RenderCopy(renderer_, copy, nullptr, &d);
         return;
@@ -737,6 +1038,71 @@ void sdl_renderer::draw_text(std::string_view utf8, vec2 pos, float pixel_size, 
     SDL_SetTextureColorMod(l->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(l->texture, tint.a);
     SDL_RenderCopy(renderer_, l->texture, nullptr, &d);
+}
+
+void sdl_renderer::draw_text_outlined(std::string_view utf8, vec2 pos, float pixel_size, color fill, color outline,
+                                      int offset) {
+    if (utf8.empty()) return;
+    label* l =
+        whole_pixels_ && target_ == 0 && offset > 0 && offset <= 64 ? find_label(utf8, pixel_size) : nullptr;
+    if (!l || !l->texels) return renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+    const SDL_Color f = to_sdl(fill), e = to_sdl(outline);
+    const auto pack = [](SDL_Color c) {
+        return static_cast<Uint32>(c.r) << 24 | static_cast<Uint32>(c.g) << 16 | static_cast<Uint32>(c.b) << 8 |
+               c.a;
+    };
+    label::outlined_copy& copy = l->outlined;
+    if (copy.fill != pack(f) || copy.edge != pack(e) || copy.offset != offset) {
+        // The first time alike: nine plain draws (a text fading in changes colour every frame).
+        if (copy.texels) SDL_FreeSurface(copy.texels);
+        copy = {pack(f), pack(e), offset, nullptr};
+        return renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+    }
+    if (!copy.texels) copy.texels = compose_outlined(*l, f, e, offset);
+    const int x = static_cast<int>(std::lround(pos.x)) - offset, y = static_cast<int>(std::lround(pos.y)) - offset;
+    if (!copy.texels ||
+        !blit_own(copy.texels, {0, 0, copy.texels->w, copy.texels->h}, x, y, SDL_Color{255, 255, 255, 255}))
+        renderer::draw_text_outlined(utf8, pos, pixel_size, fill, outline, offset);
+}
+
+SDL_Surface* sdl_renderer::compose_outlined(const label& l, SDL_Color fill, SDL_Color edge, int offset) const {
+    const int w = l.size.x + 2 * offset, h = l.size.y + 2 * offset;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texel_format);
+    if (!out) return nullptr;
+    // Colours premultiplied by their alpha, each layer laid over those under it as blending would lay it over
+    // the frame (laying over is associative: the result blended once shows what nine blends would).
+    std::vector<float> sum(static_cast<std::size_t>(w) * h * 4, 0.0f);
+    const auto lay = [&](int dx, int dy, SDL_Color tint) {
+        const unsigned mod[4] = {tint.b, tint.g, tint.r, tint.a}; // the bytes' order, alpha last
+        for (int y = 0; y < l.size.y; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(l.texels->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * l.texels->pitch;
+            float* to = sum.data() + (static_cast<std::size_t>(y + offset + dy) * w + offset + dx) * 4;
+            for (int x = 0; x < l.size.x; ++x, to += 4) {
+                const unsigned a = row[x * 4 + 3] * mod[3] / 255u;
+                if (a == 0) continue;
+                const float share = static_cast<float>(a) / 255.0f, keep = 1 - share;
+                for (int k = 0; k < 3; ++k)
+                    to[k] = static_cast<float>(row[x * 4 + k] * mod[k] / 255u) / 255.0f * share + to[k] * keep;
+                to[3] = share + to[3] * keep;
+            }
+        }
+    };
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1},
+                                 std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}})
+        lay(dx * offset, dy * offset, edge);
+    lay(0, 0, fill);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+        const float* from = sum.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w * 4; x += 4) {
+            const float a = from[x + 3];
+            for (int k = 0; k < 3; ++k)
+                row[x + k] = a > 0 ? static_cast<std::uint8_t>(std::lround(clamp01(from[x + k] / a) * 255)) : 0;
+            row[x + 3] = static_cast<std::uint8_t>(std::lround(clamp01(a) * 255));
+        }
+    }
+    return out;
 }
 
 SDL_Texture* sdl_renderer::tinted_label(label& l, SDL_Color tint) {

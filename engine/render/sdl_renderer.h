@@ -1,9 +1,10 @@
 #pragma once
 // The drawing shared by the window and offscreen back-ends, over an SDL_Renderer. Circles, rings, thick lines
 // and polygons are triangles through SDL_RenderGeometry; text comes from the font set through a label cache.
-// The software renderer is spared its slow paths: opaque shapes are written without blending, translucent
-// convex ones go as rows of pixels, rectangles square to the axes as plain fills, and textures or labels drawn
-// alike again are blitted from copies already stretched and tinted.
+// The software renderer is spared its slow paths: convex shapes go as rows of pixels (opaque ones written
+// without blending), rectangles square to the axes as plain fills, textures stretched alike again are kept as
+// stretched copies, and where the frame's surface can be written, textures, labels and translucent fills are
+// blended into it by the game's own blender (eight or four pixels at a time, the tint taken on the way).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     void draw_texture(texture_id id, rect dst, const sprite_options& options = {}) override;
     void draw_text(std::string_view utf8, vec2 pos, float pixel_size, color c,
                    text_align align = text_align::top_left) override;
+    void draw_text_outlined(std::string_view utf8, vec2 pos, float pixel_size, color fill, color outline,
+                            int offset) override;
     vec2 measure_text(std::string_view utf8, float pixel_size) override;
     vec2 measure_ink(std::string_view utf8, float pixel_size) override;
     void set_han_face(font_face face) override;
@@ -102,15 +105,31 @@ private:
     };
     struct scaled_copy {
         SDL_Texture* texture = nullptr; // made at the second use
+        SDL_Surface* texels = nullptr;  // instead of the texture, where the game blends into the frame itself
         std::uint64_t last_frame = 0;
     };
-    SDL_Texture* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
+    // Texels all the stretched copies may hold together (64 MB).
+    static constexpr long long max_scaled_pixels = 16LL << 20;
+    // The copy of a texture drawn at this size and tint, once it is made; null before.
+    const scaled_copy* scaled(texture_id id, SDL_Texture* t, const int* src, int w, int h, SDL_Color tint);
+    // The texels of a target texture, read back into memory; null when they cannot be.
+    SDL_Surface* read_texels(SDL_Texture* t, int w, int h);
+    // Blends the part of straight-alpha texels, multiplied by the tint, into the frame's surface with its
+    // corner at x, y, inside the clip, with the game's own blender (four pixels at a time); false when it
+    // cannot (then SDL draws it).
+    bool blit_own(SDL_Surface* texels, const SDL_Rect& part, int x, int y, SDL_Color tint);
+    void free_scaled(const scaled_key& key, scaled_copy& copy);
     void drop_scaled(texture_id id); // every copy of the texture
     // A copy of part of t (all of it when part is null) stretched to w x h with the tint multiplied in; null
     // when it cannot be made.
     SDL_Texture* make_copy(SDL_Texture* t, const SDL_Rect* part, int w, int h, SDL_Color tint);
     // The label's copy in the tint, once it is drawn in it a second time; null to draw it tinted as it is.
     SDL_Texture* tinted_label(label& l, SDL_Color tint);
+    // The cached label of the text at the size, rasterised now when it is not cached; null without fonts.
+    label* find_label(std::string_view utf8, float pixel_size);
+    // The label's texels drawn at the eight offsets in the edge colour and then in the fill, composed over
+    // clear texels; null when it cannot be made.
+    SDL_Surface* compose_outlined(const label& l, SDL_Color fill, SDL_Color edge, int offset) const;
 
     // The software renderer turns a texture by stretching it into a scratch surface, turning that into
     // another with smoothing and blending the result, every time it is drawn (several ms for the gacha's
@@ -139,6 +158,7 @@ private:
     std::unordered_map<scaled_key, turned_copy, scaled_key_hash> turned_;
     int own_turned_blits_ = 0;
     std::unordered_map<scaled_key, scaled_copy, scaled_key_hash> scaled_;
+    long long scaled_pixels_ = 0;                  // texels the stretched copies hold
     std::unordered_map<texture_id, bool> targets_; // textures made by create_target
     texture_id target_ = 0;                        // where drawing goes now; 0 the frame
     std::uint64_t frame_ = 0;

@@ -62,6 +62,10 @@ public:
                    engine::text_align align = engine::text_align::top_left) override {
         window_.draw_text(utf8, shift(pos), pixel_size, c, align);
     }
+    void draw_text_outlined(std::string_view utf8, engine::vec2 pos, float pixel_size, engine::color fill,
+                            engine::color outline, int offset) override {
+        window_.draw_text_outlined(utf8, shift(pos), pixel_size, fill, outline, offset);
+    }
     engine::vec2 measure_text(std::string_view utf8, float pixel_size) override {
         return window_.measure_text(utf8, pixel_size);
     }

@@ -303,7 +303,6 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
     if (clip) r_.set_clip(clips_.empty() ? r : intersect(clips_.back(), r));
     const bool outlined = t.outline_color.a > 0 && t.outline_width > 0;
     const float o = std::max(1.0f, std::round(t.outline_width * scale));
-    const vec2 around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
     const int a = static_cast<int>(t.align);
     const int col = a % 3, row = a / 3;
     const float top = b.top_in(r.y, r.h, row);
@@ -317,9 +316,10 @@ void screen_renderer::draw_text(text_element& t, rect r, vec2 local_size, float 
                     // The same label drawn around itself: the cache rasterises it once.
                     const color edge{t.outline_color.r, t.outline_color.g, t.outline_color.b,
                                      t.outline_color.a * fill.a};
-                    for (vec2 d : around) r_.draw_text(p.text, at + d, b.font_px, edge);
+                    r_.draw_text_outlined(p.text, at, b.font_px, fill, edge, static_cast<int>(o));
+                } else {
+                    r_.draw_text(p.text, at, b.font_px, fill);
                 }
-                r_.draw_text(p.text, at, b.font_px, fill);
             } else {
                 draw_inline_sprite(p.sprite, {at.x, at.y, b.font_px, b.font_px}, {1, 1, 1, fill.a});
             }

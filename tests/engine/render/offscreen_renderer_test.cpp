@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -379,6 +380,68 @@ TEST_F(offscreen, textures_drawn_alike_again_give_the_same_pixels) {
     r.destroy_texture(t);
     EXPECT_EQ(r.scaled_copies(), 0u);
     EXPECT_EQ(r.turned_copies(), 0u);
+}
+
+// Texels and translucent fills are blended into the frame by the renderer's own code, several pixels at a time
+// with the rest one by one: every pixel as straight alpha blends (the tint multiplied in first), at any width,
+// over any background, inside the clip only.
+TEST_F(offscreen, blended_texels_and_fills_match_the_blend_on_every_pixel) {
+    // A background of every shade, and a 23 x 3 texture (eight, four and single pixels at a time) with clear,
+    // opaque and translucent texels mixed.
+    std::vector<std::uint8_t> ground(64 * 64 * 4), texels(23 * 3 * 4);
+    for (std::size_t i = 0; i < ground.size(); ++i)
+        ground[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
+    const std::uint8_t alphas[] = {0, 255, 128, 7, 200, 255, 0, 64};
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = i % 4 == 3 ? alphas[i / 4 % 8] : static_cast<std::uint8_t>(i * 91 % 256);
+    const texture_id back = r.create_texture({64, 64}, ground), t = r.create_texture({23, 3}, texels);
+    ASSERT_NE(back, 0u);
+    ASSERT_NE(t, 0u);
+    const auto blend = [](int texel, int a, int under) { return (texel * a + under * (255 - a) + 127) / 255; };
+    struct blend_case {
+        const char* name;
+        color tint;
+        std::optional<rect> clip;
+        bool fill; // a translucent rectangle instead of the texture
+    };
+    const blend_case cases[] = {
+        {"plain", {1, 1, 1, 1}, std::nullopt, false},
+        {"tinted", {1, 0.5f, 0.25f, 0.6f}, std::nullopt, false},
+        {"clipped at odd columns", {1, 1, 1, 1}, rect{8, 4, 5, 2}, false},
+        {"fill", {0.9f, 0.3f, 0.6f, 0.45f}, std::nullopt, true},
+        {"clipped fill", {0.2f, 0.7f, 0.1f, 0.8f}, rect{5, 5, 7, 3}, true},
+    };
+    for (const blend_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.begin_frame(black);
+        r.draw_texture(back, {0, 0, 64, 64});
+        const std::vector<std::uint8_t> under = r.read_pixels();
+        r.set_clip(c.clip);
+        if (c.fill)
+            r.fill_rect({3, 4, 23, 3}, c.tint);
+        else
+            r.draw_texture(t, {3, 4, 23, 3}, {.tint = c.tint});
+        r.set_clip(std::nullopt);
+        const std::vector<std::uint8_t> out = r.read_pixels();
+        const int m[4] = {
+            static_cast<int>(std::lround(c.tint.r * 255)), static_cast<int>(std::lround(c.tint.g * 255)),
+            static_cast<int>(std::lround(c.tint.b * 255)), static_cast<int>(std::lround(c.tint.a * 255))};
+        int off = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool on = x >= 3 && x < 26 && y >= 4 && y < 7 &&
+                                (!c.clip || (x >= c.clip->x && x < c.clip->x + c.clip->w && y >= c.clip->y &&
+                                             y < c.clip->y + c.clip->h));
+                const std::size_t at = (static_cast<std::size_t>(y) * 64 + x) * 4;
+                const std::size_t tx = (static_cast<std::size_t>(y - 4) * 23 + (x - 3)) * 4;
+                const int a = !on ? 0 : c.fill ? m[3] : texels[tx + 3] * m[3] / 255;
+                for (int k = 0; k < 3; ++k) {
+                    const int texel = !on ? 0 : c.fill ? m[k] : texels[tx + k] * m[k] / 255;
+                    off += std::abs(out[at + k] - blend(texel, a, under[at + k])) > 1;
+                }
+            }
+        EXPECT_EQ(off, 0);
+    }
 }
 
 // Turned textures are blitted by the renderer's own code in software: the same pixels as the turned rectangle

@@ -182,6 +182,45 @@ TEST_F(text, a_label_drawn_again_in_its_colours_looks_the_same) {
     EXPECT_GT(greenest, 200);
 }
 
+// An outlined text is composed once when drawn alike again and then blended in one pass: it shows what the
+// nine draws show, translucent outline and all, and a colour it has not been drawn in is drawn as it comes.
+TEST_F(text, an_outlined_text_composed_once_looks_as_drawn_nine_times) {
+    require(settings_.latin, "Latin");
+    offscreen_renderer r({140, 60}, settings_);
+    const auto frame = [&](color fill, color edge, bool nine) {
+        r.begin_frame({0.2f, 0.3f, 0.4f, 1});
+        if (nine)
+            for (vec2 d : {vec2{-2, 0}, vec2{2, 0}, vec2{0, -2}, vec2{0, 2}, vec2{-2, -2}, vec2{2, -2},
+                           vec2{-2, 2}, vec2{2, 2}})
+                r.draw_text("Gold 12", vec2{10, 10} + d, 28, edge);
+        if (nine)
+            r.draw_text("Gold 12", {10, 10}, 28, fill);
+        else
+            r.draw_text_outlined("Gold 12", {10, 10}, 28, fill, edge, 2);
+        return r.read_pixels();
+    };
+    const auto count_off = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int off = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) off += i % 4 != 3 && std::abs(a[i] - b[i]) > 2;
+        return off;
+    };
+    struct colours {
+        const char* name;
+        color fill, edge;
+    };
+    for (const colours& c : {colours{"opaque", {1, 0.8f, 0.1f, 1}, {0, 0, 0, 1}},
+                             colours{"translucent outline", {1, 1, 1, 1}, {0.1f, 0, 0.3f, 0.6f}},
+                             colours{"fading", {0.9f, 0.2f, 0.2f, 0.5f}, {0, 0, 0, 0.4f}}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> nine = frame(c.fill, c.edge, true);
+        const std::vector<std::uint8_t> first = frame(c.fill, c.edge, false);
+        const std::vector<std::uint8_t> composed = frame(c.fill, c.edge, false);
+        EXPECT_EQ(count_off(nine, first), 0);
+        EXPECT_EQ(count_off(nine, composed), 0);
+        EXPECT_GT(count_off(composed, frame({0, 1, 0, 1}, c.edge, false)), 0) << "another fill shows";
+    }
+}
+
 TEST_F(text, labels_are_cached_up_to_the_capacity) {
     require(settings_.latin, "Latin");
     offscreen_renderer r({200, 50}, settings_, 3);
