@@ -35,6 +35,11 @@ public:
     // the same frame times sees the same clock.
     engine::ticks wall_start() const { return wall_start_; }
     void advance_wall_clock(double seconds);
+    // The headless runner's frame time: exactly 1/60 s, whatever the machine's speed.
+    static constexpr double headless_frame_seconds = 1.0 / 60.0;
+    // One headless frame of headless_frame_seconds at the clock's scale (none while the platform holds the
+    // game), drawn through hooks when given. Moving the wall clock is the caller's choice.
+    void headless_frame(engine::frame_hooks* hooks = nullptr);
     // Runs frames until the game scene has its controller and the player's hero (the start scene hands over
     // within a frame), then moves to the map of the options unless that is floor 1 of the lobby, where the
     // game starts anyway. Throws engine::content_error for a map without a template.
