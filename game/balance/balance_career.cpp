@@ -31,7 +31,7 @@ namespace kolva {
 
 namespace {
 
-constexpr double frame_dt = 1.0 / 60.0;
+constexpr double frame_dt = game_run::headless_frame_seconds;
 // Every career starts on the same day, so the game's clock-driven parts (free chests, offers) play alike.
 constexpr engine::ticks career_wall_start = engine::unix_epoch_ticks + 1767225600LL * engine::ticks_per_second;
 
@@ -151,7 +151,7 @@ private:
 
     void frame() {
         run_.advance_wall_clock(frame_dt);
-        run_.world().run_frame(run_.world().driver().advance(frame_dt, run_.world().clock().scale()));
+        run_.headless_frame();
         engine::audio_system::current().advance(frame_dt);
         ++frames_;
         if (balance_career::stopSignal)

@@ -142,6 +142,10 @@ game_run::game_run(const run_settings& o, const char* argv0, bool scratch_data,
     }
 }
 
+void game_run::headless_frame(engine::frame_hooks* hooks) {
+    scene_->run_frame(scene_->driver().advance(headless_frame_seconds, scene_->clock().scale()), hooks);
+}
+
 void game_run::start_play(const run_settings& o) {
     for (int i = 0; i < 8 && !(game::instance && game::playerHero); ++i) scene_->advance(1.0 / 60.0);
     if (!game::instance || !game::playerHero)

@@ -30,13 +30,18 @@ public:
     const engine::content_library& content() const { return *content_; }
     engine::stores& stores() { return *stores_; }
     std::uint64_t seed() const { return seed_; }
-    // The wall clock the game reads during this run: it starts at the device's time (or the options'
+    // The wall clock the game reads during this run: it starts at the device's time (or the settings'
     // wall_start, for a replay) and moves on only by the real time of the frames run, so a replay that feeds
     // the same frame times sees the same clock.
     engine::ticks wall_start() const { return wall_start_; }
     void advance_wall_clock(double seconds);
+    // The headless runner's frame time: exactly 1/60 s, whatever the machine's speed.
+    static constexpr double headless_frame_seconds = 1.0 / 60.0;
+    // One headless frame of headless_frame_seconds at the clock's scale (none while the platform holds the
+    // game), drawn through hooks when given. Moving the wall clock is the caller's choice.
+    void headless_frame(engine::frame_hooks* hooks = nullptr);
     // Runs frames until the game scene has its controller and the player's hero (the start scene hands over
-    // within a frame), then moves to the map of the options unless that is floor 1 of the lobby, where the
+    // within a frame), then moves to the map of the settings unless that is floor 1 of the lobby, where the
     // game starts anyway. Throws engine::content_error for a map without a template.
     void start_play(const run_settings& o);
     // A digest of every object's name, activity and transform, in scene order: the same seed and content

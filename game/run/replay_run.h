@@ -19,10 +19,10 @@ class game_run;
 // refused with a clear message on standard error (false), or played with a warning under --force.
 bool replay_fits(const replay& r, const std::filesystem::path& content_root, bool force);
 
-// The options of the run that recorded r, on a scratch data folder of its own (the player's save is never
-// touched by a replay).
+// The settings of the run that recorded r (played as the window's), on a scratch data folder of its own (the
+// player's save is never touched by a replay).
 run_settings settings_of(const replay& r, const run_settings& o);
-// The header a recording of a run with the options o starts with: the game, its content and the options'
+// The header a recording of a run with the settings o starts with: the game, its content and the settings'
 // choices, all but the save (the caller takes it from the stores when the run has opened them).
 replay replay_header_of(const run_settings& o, const std::filesystem::path& content_root,
                         engine::vec2i window_size);
@@ -30,7 +30,7 @@ replay replay_header_of(const run_settings& o, const std::filesystem::path& cont
 void restore_replay_save(engine::stores& s, const replay& r);
 
 // What a run in the window does before its first frame: the window's size for the input, the map of the
-// options and automatic play. Returns whether automatic play is on.
+// settings and automatic play. Returns whether automatic play is on.
 bool start_window_run(game_run& run, const run_settings& o, engine::vec2i window_size);
 
 // One frame of a run in the window, as it was recorded: the focus, the events, the frame's real time.

@@ -47,7 +47,7 @@ namespace kolva {
 
 namespace {
 
-constexpr double sim_frame_dt = 1.0 / 60.0; // the headless runner's exact frame time
+constexpr double sim_frame_dt = game_run::headless_frame_seconds;
 constexpr engine::vec2i view_size{540, 960};
 
 // A key went down (not a repeat) among the window's events.
@@ -283,7 +283,7 @@ nlohmann::ordered_json simulate(game_run& run, const run_settings& o,
         stop_on_signals::check();
         run.advance_wall_clock(sim_frame_dt);
         const auto frame_start = std::chrono::steady_clock::now();
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+        run.headless_frame();
         engine::audio_system::current().advance(sim_frame_dt); // headless, sounds end as they would heard
         if (cost) cost->frame_done(run.world(), i, seconds_since(frame_start));
         // A headless run whose progress the save file did not take has failed: it stops with the reason.
@@ -541,8 +541,7 @@ namespace {
 void show_test_ad(game_run& run, ad_kind kind) {
     ads_manager* ads = ads_manager::instance;
     if (!ads || !ads->provider()) throw std::runtime_error("--show-ad: the game has no ad manager");
-    for (int i = 0; i < 600 && !ads->provider()->isReady(kind); ++i)
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+    for (int i = 0; i < 600 && !ads->provider()->isReady(kind); ++i) run.headless_frame();
     if (!ads->provider()->isReady(kind))
         throw std::runtime_error("--show-ad: no test ad loaded in 10 s (is --ad-fail-loads on?)");
     ads->provider()->show(kind);
@@ -565,7 +564,7 @@ int run_shot(const run_settings& o, const char* argv0) {
     // Each press takes a frame first, so what the last one opened has filled itself in; a button that cannot
     // be pressed yet (a store row before the store is ready) is waited for, up to press_wait_seconds.
     for (const std::string& path : o.press) {
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+        run.headless_frame();
         engine::game_object* target = ui_manager::getGbj(path);
         engine::selectable* widget = target ? target->get_component<engine::selectable>() : nullptr;
         if (!widget) {
@@ -573,7 +572,7 @@ int run_shot(const run_settings& o, const char* argv0) {
             return 1;
         }
         for (long waited = 0; !widget->can_click() && waited < frames_for(press_wait_seconds); ++waited) {
-            run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().time_scale));
+            run.headless_frame();
             target = ui_manager::getGbj(path);
             widget = target ? target->get_component<engine::selectable>() : nullptr;
             if (!widget) break;
@@ -589,7 +588,7 @@ int run_shot(const run_settings& o, const char* argv0) {
         engine::window_events e;
         e.keys = {{key, true, false}, {key, false, false}};
         run.world().input().push(e);
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()));
+        run.headless_frame();
     }
     engine::offscreen_renderer surface(view_size, fonts_of(run));
     field_view view(surface);
@@ -598,8 +597,7 @@ int run_shot(const run_settings& o, const char* argv0) {
     for (long i = 0; i < frames; ++i) {
         stop_on_signals::check();
         const bool last = i + 1 == frames;
-        run.world().run_frame(run.world().driver().advance(sim_frame_dt, run.world().clock().scale()),
-                              last ? &view : nullptr);
+        run.headless_frame(last ? &view : nullptr);
         engine::audio_system::current().advance(sim_frame_dt);
     }
     if (!surface.save_png(o.out)) {
