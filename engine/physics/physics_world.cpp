@@ -69,7 +69,7 @@ struct physics_world::impl final : b2ContactListener {
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
-        body_id body = 0;
+        const body_rec* body = nullptr; // stays put in its map until the body goes, which builds the grid again
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
@@ -117,11 +117,10 @@ struct physics_world::impl final : b2ContactListener {
     // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
     // last put (a step never moves one there, even when the solver has written numbers that are not numbers
     // into its place).
-    b2AABB grid_box(const b2Fixture* f, body_id body) const {
+    static b2AABB grid_box(const b2Fixture* f, const body_rec* r) {
         const b2Body* b = f->GetBody();
         b2Transform xf = b->GetTransform();
-        if (b->GetType() == b2_staticBody)
-            if (const body_rec* r = find_body(body)) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        if (b->GetType() == b2_staticBody && r) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, 0);
         return box;
@@ -136,10 +135,11 @@ struct physics_world::impl final : b2ContactListener {
             const b2Body* b = f->GetBody();
             // Box2D's own queries skip the fixtures of disabled bodies, which leave its broad phase.
             if ((b->GetType() == b2_staticBody && !rec.moved) != fixed || !b->IsEnabled()) continue;
-            const b2AABB box = grid_box(f, rec.body);
+            const body_rec* owner = find_body(rec.body);
+            const b2AABB box = grid_box(f, owner);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
                        from_b2(box.upperBound), f->GetFilterData().categoryBits);
-            g.entries.push_back({f, id, rec.body, f->GetFilterData().categoryBits, f->IsSensor(),
+            g.entries.push_back({f, id, owner, f->GetFilterData().categoryBits, f->IsSensor(),
                                  f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
         }
         g.grid.build();
@@ -150,12 +150,20 @@ struct physics_world::impl final : b2ContactListener {
     void refresh_grid(fixture_grid& g, bool fixed) {
         if (!g.stale && g.shifted) {
             g.shifted = false;
-            for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
+            bool moved_out = false;
+            for (std::uint32_t i = 0; i < g.entries.size() && !moved_out; ++i) {
                 const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
-                if (!g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound))) {
-                    g.stale = true;
-                    break;
+                moved_out = !g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound));
+            }
+            if (moved_out) {
+                // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
+                g.grid.clear();
+                for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
+                    const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
+                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), g.entries[i].category);
                 }
+                g.grid.build();
+                ++g.builds;
             }
         }
         if (g.stale) build_grid(g, fixed);
