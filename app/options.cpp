@@ -60,7 +60,9 @@ commands:
                          a weak hero on a hard floor can play on for a long run
       --cost             measure: the wall time per simulated second of each third of the run, beside
                          a bare Box2D world holding copies of the same bodies (copied afresh each game
-                         second, then stepped as many times as the game stepped), and their ratio
+                         second, then stepped as many times as the game stepped, its bodies given the
+                         velocities of the game's before each step), their ratio, and the bodies
+                         moving per step in each world
   shot                 render the game offscreen into a 540 x 960 PNG
       --out FILE.png     where to write it (required)
       --seconds S        game seconds to run before the shot (default 0.5)

@@ -1,9 +1,10 @@
 // What the whole game costs beside its bare physics, as `kolva sim --cost` measures it: a minute of game time
 // on a map with automatic play where the map has it, every rule, routine and screen running headless, timed
-// frame by frame, beside a bare Box2D world of the same bodies (copied once a game second) stepped as many
-// times. Counters: game_ms and bare_ms per simulated second, their ratio x_bare_physics, and the last third's
-// cost over the first's. Wall times on a shared machine are noisy; scripts/cost_callgrind counts instructions
-// of the same runs (the game's frames against the twin's steps), which a loaded machine does not move.
+// frame by frame, beside a bare Box2D world of the same bodies (copied once a game second, its bodies given
+// the velocities of the game's before each step) stepped as many times. Counters: game_ms and bare_ms per
+// simulated second, their ratio x_bare_physics, and the last third's cost over the first's. Wall times on a
+// shared machine are noisy; scripts/cost_callgrind counts instructions of the same runs (the game's frames
+// against the twin's steps), which a loaded machine does not move.
 #include <benchmark/benchmark.h>
 
 #include <memory>

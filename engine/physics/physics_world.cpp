@@ -64,26 +64,29 @@ struct physics_world::impl final : b2ContactListener {
         std::uint64_t user = 0;
         std::uint64_t body_user = 0; // its body's, which never changes
         bool moved = false;          // its body's moved
+        std::uint32_t grid_slot = 0; // its entry in its grid's last build
     };
     // A fixture as the last grid build found it: what a circle query tests without asking Box2D.
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
-        body_id body = 0;
+        const body_rec* body = nullptr; // stays put in its map until the body goes, which builds the grid again
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
         std::uint64_t user = 0, body_user = 0;
     };
-    // The fixtures of static bodies that stay where they were made (walls, floors, houses, lying items) and of
-    // the others (units and their weapons, static bodies game code moves), each in its own grid: a step moves
-    // only the others, so only their grid is built again after it.
+    // The fixtures of static bodies that stay where they were made (walls, floors, houses, lying items), of
+    // static bodies game code moves (items flying to the hero) and of the bodies that move (units and their
+    // weapons), each in its own grid: a step moves only the last, game code only the fixtures it puts.
+    enum class grid_kind { fixed, placed, moving };
     struct fixture_grid {
         spatial_grid grid;
         std::vector<grid_entry> entries;
         bool stale = true; // fixtures came, went or changed: build again
-        // Only bodies moved (a step): move the boxes, building again only when one leaves its cells.
+        // Only bodies moved (a step): move every box, building again only when too many leave their cells.
         bool shifted = false;
+        std::vector<std::uint32_t> dirty; // entries put somewhere else since (the placed grid's)
         std::size_t builds = 0;
     };
 
@@ -97,49 +100,74 @@ struct physics_world::impl final : b2ContactListener {
     std::vector<std::function<void()>> queued;
     int busy = 0; // inside a Box2D call that may report contacts (step, destroy, disable, retype)
     bool flushing = false;
-    fixture_grid fixed_grid, moving_grid;
+    fixture_grid fixed_grid, placed_grid, moving_grid;
+
+    static grid_kind kind_of(b2BodyType type, bool moved) {
+        return type != b2_staticBody ? grid_kind::moving : moved ? grid_kind::placed : grid_kind::fixed;
+    }
+    fixture_grid& grid_of(grid_kind k) {
+        return k == grid_kind::fixed ? fixed_grid : k == grid_kind::placed ? placed_grid : moving_grid;
+    }
+    fixture_grid& grid_of(b2Body* b, const body_rec* r) { return grid_of(kind_of(b->GetType(), r && r->moved)); }
 
     // After a change of a fixture's place, shape, filter or existence on a body of that kind.
-    void touch(b2Body* b) {
-        const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
-        (b->GetType() == b2_staticBody && !(r && r->moved) ? fixed_grid : moving_grid).stale = true;
-    }
-    // After a fixture changed its place or shape only: in the grid of moving bodies its box just moves.
+    void touch(b2Body* b) { grid_of(b, find_body(static_cast<body_id>(b->GetUserData().pointer))).stale = true; }
+    // After a body's fixtures changed their place or shape only: outside the grid of still bodies their boxes
+    // just move.
     void reshaped_in_grid(b2Body* b) {
         const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
-        if (b->GetType() == b2_staticBody && !(r && r->moved))
-            fixed_grid.stale = true;
-        else
-            moving_grid.shifted = true;
+        fixture_grid& g = grid_of(b, r);
+        if (&g == &fixed_grid) {
+            g.stale = true;
+        } else if (&g == &moving_grid) {
+            g.shifted = true;
+        } else if (!g.stale && !g.shifted && r) {
+            for (fixture_id id : r->fixtures) {
+                const auto it = fixtures.find(id);
+                if (it == fixtures.end()) continue;
+                const std::uint32_t slot = it->second.grid_slot;
+                if (slot < g.entries.size() && g.entries[slot].id == id)
+                    g.dirty.push_back(slot);
+                else
+                    g.stale = true; // not in the last build: build again
+            }
+            // Put again and again with no query between: every box is moved once instead.
+            if (g.dirty.size() > g.entries.size()) {
+                g.dirty.clear();
+                g.shifted = true;
+            }
+        }
     }
-    void touch_all() { fixed_grid.stale = moving_grid.stale = true; }
+    void touch_all() { fixed_grid.stale = placed_grid.stale = moving_grid.stale = true; }
 
     // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
     // last put (a step never moves one there, even when the solver has written numbers that are not numbers
     // into its place).
-    b2AABB grid_box(const b2Fixture* f, body_id body) const {
+    static b2AABB grid_box(const b2Fixture* f, const body_rec* r) {
         const b2Body* b = f->GetBody();
         b2Transform xf = b->GetTransform();
-        if (b->GetType() == b2_staticBody)
-            if (const body_rec* r = find_body(body)) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        if (b->GetType() == b2_staticBody && r) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, 0);
         return box;
     }
 
-    void build_grid(fixture_grid& g, bool fixed) {
+    void build_grid(fixture_grid& g, grid_kind kind) {
         g.grid.clear();
         g.entries.clear();
-        for (const auto& [id, rec] : fixtures) {
+        g.dirty.clear();
+        for (auto& [id, rec] : fixtures) {
             b2Fixture* f = rec.fixture;
             if (!f) continue;
             const b2Body* b = f->GetBody();
             // Box2D's own queries skip the fixtures of disabled bodies, which leave its broad phase.
-            if ((b->GetType() == b2_staticBody && !rec.moved) != fixed || !b->IsEnabled()) continue;
-            const b2AABB box = grid_box(f, rec.body);
+            if (kind_of(b->GetType(), rec.moved) != kind || !b->IsEnabled()) continue;
+            rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
+            const body_rec* owner = find_body(rec.body);
+            const b2AABB box = grid_box(f, owner);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
                        from_b2(box.upperBound), f->GetFilterData().categoryBits);
-            g.entries.push_back({f, id, rec.body, f->GetFilterData().categoryBits, f->IsSensor(),
+            g.entries.push_back({f, id, owner, f->GetFilterData().categoryBits, f->IsSensor(),
                                  f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
         }
         g.grid.build();
@@ -147,18 +175,31 @@ struct physics_world::impl final : b2ContactListener {
         ++g.builds;
     }
 
-    void refresh_grid(fixture_grid& g, bool fixed) {
-        if (!g.stale && g.shifted) {
-            g.shifted = false;
-            for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
+    void refresh_grid(fixture_grid& g, grid_kind kind) {
+        if (!g.stale && (g.shifted || !g.dirty.empty())) {
+            bool moved_out = false;
+            auto move = [&](std::uint32_t i) {
                 const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
-                if (!g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound))) {
-                    g.stale = true;
-                    break;
+                moved_out = !g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound));
+            };
+            if (g.shifted)
+                for (std::uint32_t i = 0; i < g.entries.size() && !moved_out; ++i) move(i);
+            else
+                for (std::size_t k = 0; k < g.dirty.size() && !moved_out; ++k) move(g.dirty[k]);
+            g.shifted = false;
+            g.dirty.clear();
+            if (moved_out) {
+                // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
+                g.grid.clear();
+                for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
+                    const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
+                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), g.entries[i].category);
                 }
+                g.grid.build();
+                ++g.builds;
             }
         }
-        if (g.stale) build_grid(g, fixed);
+        if (g.stale) build_grid(g, kind);
     }
 
     impl() {
@@ -602,8 +643,9 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     if (!(radius >= 0) || mask == 0) return;
 
     impl& w = *impl_;
-    w.refresh_grid(w.fixed_grid, true);
-    w.refresh_grid(w.moving_grid, false);
+    w.refresh_grid(w.fixed_grid, impl::grid_kind::fixed);
+    w.refresh_grid(w.placed_grid, impl::grid_kind::placed);
+    w.refresh_grid(w.moving_grid, impl::grid_kind::moving);
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
@@ -627,7 +669,7 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     constexpr float margin = 0.01f;
     const vec2 lo{center.x - radius - margin, center.y - radius - margin};
     const vec2 hi{center.x + radius + margin, center.y + radius + margin};
-    for (const impl::fixture_grid* g : {&w.fixed_grid, &w.moving_grid})
+    for (const impl::fixture_grid* g : {&w.fixed_grid, &w.placed_grid, &w.moving_grid})
         g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
             const impl::grid_entry& e = g->entries[i];
             if ((!include_sensors && e.sensor) || !overlaps(e)) return;
@@ -699,6 +741,8 @@ bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
 
 std::size_t physics_world::body_count() const { return impl_->bodies.size(); }
 std::size_t physics_world::fixture_count() const { return impl_->fixtures.size(); }
-std::size_t physics_world::grid_builds() const { return impl_->fixed_grid.builds + impl_->moving_grid.builds; }
+std::size_t physics_world::grid_builds() const {
+    return impl_->fixed_grid.builds + impl_->placed_grid.builds + impl_->moving_grid.builds;
+}
 
 } // namespace engine

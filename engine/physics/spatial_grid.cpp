@@ -12,6 +12,7 @@ bool finite_box(vec2 lo, vec2 hi) {
 void spatial_grid::clear() {
     boxes_.clear();
     wide_.clear();
+    loose_.clear();
     members_.clear();
     cells_x_ = cells_y_ = 0;
 }
@@ -23,13 +24,17 @@ void spatial_grid::add(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits)
 bool spatial_grid::update(std::uint32_t index, vec2 lo, vec2 hi) {
     if (index >= boxes_.size() || index >= spans_.size()) return false;
     box& b = boxes_[index];
-    const span& r = spans_[index];
-    if (r.x0 >= 0) {
-        if (!finite_box(lo, hi)) return false;
-        const span now{cell_x(lo.x), cell_x(hi.x), cell_y(lo.y), cell_y(hi.y)};
-        if (now.x0 != r.x0 || now.x1 != r.x1 || now.y0 != r.y0 || now.y1 != r.y1) return false;
+    span& r = spans_[index];
+    if (r.x0 >= 0 && !r.loose) {
+        const bool same = finite_box(lo, hi) && cell_x(lo.x) == r.x0 && cell_x(hi.x) == r.x1 &&
+                          cell_y(lo.y) == r.y0 && cell_y(hi.y) == r.y1;
+        if (!same) {
+            if (loose_.size() >= max_loose()) return false;
+            r.loose = true;
+            loose_.push_back(index);
+        }
     }
-    // A wide box is asked by every query wherever it is.
+    // A wide or loose box is asked by every query wherever it is.
     b.lo = lo;
     b.hi = hi;
     return true;
@@ -37,6 +42,7 @@ bool spatial_grid::update(std::uint32_t index, vec2 lo, vec2 hi) {
 
 void spatial_grid::build() {
     wide_.clear();
+    loose_.clear();
     members_.clear();
     // The area the finite boxes cover, in cells no more than max_cells_a_side to a side.
     vec2 lo{0, 0}, hi{0, 0};

@@ -25,8 +25,9 @@ public:
     void add(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits = 0xffff);
     // Sorts the boxes added since clear() into their cells.
     void build();
-    // Moves the index-th box added (0 first) since the last build; false, leaving it, when it would leave its
-    // cells (build again then).
+    // Moves the index-th box added (0 first) since the last build. A box that leaves its cells is asked by
+    // every query from then on, as a wide one is, until the next build; false, leaving it, when too many have
+    // left theirs (build again then).
     bool update(std::uint32_t index, vec2 lo, vec2 hi);
     std::size_t size() const { return boxes_.size(); }
 
@@ -39,6 +40,11 @@ public:
         }
         for (std::uint32_t i : wide_)
             if (touches(i, lo, hi, mask)) visit(boxes_[i].item);
+        // Still listed in the cells they left, which offer them again: met once, where they are now.
+        for (std::uint32_t i : loose_) {
+            seen_[i] = stamp_;
+            if (touches(i, lo, hi, mask)) visit(boxes_[i].item);
+        }
         if (!(lo.x <= hi.x && lo.y <= hi.y) || cells_x_ == 0) return;
         const int x0 = cell_x(lo.x), x1 = cell_x(hi.x), y0 = cell_y(lo.y), y1 = cell_y(hi.y);
         for (int y = y0; y <= y1; ++y)
@@ -62,6 +68,8 @@ private:
     // A box spanning more cells than this goes to the list every query walks (floors, long walls).
     static constexpr int max_cells_per_box = 16;
     static constexpr int max_cells_a_side = 256;
+    // Boxes that may leave their cells before the grid is built again: a few, or one in sixteen.
+    std::size_t max_loose() const { return std::max<std::size_t>(8, boxes_.size() / 16); }
 
     bool touches(std::uint32_t i, vec2 lo, vec2 hi, std::uint16_t mask) const {
         const box& b = boxes_[i];
@@ -83,10 +91,12 @@ private:
     int cells_x_ = 0, cells_y_ = 0;
     std::vector<box> boxes_;
     std::vector<std::uint32_t> wide_;    // boxes every query looks at
+    std::vector<std::uint32_t> loose_;   // boxes moved out of their cells since the build, also always asked
     std::vector<std::uint32_t> starts_;  // per cell, where its members begin (one more than the cells)
     std::vector<std::uint32_t> members_; // box indices, cell after cell
     struct span {
         int x0, x1, y0, y1; // x0 < 0: a wide box
+        bool loose = false; // moved out of its cells
     };
     std::vector<span> spans_;                 // scratch of build: each box's cells
     std::vector<std::uint32_t> fill_;         // scratch of build

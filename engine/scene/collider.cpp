@@ -176,7 +176,7 @@ void collider::remember_inputs(const rigidbody* rb) {
             link_count_ = 0; // too deep to remember: refit each time
             return;
         }
-        links_[link_count_++] = {o, o->local_position, o->local_scale, o->local_euler.z};
+        links_[link_count_++] = {o, o->local_position.xy(), o->local_scale.xy(), o->local_euler.z};
     }
 }
 
@@ -189,8 +189,8 @@ void collider::refit_if_changed() {
         const link& l = links_[i];
         // A body's own object moves with it and carries the shape along: its place and turn do not count.
         const bool placed = i == 0 && on_own_object_body_;
-        same = o == l.object && o->local_scale == l.scale &&
-               (placed || (o->local_position == l.position && o->local_euler.z == l.angle));
+        same = o == l.object && o->local_scale.xy() == l.scale &&
+               (placed || (o->local_position.xy() == l.position && o->local_euler.z == l.angle));
     }
     if (same && o == nullptr) return;
     refit();

@@ -77,10 +77,11 @@ private:
     std::uint16_t fitted_category_ = 0, fitted_mask_ = 0;
     bool warned_layer_ = false;
 
-    // What the last fit was made from: the fields, and the objects from this one up to the root.
+    // What the last fit was made from: the fields, and the objects from this one up to the root. Heights do
+    // not count: a shape's place and size on the ground follow only the x and y of places and scales.
     struct link {
         const game_object* object = nullptr;
-        vec3 position, scale;
+        vec2 position, scale;
         float angle = 0;
     };
     static constexpr int max_links = 4; // deeper trees refit every step

@@ -216,7 +216,9 @@ void check_path_value(const json& j);
 } // namespace detail
 
 template <named_enum E> void json_read(const json& j, E& v) {
-    v = static_cast<E>(detail::enum_from_json(j, detail::enum_table_of<E>(), enum_choices<E>()));
+    // Spelled once per enumeration, not for every value read (templates read thousands a minute).
+    static const std::string choices = enum_choices<E>();
+    v = static_cast<E>(detail::enum_from_json(j, detail::enum_table_of<E>(), choices));
 }
 template <named_enum E> void json_write(const E& v, json& out) {
     detail::enum_to_json(static_cast<long long>(v), detail::enum_table_of<E>(), out);

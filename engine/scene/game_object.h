@@ -95,14 +95,16 @@ public:
     const std::vector<std::unique_ptr<component>>& components() const { return components_; }
 
     template <class T> T* get_component() const {
+        const class_desc& want = T::static_desc();
         for (const auto& c : components_)
-            if (!c->removing_ && c->desc().is_a(T::static_desc())) return static_cast<T*>(c.get());
+            if (!c->removing_ && is_of(*c, want)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
+        const class_desc& want = T::static_desc();
         for (const auto& c : components_)
-            if (!c->removing_ && c->desc().is_a(T::static_desc())) out.push_back(static_cast<T*>(c.get()));
+            if (!c->removing_ && is_of(*c, want)) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     // This object's first, then depth-first through the children; inactive children only when asked.
@@ -143,9 +145,14 @@ private:
     static void disable_pass(game_object& o);
     template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         for (const auto& c : components_)
-            if (!c->removing_ && c->desc().is_a(T::static_desc())) out.push_back(static_cast<T*>(c.get()));
+            if (!c->removing_ && is_of(*c, T::static_desc())) out.push_back(static_cast<T*>(c.get()));
         for (game_object* ch : children_)
             if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
+    }
+    // Whether the component is of that class or one derived from it; most look-ups ask for the exact class.
+    static bool is_of(const component& c, const class_desc& want) {
+        const class_desc& d = c.desc();
+        return &d == &want || d.is_a(want);
     }
     void attach(std::unique_ptr<component> c);
     void wake(); // runs creation and enable callbacks of the subtree if it is active

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -11,22 +12,29 @@ namespace engine {
 namespace {
 
 // The keys each kind of shape reads besides "shape" and "color".
-std::vector<std::string_view> keys_of(look_kind k) {
+std::span<const std::string_view> keys_of(look_kind k) {
+    static constexpr std::string_view circle[] = {"at", "radius", "outline", "width"};
+    static constexpr std::string_view ring[] = {"at", "radius", "width"};
+    static constexpr std::string_view rect[] = {"at", "size", "angle", "outline", "width"};
+    static constexpr std::string_view polygon[] = {"points", "outline", "width"};
+    static constexpr std::string_view line[] = {"points", "width"};
+    static constexpr std::string_view text[] = {"at", "size", "angle", "outline", "text"};
+    static constexpr std::string_view sprite[] = {"at", "size", "angle", "sprite"};
     switch (k) {
     case look_kind::circle:
-        return {"at", "radius", "outline", "width"};
+        return circle;
     case look_kind::ring:
-        return {"at", "radius", "width"};
+        return ring;
     case look_kind::rect:
-        return {"at", "size", "angle", "outline", "width"};
+        return rect;
     case look_kind::polygon:
-        return {"points", "outline", "width"};
+        return polygon;
     case look_kind::line:
-        return {"points", "width"};
+        return line;
     case look_kind::text:
-        return {"at", "size", "angle", "outline", "text"};
+        return text;
     case look_kind::sprite:
-        return {"at", "size", "angle", "sprite"};
+        return sprite;
     }
     return {};
 }

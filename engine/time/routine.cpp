@@ -170,7 +170,7 @@ void scheduler::compact() {
     std::erase_if(slots_, [](const auto& s) { return s->dead && !s->running; });
 }
 
-void scheduler::resume_where(const std::function<bool(const routine_slot&)>& due) {
+template <class Due> void scheduler::resume_where(const Due& due) {
     ++depth_;
     // Routines started during this pass are appended and wait for a later one.
     const std::size_t n = slots_.size();

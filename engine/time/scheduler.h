@@ -55,7 +55,7 @@ public:
     std::uint64_t end_tick() const { return end_tick_; }
 
 private:
-    void resume_where(const std::function<bool(const routine_slot&)>& due);
+    template <class Due> void resume_where(const Due& due); // a template: the test is inlined into the loop
     void destroy(routine_slot& slot);
     void compact();
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a headless run costs: the wall time of its frames per simulated second in each third of the run,
 // beside a bare Box2D world of the same bodies stepped as many times (engine/physics/bare_twin.h). The twin is
-// copied from the game's world once a game second and stepped between frames, outside the game's own time.
+// copied from the game's world once a game second and stepped after each frame as many times as the frame
+// stepped the game's world, its bodies given the velocities of theirs first, outside the game's own time.
 #include <array>
 
 #include <nlohmann/json.hpp>
@@ -20,8 +21,8 @@ public:
     explicit cost_meter(long frames);
     // After frame number i (from 0) of the run, which took the given wall seconds.
     void frame_done(engine::scene& s, long i, double wall_seconds);
-    // Steps the twin for what is left; then the summary: per third the simulated seconds, the game's and the
-    // twin's milliseconds per simulated second and their ratio, and the same over the whole run.
+    // The summary: per third the simulated seconds, the game's and the twin's milliseconds per simulated
+    // second and their ratio, the bodies awake and moving per step in each world; the same over the run.
     nlohmann::ordered_json finish();
 
 private:
@@ -30,8 +31,9 @@ private:
         double game = 0;      // wall seconds of the frames
         double bare = 0;      // wall seconds of the twin's steps
         long steps = 0;
+        // Summed over the steps: the dynamic bodies awake and moving in each world after the step.
+        double game_awake = 0, game_moving = 0, twin_awake = 0, twin_moving = 0;
     };
-    void step_twin(third& t);
 
     long frames_;
     std::array<third, 3> thirds_{};
@@ -39,7 +41,6 @@ private:
     bool copied_ = false;
     double copied_at_ = 0; // game time of the last copy
     unsigned long long steps_seen_ = 0;
-    int owed_steps_ = 0; // steps the game took since the last copy
 };
 
 } // namespace engine

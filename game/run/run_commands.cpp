@@ -519,10 +519,11 @@ int run_sim(const run_settings& o, const char* argv0) {
             const auto& third = c["thirds"][t];
             std::printf(
                 "cost, third %zu (%.0f s simulated, %ld physics steps): game %.3f ms per simulated second, "
-                "bare Box2D %.3f ms, ratio %.2f\n",
+                "bare Box2D %.3f ms, ratio %.2f; bodies moving per step: game %.1f, bare %.1f\n",
                 t + 1, third["simulated_seconds"].get<double>(), third["steps"].get<long>(),
                 third["game_ms_per_second"].get<double>(), third["bare_ms_per_second"].get<double>(),
-                third["ratio"].get<double>());
+                third["ratio"].get<double>(), third["moving_bodies"]["game"].get<double>(),
+                third["moving_bodies"]["twin"].get<double>());
         }
         std::printf("cost, whole run: game %.3f ms per simulated second, bare Box2D %.3f ms, ratio %.2f; "
                     "last third %.2f times the first\n",

@@ -420,7 +420,7 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> at(-20, 20), speed(-6, 6);
     std::vector<body_id> units, still;
-    std::vector<fixture_id> unit_fixtures;
+    std::vector<fixture_id> unit_fixtures, still_fixtures;
     for (int i = 0; i < 40; ++i) {
         body_id b = w.create_body({.kind = body_kind::dynamic, .position = {at(rng), at(rng)}});
         unit_fixtures.push_back(w.add_circle(b, circle(0.5f, 2, false)));
@@ -430,10 +430,8 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     }
     for (int i = 0; i < 30; ++i) {
         body_id b = w.create_body({.kind = body_kind::static_body, .position = {at(rng), at(rng)}});
-        if (i % 3 == 0)
-            w.add_box(b, box({2, 0.5f}, 30.0f * static_cast<float>(i), 1, false));
-        else
-            w.add_circle(b, circle(0.3f, 4, i % 2 == 0));
+        still_fixtures.push_back(i % 3 == 0 ? w.add_box(b, box({2, 0.5f}, 30.0f * static_cast<float>(i), 1, false))
+                                            : w.add_circle(b, circle(0.3f, 4, i % 2 == 0)));
         still.push_back(b);
     }
     body_id floor = w.create_body({.kind = body_kind::static_body, .position = {0, 0}});
@@ -458,6 +456,19 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     w.set_transform(still[1], {-3, 5}, 0);
     w.step(dt);
     agree("a moved static body moved again");
+    // Items flying to the hero: static bodies put step after step, now and then far, many times between two
+    // queries, or reshaped where they are.
+    for (int round = 0; round < 12; ++round) {
+        for (int k = 1; k <= 7; k += 3) {
+            const vec2 p = w.position(still[static_cast<std::size_t>(k)]);
+            const float jump = round % 4 == 3 ? 9.0f : 0.4f;
+            for (int put = 0; put < (round == 5 ? 40 : 1); ++put)
+                w.set_transform(still[static_cast<std::size_t>(k)], {p.x + jump, p.y - jump * 0.5f}, 0);
+        }
+        if (round == 7) w.set_circle(still_fixtures[4], 1.5f, {});
+        w.step(dt);
+        agree("static bodies put again and again");
+    }
     w.destroy_body(units[0]);
     w.remove_fixture(unit_fixtures[1]);
     w.add_circle(still[2], circle(2, 2, false));

@@ -62,28 +62,25 @@ TEST(spatial_grid, finds_what_a_scan_of_every_box_finds) {
     };
     check_queries();
 
-    // Small moves mostly stay in their cells; a move that would leave them is refused and the grid built again.
-    std::uniform_real_distribution<float> step(-0.3f, 0.3f);
+    // Small moves mostly stay in their cells; a few boxes may leave theirs and are then asked by every query;
+    // when too many have, the move is refused and the grid built again. Queries are exact in every state.
+    std::uniform_real_distribution<float> step(-1.0f, 1.0f);
     int refused = 0;
     for (int round = 0; round < 5; ++round) {
-        bool rebuilt = false;
         for (std::uint32_t i = 0; i < boxes.size(); ++i) {
             const vec2 d{step(rng), step(rng)};
             boxes[i].lo = boxes[i].lo + d;
             boxes[i].hi = boxes[i].hi + d;
-            if (!rebuilt && !g.update(i, boxes[i].lo, boxes[i].hi)) {
+            if (!g.update(i, boxes[i].lo, boxes[i].hi)) {
                 ++refused;
-                rebuilt = true;
+                g.clear();
+                for (std::uint32_t k = 0; k < boxes.size(); ++k) g.add(k, boxes[k].lo, boxes[k].hi, boxes[k].bits);
+                g.build();
             }
-        }
-        if (rebuilt) {
-            g.clear();
-            for (std::uint32_t i = 0; i < boxes.size(); ++i) g.add(i, boxes[i].lo, boxes[i].hi, boxes[i].bits);
-            g.build();
         }
         check_queries();
     }
-    EXPECT_GT(refused, 0) << "the moves should have taken some box out of its cells";
+    EXPECT_GT(refused, 0) << "the moves should have taken many boxes out of their cells";
 }
 
 TEST(spatial_grid, boxes_that_are_not_numbers_are_offered_to_every_query) {
@@ -98,7 +95,12 @@ TEST(spatial_grid, boxes_that_are_not_numbers_are_offered_to_every_query) {
     g.query({-1, -1}, {0.5f, 0.5f}, 0xffff, [&](std::uint32_t i) { seen.push_back(i); });
     EXPECT_TRUE(std::find(seen.begin(), seen.end(), 0u) != seen.end());
     EXPECT_TRUE(std::find(seen.begin(), seen.end(), 2u) == seen.end());
-    EXPECT_FALSE(g.update(0, {nan, nan}, {nan, nan})) << "a box turning into no number leaves its cells";
+    // A box turning into no number leaves its cells and is offered to every query from then on.
+    ASSERT_TRUE(g.update(0, {nan, nan}, {nan, nan}));
+    seen.clear();
+    g.query({10.5f, 10.5f}, {12, 12}, 0xffff, [&](std::uint32_t i) { seen.push_back(i); });
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), 0u) != seen.end());
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), 2u) != seen.end());
 }
 
 TEST(spatial_grid, an_empty_grid_answers_nothing) {
