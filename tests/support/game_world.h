@@ -131,7 +131,8 @@ private:
         const std::filesystem::path root = content_dir_.path() + "/content";
         std::filesystem::create_directory(root);
         for (const auto& e : std::filesystem::directory_iterator(options_.content))
-            if (e.path().filename() != "map") std::filesystem::create_symlink(e.path(), root / e.path().filename());
+            if (e.path().filename() != "map")
+                std::filesystem::create_symlink(e.path(), root / e.path().filename());
         std::filesystem::create_directory_symlink(options_.maps, root / "map");
         return root;
     }
