@@ -40,6 +40,8 @@ struct world_options {
     // A folder of maps in place of the content's "map" folder; empty: the content's own.
     std::filesystem::path maps;
     std::uint64_t seed = 11;
+    // The file layer the save's stores open through (a layer of faults); empty: the system's own.
+    std::string storeLayer;
     // The localisation table, in English unless the game is to choose as on a first run.
     bool language = false;
     bool english = true;
@@ -73,7 +75,8 @@ class game_world {
 public:
     explicit game_world(world_options o = {}) : game_world(std::move(o), [] {}) {}
     // `prepare` runs before the scene is built: it may write saved values (a returning player).
-    template <class F> game_world(world_options o, F&& prepare) : options_(std::move(o)) {
+    template <class F>
+    game_world(world_options o, F&& prepare) : options_(std::move(o)), save_(options_.storeLayer) {
         static const bool registered = (kolva::register_game_classes(), true);
         (void)registered;
         engine::shared_random().reseed(options_.seed);
