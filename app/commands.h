@@ -1,42 +1,11 @@
 #pragma once
-// The kolva subcommands. Each returns the process's exit status; failures print one line on standard error.
-#include <functional>
-
-#include <nlohmann/json.hpp>
-
+// The kolva subcommands, each called with the settings the command line filled.
 #include "app/options.h"
-
-namespace kolva {
-class run_stats;
-}
 
 namespace kolva::app {
 
-class game_run;
-
-// The headless run of sim on a run just made: play starts on the map of the options (automatic play switched
-// on with --auto where the map has the toggle), then frames of exactly 1/60 s follow for o.seconds of game
-// time, fewer when the player's hero dies and is not revived (--revive and 50 diamonds revive it on the
-// game-over screen). Returns the summary --json prints. before_frame, when given, runs before every frame
-// with the frame's number, so tests can act on the game between frames.
-nlohmann::ordered_json simulate(game_run& run, const options& o,
-                                const std::function<void(long)>& before_frame = {});
-
-// sim's summary of a run that has played: the map, the player, the run's counters, the population and the
-// state hash.
-nlohmann::ordered_json run_summary(game_run& run, const run_stats& stats, double wall_seconds, bool diedForGood,
-                                   bool autoOn);
-// Automatic play as the player switches it on: the toggle's choice, applied through the input controller.
-// The toggle is shown only in farm dungeons, so elsewhere nothing changes (logged). Returns useAuto.
-bool switch_auto_play_on();
-
-int run_play(const options& o, const char* argv0);
-int run_sim(const options& o, const char* argv0);
-int run_shot(const options& o, const char* argv0);
-int run_check_content(const options& o, const char* argv0);
-int run_replay(const options& o, const char* argv0);
-
-// Runs the command the options name, turning content errors and other failures into exit status 1.
+// Runs the command the options name and returns the process's exit status, turning content errors and other
+// failures into exit status 1 (a one-line reason on standard error).
 int run_command(const options& o, const char* argv0);
 
 } // namespace kolva::app

@@ -1,12 +1,11 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
-#include "engine/scene/content.h"
+#include "engine/core/whole_number.h"
 #include "engine/scene/describe.h"
 
 namespace kolva::app {
@@ -152,27 +151,18 @@ exit status: 0 success, 1 failure (a one-line reason on standard error), 2 usage
 namespace {
 
 std::uint64_t parse_seed(const std::string& v) {
-    std::uint64_t n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size())
-        throw usage_error("--seed takes a whole number, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number<std::uint64_t>(v)) return *n;
+    throw usage_error("--seed takes a whole number, not \"" + v + "\"");
 }
 
 int parse_floor(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > 3)
-        throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 1, 3)) return *n;
+    throw usage_error("--floor takes a floor from 1 to 3, not \"" + v + "\"");
 }
 
 int parse_dia(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 0)
-        throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 0)) return *n;
+    throw usage_error("--dia takes a whole number of diamonds from 0, not \"" + v + "\"");
 }
 
 std::string parse_map(const std::string& v) {
@@ -193,16 +183,13 @@ double parse_quit_after(const std::string& v) {
 // "1080x1920": a window size in pixels, each side 64 to 8192.
 std::pair<int, int> parse_window(const std::string& v) {
     const auto x = v.find('x');
-    int w = 0, h = 0;
-    const auto whole = [](std::string_view digits, int& n) {
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        return ec == std::errc{} && end == digits.data() + digits.size() && n >= 64 && n <= 8192;
-    };
-    if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), w) ||
-        !whole(std::string_view(v).substr(x + 1), h))
+    const std::string_view text(v);
+    const auto w = engine::whole_number(text.substr(0, x), 64, 8192);
+    const auto h = x == std::string::npos ? std::nullopt : engine::whole_number(text.substr(x + 1), 64, 8192);
+    if (!w || !h)
         throw usage_error("--window takes a size such as 1080x1920 (64 to 8192 pixels each way), not \"" + v +
                           "\"");
-    return {w, h};
+    return {*w, *h};
 }
 
 int parse_speed(const std::string& v) {
@@ -218,20 +205,14 @@ double parse_seconds(const std::string& v) {
 }
 
 int parse_lang(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 0 || n > 12)
-        throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 0, 12)) return *n;
+    throw usage_error("--lang takes a language number from 0 to 12, not \"" + v + "\"");
 }
 
 int parse_count(const std::string& name, const std::string& v, int low, int high) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < low || n > high)
-        throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " +
-                          std::to_string(high) + ", not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, low, high)) return *n;
+    throw usage_error(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                      ", not \"" + v + "\"");
 }
 
 double parse_hours(const std::string& v) {
@@ -242,11 +223,8 @@ double parse_hours(const std::string& v) {
 }
 
 int parse_text_scale(const std::string& v) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size() || n < 50 || n > 300)
-        throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
-    return n;
+    if (const auto n = engine::whole_number(v, 50, 300)) return *n;
+    throw usage_error("--text-scale takes a percentage from 50 to 300, not \"" + v + "\"");
 }
 
 } // namespace
@@ -255,6 +233,7 @@ options parse_options(const std::vector<std::string>& args) {
     options o;
     bool have_command = false;
     bool have_save_value = false; // save set takes "" as a value (an empty slot)
+    bool scene_given = false, no_splash = false, ads_given = false, seconds_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -265,88 +244,90 @@ options parse_options(const std::vector<std::string>& args) {
             o.cmd = command::help;
             return o;
         } else if (a == "--content") {
-            o.content_dir = value();
+            o.run.content_dir = value();
         } else if (a == "--data-dir") {
-            o.data_dir = value();
+            o.run.data_dir = value();
         } else if (a == "--seed") {
-            o.seed = parse_seed(value());
+            o.run.seed = parse_seed(value());
         } else if (a == "--scene") {
-            o.scene = value();
-            o.scene_given = true;
+            o.run.scene = value();
+            scene_given = true;
         } else if (a == "--ads") {
-            o.ads = value();
-            if (o.ads != "sandbox" && o.ads != "offline")
-                throw usage_error("--ads takes sandbox or offline, not \"" + o.ads + "\"");
+            o.run.ads = value();
+            ads_given = true;
+            if (o.run.ads != "sandbox" && o.run.ads != "offline")
+                throw usage_error("--ads takes sandbox or offline, not \"" + o.run.ads + "\"");
         } else if (a == "--ad-fail-loads") {
-            o.ad_fail_loads = true;
+            o.run.ad_fail_loads = true;
         } else if (a == "--no-splash" && have_command && o.cmd == command::play) {
-            o.no_splash = true;
+            no_splash = true;
         } else if (a == "--show-ad" && have_command && o.cmd == command::shot) {
-            o.show_ad = value();
-            if (o.show_ad != "interstitial" && o.show_ad != "rewarded")
-                throw usage_error("--show-ad takes interstitial or rewarded, not \"" + o.show_ad + "\"");
+            o.run.show_ad = value();
+            if (o.run.show_ad != "interstitial" && o.run.show_ad != "rewarded")
+                throw usage_error("--show-ad takes interstitial or rewarded, not \"" + o.run.show_ad + "\"");
         } else if (a == "--lang") {
-            o.lang = parse_lang(value());
+            o.run.lang = parse_lang(value());
         } else if (a == "--verbose") {
-            o.verbose = true;
+            o.run.verbose = true;
         } else if (a == "--layout" && have_command && o.cmd == command::check_content) {
-            o.layout = true;
+            o.check.layout = true;
         } else if (a == "--text-scale" && have_command && o.cmd == command::check_content) {
-            o.text_scale = parse_text_scale(value());
+            o.check.text_scale = parse_text_scale(value());
         } else if (a == "--seconds" && have_command && (o.cmd == command::sim || o.cmd == command::shot)) {
-            o.seconds = parse_seconds(value());
+            o.run.seconds = parse_seconds(value());
+            seconds_given = true;
         } else if (a == "--map" && have_command && o.cmd != command::check_content) {
-            o.map = parse_map(value());
+            o.run.map = parse_map(value());
         } else if (a == "--floor" && have_command && o.cmd != command::check_content) {
-            o.floor = parse_floor(value());
+            o.run.floor = parse_floor(value());
         } else if (a == "--open" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
-            o.open = value();
+            o.run.open = value();
         } else if (a == "--press" && have_command && (o.cmd == command::shot || o.cmd == command::play)) {
-            o.press.push_back(value());
+            o.run.press.push_back(value());
         } else if (a == "--key" && have_command && o.cmd == command::shot) {
-            o.keys.push_back(value());
+            o.run.keys.push_back(value());
         } else if (a == "--record" && have_command && o.cmd == command::play) {
-            o.record = value();
+            o.run.record = value();
         } else if (a == "--replay" && have_command && o.cmd == command::play) {
-            o.replay_file = value();
+            o.run.replay_file = value();
         } else if (a == "--speed" && have_command && o.cmd == command::play) {
-            o.speed = parse_speed(value());
+            o.run.speed = parse_speed(value());
         } else if (a == "--force" && have_command && (o.cmd == command::replay || o.cmd == command::play)) {
-            o.force = true;
+            o.run.force = true;
         } else if (a == "--json" && have_command && (o.cmd == command::sim || o.cmd == command::replay)) {
-            o.json = true;
+            o.run.json = true;
         } else if (a == "--auto" && have_command && (o.cmd == command::sim || o.cmd == command::play)) {
-            o.autoplay = true;
+            o.run.autoplay = true;
         } else if (a == "--revive" && have_command && o.cmd == command::sim) {
-            o.revive = true;
+            o.run.revive = true;
         } else if (a == "--dia" && have_command && o.cmd == command::sim) {
-            o.dia = parse_dia(value());
+            o.run.dia = parse_dia(value());
         } else if (a == "--cost" && have_command && o.cmd == command::sim) {
-            o.cost = true;
+            o.run.cost = true;
         } else if (a == "--frame-stats" && have_command && o.cmd == command::play) {
-            o.frame_stats = true;
+            o.run.frame_stats = true;
         } else if (a == "--quit-after" && have_command && o.cmd == command::play) {
-            o.quit_after = parse_quit_after(value());
+            o.run.quit_after = parse_quit_after(value());
         } else if (a == "--window" && have_command && o.cmd == command::play) {
-            std::tie(o.window_w, o.window_h) = parse_window(value());
+            std::tie(o.run.window_w, o.run.window_h) = parse_window(value());
         } else if (a == "--runs" && have_command && o.cmd == command::balance) {
-            o.runs = parse_count("--runs", value(), 1, 10000);
+            o.balance.runs = parse_count("--runs", value(), 1, 10000);
         } else if (a == "--hours" && have_command && o.cmd == command::balance) {
-            o.hours = parse_hours(value());
+            o.balance.hours = parse_hours(value());
         } else if (a == "--jobs" && have_command && o.cmd == command::balance) {
-            o.jobs = parse_count("--jobs", value(), 1, 1024);
+            o.balance.jobs = parse_count("--jobs", value(), 1, 1024);
         } else if (a == "--career" && have_command && o.cmd == command::balance) {
-            o.career = parse_count("--career", value(), 0, 9999);
+            o.balance.career = parse_count("--career", value(), 0, 9999);
         } else if (a == "--out" && have_command && (o.cmd == command::shot || o.cmd == command::balance)) {
-            o.out = value();
+            (o.cmd == command::shot ? o.run.out : o.balance.out) = value();
         } else if (have_command && o.cmd == command::save && a != "-" && (a.empty() || a[0] != '-')) {
-            if (o.save_action.empty()) {
+            if (o.save.action.empty()) {
                 if (a != "show" && a != "set") throw usage_error("save takes show or set, not \"" + a + "\"");
-                o.save_action = a;
-            } else if (o.save_action == "set" && o.save_key.empty() && !a.empty()) {
-                o.save_key = a;
-            } else if (o.save_action == "set" && !have_save_value) {
-                o.save_value = a;
+                o.save.action = a;
+            } else if (o.save.action == "set" && o.save.key.empty() && !a.empty()) {
+                o.save.key = a;
+            } else if (o.save.action == "set" && !have_save_value) {
+                o.save.value = a;
                 have_save_value = true;
             } else {
                 throw usage_error("unexpected argument \"" + a + "\"");
@@ -371,41 +352,38 @@ options parse_options(const std::vector<std::string>& args) {
             else
                 throw usage_error("unknown command \"" + a + "\"");
             have_command = true;
-        } else if (o.cmd == command::replay && o.replay_file.empty()) {
-            o.replay_file = a;
+        } else if (o.cmd == command::replay && o.run.replay_file.empty()) {
+            o.run.replay_file = a;
         } else {
             throw usage_error("unexpected argument \"" + a + "\"");
         }
     }
     if (!have_command) throw usage_error("no command given");
-    if (o.cmd == command::save && o.save_action.empty()) throw usage_error("save needs show or set KEY VALUE");
-    if (o.cmd == command::save && o.save_action == "set" && !have_save_value)
+    if (o.cmd == command::save && o.save.action.empty()) throw usage_error("save needs show or set KEY VALUE");
+    if (o.cmd == command::save && o.save.action == "set" && !have_save_value)
         throw usage_error("save set needs a KEY and a VALUE");
-    if (o.cmd == command::shot && o.out.empty()) throw usage_error("shot needs --out FILE.png");
-    if (o.cmd == command::replay && o.replay_file.empty())
+    if (o.cmd == command::shot && o.run.out.empty()) throw usage_error("shot needs --out FILE.png");
+    if (o.cmd == command::replay && o.run.replay_file.empty())
         throw usage_error("replay needs the replay FILE to play");
-    if (o.cmd == command::play && !o.replay_file.empty() && !o.record.empty())
+    if (o.cmd == command::play && !o.run.replay_file.empty() && !o.run.record.empty())
         throw usage_error("--record and --replay do not go together");
-    if (o.cmd == command::play && (!o.open.empty() || !o.press.empty()) &&
-        (!o.record.empty() || !o.replay_file.empty()))
+    if (o.cmd == command::play && (!o.run.open.empty() || !o.run.press.empty()) &&
+        (!o.run.record.empty() || !o.run.replay_file.empty()))
         throw usage_error("--open and --press do not go with --record or --replay");
-    if (o.speed != 1 && o.replay_file.empty()) throw usage_error("--speed goes with --replay");
-    if (o.cmd == command::balance && o.career >= o.runs)
+    if (o.run.speed != 1 && o.run.replay_file.empty()) throw usage_error("--speed goes with --replay");
+    if (o.cmd == command::balance && o.balance.career >= o.balance.runs)
         throw usage_error("--career takes a career from 0 to --runs - 1");
-    if (o.cmd == command::balance && o.out.empty()) o.out = "balance-report";
-    if (o.seconds < 0) o.seconds = o.cmd == command::sim ? 60.0 : 0.5;
+    if (!seconds_given && o.cmd != command::sim) o.run.seconds = 0.5;
     // The intro opens play, unless play starts on another map (a check) or in a scene of its own choosing.
-    if (o.cmd == command::play && !o.scene_given && !o.no_splash && o.map == "lobby" && o.floor == 1)
-        o.scene = "splash";
+    if (o.cmd == command::play && !scene_given && !no_splash && o.run.map == "lobby" && o.run.floor == 1)
+        o.run.scene = "splash";
     // A replay takes the services of the run it plays (its header says which).
-    if (o.ads.empty() && o.cmd != command::play && o.cmd != command::replay)
-        o.ads = o.show_ad.empty() ? "offline" : "sandbox";
+    if (!ads_given)
+        o.run.ads = o.cmd == command::play || o.cmd == command::replay ? ""
+                    : o.run.show_ad.empty()                            ? "offline"
+                                                                       : "sandbox";
+    o.run.windowed = o.cmd == command::play;
     return o;
-}
-
-std::filesystem::path content_root_of(const options& o, const char* argv0) {
-    return o.content_dir.empty() ? engine::default_content_root(argv0, KOLVA_SOURCE_CONTENT)
-                                 : std::filesystem::path(o.content_dir);
 }
 
 } // namespace kolva::app

@@ -8,31 +8,34 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/commands.h"
-#include "app/game_run.h"
-#include "app/options.h"
 #include "engine/core/log.h"
+#include "game/run/game_run.h"
+#include "game/run/run_commands.h"
+#include "game/run/run_settings.h"
 
 namespace {
 
-constexpr const char* seconds = "60";
+constexpr double seconds = 60;
 
 void farm_cost(benchmark::State& state, const char* map) {
     engine::set_log_threshold(engine::log_level::error);
-    std::vector<std::string> args{"sim",       "--map", map,      "--revive", "--dia", "10000000",
-                                  "--seconds", seconds, "--seed", "1",        "--cost"};
-    if (std::string(map).rfind("dungeon", 0) == 0) args.push_back("--auto");
-    kolva::app::options o = kolva::app::parse_options(args);
+    kolva::run_settings o;
     o.content_dir = KOLVA_SOURCE_CONTENT;
+    o.map = map;
+    o.revive = true;
+    o.dia = 10000000;
+    o.seconds = seconds;
+    o.seed = 1;
+    o.cost = true;
+    o.autoplay = std::string(map).rfind("dungeon", 0) == 0;
     double game = 0, bare = 0, growth = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<kolva::app::game_run>(o, nullptr, true);
+        auto run = std::make_unique<kolva::game_run>(o, nullptr, true);
         state.ResumeTiming();
-        const auto summary = kolva::app::simulate(*run, o, {});
+        const auto summary = kolva::simulate(*run, o, {});
         state.PauseTiming();
         const auto& cost = summary["cost"];
         game += cost["game_ms_per_second"].get<double>();

@@ -292,6 +292,10 @@ struct kv_store::impl {
     std::string first_write_failure; // the log line of the first write that failed, empty while none has
     bool first_write_failure_full = false;
     bool transaction_failed = false; // a write inside the open transaction failed
+    // What reads of scalars and of missing keys found, good until the next write or rollback: the screens ask
+    // for the same few keys (coins, gems, the ladder step) every frame, and SQLite answering each costs more
+    // than the rest of the label. Failed reads are not kept.
+    mutable std::map<std::string, std::optional<stored_value>, std::less<>> read_cache;
 
     impl() = default;
     impl(const impl&) = delete;
@@ -443,6 +447,7 @@ struct kv_store::impl {
     // the whole transaction (rolled back at once, so later writes in it fail too and change nothing) without
     // a throw: its commit() answers false, and the caller undoes what it changed.
     template <class Body> void write(std::string_view what, std::string_view key, Body body) {
+        read_cache.clear();
         const bool joined = open_transactions > 0;
         int code = SQLITE_DONE;
         if (joined && transaction_failed)
@@ -510,11 +515,15 @@ struct kv_store::impl {
 
     // The value under key; none when it is missing or cannot be read (which is logged).
     std::optional<stored_value> read(std::string_view key) const {
+        if (const auto kept = read_cache.find(key); kept != read_cache.end()) return kept->second;
         std::int64_t type = 0;
         {
             statement_use use(statement(select_entry));
             const int code = use.text(1, key).step();
-            if (code == SQLITE_DONE) return std::nullopt;
+            if (code == SQLITE_DONE) {
+                read_cache.emplace(key, std::nullopt);
+                return std::nullopt;
+            }
             if (code != SQLITE_ROW) {
                 log_read_failure(key, code);
                 return std::nullopt;
@@ -531,7 +540,10 @@ struct kv_store::impl {
                     log_damaged(key);
                     return std::nullopt;
                 }
-                return std::visit([](auto&& v) { return stored_value(std::move(v)); }, std::move(*scalar));
+                std::optional<stored_value> value =
+                    std::visit([](auto&& v) { return stored_value(std::move(v)); }, std::move(*scalar));
+                read_cache.emplace(key, value);
+                return value;
             }
         }
 
@@ -740,6 +752,7 @@ kv_store::transaction::~transaction() {
     if (!done_ && outer_) {
         impl& state = *store_->impl_;
         if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+        state.read_cache.clear(); // reads inside it saw its writes
     }
     --store_->impl_->open_transactions;
 }
@@ -753,12 +766,14 @@ bool kv_store::transaction::commit() {
     if (!outer_) return result_ = !state.transaction_failed;
     if (state.transaction_failed) {
         if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+        state.read_cache.clear();
         log_warning(join({state.label, "a transaction was rolled back: one of its writes failed"}));
         return result_ = false;
     }
     const int code = run(state.statement(commit_write));
     if (code == SQLITE_DONE) return result_ = true;
     if (!sqlite3_get_autocommit(state.db)) run(state.statement(rollback_write));
+    state.read_cache.clear();
     state.transaction_failed = true;
     log_error(join({state.label, "could not commit a transaction: ", state.failure(code)}));
     return result_ = false;

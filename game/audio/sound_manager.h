@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/scene/component.h"
@@ -26,7 +27,8 @@ class sound_manager : public engine::component {
     KOLVA_COMPONENT(sound_manager)
 
 public:
-    static inline std::array<sound_manager*, 10> ar_instance{}; // live managers by slot; slot 0 is the game's
+    // The live managers by slot, each cleared when it goes; slot 0 is the game's.
+    static inline std::array<engine::current<sound_manager>, 10> ar_instance{};
 
     int n = 0;                       // configuration: the slot
     std::vector<std::string> ar_bgm; // configuration: music clips ("bgm/..."); the first is the start-up track

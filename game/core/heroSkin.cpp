@@ -115,12 +115,10 @@ void heroSkin::check() {
             orbsRevision_ = accessibility::revision();
             if (const bool marked = accessibility::colorBlind(); marked != orbsMarked_) markOrbs(*orbs, marked);
         }
-        const std::vector<dmg::en_type> types = h->finalStats.ar_dmgType();
-        for (std::size_t i = 0; i < orbs->child_count(); ++i) {
-            const bool dealt = std::any_of(types.begin(), types.end(),
-                                           [i](dmg::en_type t) { return static_cast<std::size_t>(t) == i; });
-            orbs->child(i)->set_active(dealt);
-        }
+        // One orb per damage type, in the type's order; an orb past the last type is never lit.
+        constexpr std::size_t typeCount = 4;
+        for (std::size_t i = 0; i < orbs->child_count(); ++i)
+            orbs->child(i)->set_active(i < typeCount && h->finalStats.deals(static_cast<dmg::en_type>(i)));
     }
     if (h->isPlayer()) {
         const auto& worn = DataBase::ar_useEquip;

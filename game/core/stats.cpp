@@ -20,12 +20,24 @@ const engine::class_desc& stats::static_desc() {
     return d;
 }
 
+bool stats::deals(dmg::en_type type) const {
+    switch (type) {
+    case dmg::en_type::phy:
+        return dmg_phy > 0;
+    case dmg::en_type::fire:
+        return dmg_fire > 0;
+    case dmg::en_type::water:
+        return dmg_water > 0;
+    case dmg::en_type::air:
+        return dmg_air > 0;
+    }
+    return false;
+}
+
 std::vector<dmg::en_type> stats::ar_dmgType() const {
     std::vector<dmg::en_type> types;
-    if (dmg_phy > 0) types.push_back(dmg::en_type::phy);
-    if (dmg_fire > 0) types.push_back(dmg::en_type::fire);
-    if (dmg_water > 0) types.push_back(dmg::en_type::water);
-    if (dmg_air > 0) types.push_back(dmg::en_type::air);
+    for (const dmg::en_type t : {dmg::en_type::phy, dmg::en_type::fire, dmg::en_type::water, dmg::en_type::air})
+        if (deals(t)) types.push_back(t);
     return types;
 }
 

@@ -79,6 +79,8 @@ public:
 
     // A new list of the types whose flat damage is positive, in the order phy, fire, water, air.
     std::vector<dmg::en_type> ar_dmgType() const;
+    // Whether the flat damage of that type is positive (whether ar_dmgType() holds it), with no list.
+    bool deals(dmg::en_type type) const;
 
     // Adds each field of the other block(s) to this one, in list order.
     void addOtherStats(const stats& _stats);

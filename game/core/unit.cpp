@@ -391,11 +391,12 @@ engine::routine unit::UpdateRare() {
 
 engine::routine unit::UpdateNormal() {
     co_await engine::wait_seconds(0.05);
+    std::vector<engine::collider_hit> inReach; // kept for its room: twenty looks a second allocate nothing
     for (;;) {
         if (isDead) co_return;
         if (canAttack()) {
-            for (const engine::collider_hit& h :
-                 engine::overlap_circle(world(), position().xy(), attackRange, layer_attack)) {
+            engine::overlap_circle(world(), position().xy(), attackRange, layer_attack, true, inReach);
+            for (const engine::collider_hit& h : inReach) {
                 unit* u = h.object ? h.object->get_component<unit>() : nullptr;
                 if (!u || u == this || u->isDead || !canAffect(h.coll) || !canPenetrateTo(u->position())) continue;
                 attack(u);

@@ -16,7 +16,7 @@
 
 namespace kolva {
 
-pop_gacha* pop_gacha::instance = nullptr;
+engine::current<pop_gacha> pop_gacha::instance;
 
 const engine::class_desc& pop_gacha::static_desc() {
     static const auto d = engine::describe<pop_gacha>("pop_gacha")

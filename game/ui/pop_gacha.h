@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/DataBase.h"
@@ -38,7 +39,7 @@ public:
     KOLVA_ENUM_NAMES(en_state, {"none", en_state::none}, {"close", en_state::close}, {"ani", en_state::ani},
                      {"open", en_state::open})
 
-    static pop_gacha* instance; // the live pop-up, cleared when it goes
+    static engine::current<pop_gacha> instance; // the live pop-up, cleared when it goes
 
     engine::object_ref pop;                       // the pop-up
     engine::ref<engine::image> img_chest;         // the chest picture

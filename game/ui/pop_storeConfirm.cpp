@@ -6,7 +6,7 @@
 
 namespace kolva {
 
-pop_storeConfirm* pop_storeConfirm::instance = nullptr;
+engine::current<pop_storeConfirm> pop_storeConfirm::instance;
 
 const engine::class_desc& pop_storeConfirm::static_desc() {
     static const auto d = engine::describe<pop_storeConfirm>("pop_storeConfirm")

@@ -5,6 +5,7 @@
 // The component must sit on an object that stays shown (not on `pop` itself).
 #include <string>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -18,7 +19,7 @@ class pop_storeConfirm : public engine::component {
     KOLVA_COMPONENT(pop_storeConfirm)
 
 public:
-    static pop_storeConfirm* instance; // the live box, cleared when it goes
+    static engine::current<pop_storeConfirm> instance; // the live box, cleared when it goes
 
     engine::object_ref pop;                     // the box
     engine::ref<engine::text_element> tx_name;  // the product's localised name

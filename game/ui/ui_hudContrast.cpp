@@ -6,7 +6,7 @@
 
 namespace kolva {
 
-ui_hudContrast* ui_hudContrast::instance = nullptr;
+engine::current<ui_hudContrast> ui_hudContrast::instance;
 
 const engine::class_desc& ui_hudContrast::static_desc() {
     static const engine::class_desc d = engine::describe<ui_hudContrast>("ui_hudContrast")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -22,7 +23,7 @@ public:
     float outlineWidth = 3;          // the least outline of light texts, reference units
     std::vector<std::string> skip;   // children left as they are (a covering pop-up with its own dim)
 
-    static ui_hudContrast* instance;
+    static engine::current<ui_hudContrast> instance; // the live switch, cleared when it goes
 
     ~ui_hudContrast() override;
     void on_create() override;

@@ -14,7 +14,7 @@
 
 namespace kolva {
 
-ui_option* ui_option::instance = nullptr;
+engine::current<ui_option> ui_option::instance;
 
 const engine::class_desc& ui_option::static_desc() {
     static const engine::class_desc d = engine::describe<ui_option>("ui_option")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "engine/widgets/button.h"
@@ -30,7 +31,7 @@ public:
     engine::ref<engine::button> bt_lang;           // the language button
     engine::object_ref tx_langLocked;              // the hint shown while the language button is locked
 
-    static ui_option* instance;
+    static engine::current<ui_option> instance; // the live options page, cleared when it goes
     static constexpr const char* testDevicesPath = "settings/testDevices";
 
     ~ui_option() override;

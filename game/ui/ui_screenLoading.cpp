@@ -4,7 +4,7 @@
 
 namespace kolva {
 
-ui_screenLoading* ui_screenLoading::instance = nullptr;
+engine::current<ui_screenLoading> ui_screenLoading::instance;
 
 const engine::class_desc& ui_screenLoading::static_desc() {
     static const auto d = engine::describe<ui_screenLoading>("ui_screenLoading")

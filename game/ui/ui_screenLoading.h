@@ -4,6 +4,7 @@
 // answers cannot leave the screen covered.
 //
 // The component must sit on an object that stays shown (not on `pop` itself).
+#include "engine/core/current.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -13,7 +14,7 @@ class ui_screenLoading : public engine::component {
     KOLVA_COMPONENT(ui_screenLoading)
 
 public:
-    static ui_screenLoading* instance; // the live overlay, cleared when it goes
+    static engine::current<ui_screenLoading> instance; // the live overlay, cleared when it goes
 
     engine::object_ref pop; // the overlay
     float timeout = 20;     // unscaled seconds before it hides itself

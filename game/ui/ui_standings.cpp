@@ -23,14 +23,36 @@ const engine::class_desc& ui_standings::static_desc() {
     return d;
 }
 
+namespace {
+// Standing order: the higher level, then the fuller bar, then the player.
+struct standing {
+    int lv;
+    float xpPer;
+    bool player;
+    bool before(const standing& o) const {
+        if (lv != o.lv) return lv > o.lv;
+        if (xpPer != o.xpPer) return xpPer > o.xpPer;
+        return player && !o.player;
+    }
+};
+
+// Puts item after every element it does not stand before: ranking one by one this way is stable (the first
+// met stands first among equals) and needs no room beyond the list's.
+template <class T, class Of> void insertRanked(std::vector<T>& list, T item, Of of) {
+    auto at = list.end();
+    while (at != list.begin() && of(item).before(of(*(at - 1)))) --at;
+    list.insert(at, std::move(item));
+}
+
+standing standingOf(const ui_standings::entry& e) { return {e.scaleLv, e.xpPer, e.isPlayer}; }
+} // namespace
+
 std::vector<ui_standings::entry> ui_standings::rank(std::vector<entry> heroes) {
-    std::stable_sort(heroes.begin(), heroes.end(), [](const entry& a, const entry& b) {
-        if (a.scaleLv != b.scaleLv) return a.scaleLv > b.scaleLv;
-        if (a.xpPer != b.xpPer) return a.xpPer > b.xpPer;
-        return a.isPlayer && !b.isPlayer;
-    });
-    if (heroes.size() > static_cast<std::size_t>(shownCount)) heroes.resize(shownCount);
-    return heroes;
+    std::vector<entry> ranked;
+    ranked.reserve(heroes.size());
+    for (entry& e : heroes) insertRanked(ranked, std::move(e), standingOf);
+    if (ranked.size() > static_cast<std::size_t>(shownCount)) ranked.resize(shownCount);
+    return ranked;
 }
 
 std::string ui_standings::textOf(const std::vector<entry>& ranked) {
@@ -51,15 +73,28 @@ void ui_standings::on_update() {
     if (b && b->active_self() != arena) b->set_active(arena);
     engine::text_element* t = tx.get();
     if (!arena || !t) return;
-    std::vector<entry> heroes;
+    // Ranked as rank() ranks, with no copy of a name: most frames the lines are those already shown, and then
+    // nothing is built.
+    picks_.clear();
     const auto add = [&](engine::game_object* o, bool player) {
         const hero* h = o ? o->get_component<hero>() : nullptr;
         if (!h || h->isDead) return;
-        heroes.push_back({h->name, h->scaleLv(), h->maxXp > 0 ? h->xp / h->maxXp : 0, player});
+        insertRanked(picks_, pick{h, h->scaleLv(), h->maxXp > 0 ? h->xp / h->maxXp : 0, player},
+                     [](const pick& p) {
+                         return standing{p.lv, p.xpPer, p.player};
+                     });
     };
     add(game::playerHero.get(), true);
     for (const engine::object_ref& r : d->ar_hero) add(r.get(), false);
-    std::string text = textOf(rank(std::move(heroes)));
+    if (picks_.size() > static_cast<std::size_t>(shownCount)) picks_.resize(shownCount);
+    const bool same = std::equal(picks_.begin(), picks_.end(), shownLines_.begin(), shownLines_.end(),
+                                 [](const pick& p, const entry& e) {
+                                     return p.lv == e.scaleLv && p.player == e.isPlayer && p.h->name == e.name;
+                                 });
+    if (same && !shown_.empty()) return;
+    shownLines_.clear();
+    for (const pick& p : picks_) shownLines_.push_back({p.h->name, p.lv, p.xpPer, p.player});
+    std::string text = textOf(shownLines_);
     if (text == shown_) return;
     shown_ = std::move(text);
     t->text = shown_;

@@ -40,6 +40,14 @@ public:
     void on_update() override;
 
 private:
+    struct pick {
+        const hero* h;
+        int lv;
+        float xpPer;
+        bool player;
+    };
+    std::vector<pick> picks_;       // this frame's ranking, kept for its room
+    std::vector<entry> shownLines_; // the lines of shown_
     std::string shown_;
 };
 

@@ -277,7 +277,7 @@ TEST(check_content, the_shipped_content_is_sound) {
     EXPECT_TRUE(report.notes().empty()) << report.notes().front().text();
 
     options o = parse_options({"check-content"});
-    o.content_dir = KOLVA_CONTENT;
+    o.run.content_dir = KOLVA_CONTENT;
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_command(o, nullptr), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "content is sound\n");
@@ -346,7 +346,7 @@ TEST(check_content, lenient_values_are_listed_with_their_place) {
         << report.notes()[0].text();
 
     options o = parse_options({"check-content"});
-    o.content_dir = copy.root().string();
+    o.run.content_dir = copy.root().string();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_command(o, nullptr), 0);
@@ -375,7 +375,7 @@ TEST(check_content, the_command_prints_every_problem_and_fails) {
     content_copy copy;
     const auto want = several_at_once(copy);
     options o = parse_options({"check-content"});
-    o.content_dir = copy.root().string();
+    o.run.content_dir = copy.root().string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run_command(o, nullptr), 1);
     const std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStderr());
@@ -408,7 +408,7 @@ TEST(check_content, the_game_refuses_to_start_on_what_check_content_refuses) {
         content_copy copy;
         const expected e = break_copy(copy).front();
         options o = parse_options(args);
-        o.content_dir = copy.root().string();
+        o.run.content_dir = copy.root().string();
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         const int status = run_command(o, nullptr);

@@ -30,7 +30,7 @@ TEST(command_faults, a_shot_of_a_screen_that_does_not_exist_fails_naming_it) {
     const kolva_test::temp_dir out;
     const std::string shot = (fs::path(out.path()) / "shot.png").string();
     app::options o = app::parse_options({"shot", "--open", "basic/noSuchScreen", "--out", shot});
-    o.content_dir = KOLVA_CONTENT;
+    o.run.content_dir = KOLVA_CONTENT;
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::run_command(o, nullptr), 1);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -51,7 +51,7 @@ TEST(command_faults, a_signal_stops_a_sim_and_its_scratch_folder_goes) {
             ::close(started[0]);
             ::setenv("TMPDIR", tmp.path().c_str(), 1);
             app::options o = app::parse_options({"sim", "--seconds", "100000"});
-            o.content_dir = KOLVA_CONTENT;
+            o.run.content_dir = KOLVA_CONTENT;
             // Tell the parent once the run's scratch folder exists (the game is starting).
             const char byte = 1;
             if (::write(started[1], &byte, 1) != 1) ::_exit(3);

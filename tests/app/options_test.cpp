@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
-#include "app/game_run.h"
 #include "app/options.h"
-#include "engine/core/random.h"
 
 using namespace kolva::app;
 using args = std::vector<std::string>;
@@ -13,62 +11,67 @@ using args = std::vector<std::string>;
 TEST(options, good_command_lines) {
     auto o = parse_options({"sim", "--seconds", "5", "--json", "--seed", "42"});
     EXPECT_EQ(o.cmd, command::sim);
-    EXPECT_DOUBLE_EQ(o.seconds, 5);
-    EXPECT_TRUE(o.json);
-    EXPECT_EQ(o.seed, 42u);
+    EXPECT_DOUBLE_EQ(o.run.seconds, 5);
+    EXPECT_TRUE(o.run.json);
+    EXPECT_EQ(o.run.seed, 42u);
 
     o = parse_options({"--content", "c", "--data-dir", "d", "shot", "--out", "x.png"});
     EXPECT_EQ(o.cmd, command::shot);
-    EXPECT_EQ(o.content_dir, "c");
-    EXPECT_EQ(o.data_dir, "d");
-    EXPECT_EQ(o.out, "x.png");
-    EXPECT_DOUBLE_EQ(o.seconds, 0.5);
-    EXPECT_FALSE(o.seed);
+    EXPECT_EQ(o.run.content_dir, "c");
+    EXPECT_EQ(o.run.data_dir, "d");
+    EXPECT_EQ(o.run.out, "x.png");
+    EXPECT_DOUBLE_EQ(o.run.seconds, 0.5);
+    EXPECT_FALSE(o.run.seed);
 
     o = parse_options({"sim", "--map", "dungeon4", "--floor", "3"});
-    EXPECT_EQ(o.map, "dungeon4");
-    EXPECT_EQ(o.floor, 3);
+    EXPECT_EQ(o.run.map, "dungeon4");
+    EXPECT_EQ(o.run.floor, 3);
     o = parse_options({"shot", "--out", "x.png", "--map", "arena2", "--open", "basic/gameOver"});
-    EXPECT_EQ(o.map, "arena2");
-    EXPECT_EQ(o.open, "basic/gameOver");
-    EXPECT_EQ(parse_options({"sim"}).map, "lobby");
-    EXPECT_EQ(parse_options({"sim"}).floor, 1);
+    EXPECT_EQ(o.run.map, "arena2");
+    EXPECT_EQ(o.run.open, "basic/gameOver");
+    EXPECT_EQ(parse_options({"sim"}).run.map, "lobby");
+    EXPECT_EQ(parse_options({"sim"}).run.floor, 1);
     // Play opens on the intro; past it with --no-splash, on another map or in a scene asked for; sim and shot
     // start in the town with the ads offline unless asked.
-    EXPECT_EQ(parse_options({"play"}).scene, "splash");
-    EXPECT_EQ(parse_options({"play", "--no-splash"}).scene, "lobby");
-    EXPECT_EQ(parse_options({"play", "--map", "dungeon2"}).scene, "lobby");
-    EXPECT_EQ(parse_options({"--scene", "game", "play"}).scene, "game");
-    EXPECT_EQ(parse_options({"play"}).ads, "");
-    EXPECT_EQ(parse_options({"sim"}).scene, "lobby");
-    EXPECT_EQ(parse_options({"sim"}).ads, "offline");
-    EXPECT_EQ(parse_options({"shot", "--out", "a.png", "--show-ad", "rewarded"}).ads, "sandbox");
-    EXPECT_EQ(parse_options({"--ads", "sandbox", "sim"}).ads, "sandbox");
-    EXPECT_TRUE(parse_options({"--ad-fail-loads", "play"}).ad_fail_loads);
+    EXPECT_EQ(parse_options({"play"}).run.scene, "splash");
+    EXPECT_EQ(parse_options({"play", "--no-splash"}).run.scene, "lobby");
+    EXPECT_EQ(parse_options({"play", "--map", "dungeon2"}).run.scene, "lobby");
+    EXPECT_EQ(parse_options({"--scene", "game", "play"}).run.scene, "game");
+    EXPECT_EQ(parse_options({"play"}).run.ads, "");
+    EXPECT_EQ(parse_options({"sim"}).run.scene, "lobby");
+    EXPECT_EQ(parse_options({"sim"}).run.ads, "offline");
+    EXPECT_EQ(parse_options({"shot", "--out", "a.png", "--show-ad", "rewarded"}).run.ads, "sandbox");
+    EXPECT_EQ(parse_options({"--ads", "sandbox", "sim"}).run.ads, "sandbox");
+    EXPECT_TRUE(parse_options({"--ad-fail-loads", "play"}).run.ad_fail_loads);
     o = parse_options({"play", "--map", "dungeon1", "--floor", "2", "--auto"});
-    EXPECT_EQ(o.map, "dungeon1");
-    EXPECT_EQ(o.floor, 2);
-    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.run.map, "dungeon1");
+    EXPECT_EQ(o.run.floor, 2);
+    EXPECT_TRUE(o.run.autoplay);
 
     o = parse_options({"sim", "--auto", "--revive"});
-    EXPECT_TRUE(o.autoplay);
-    EXPECT_TRUE(o.revive);
-    EXPECT_FALSE(parse_options({"sim"}).autoplay);
-    EXPECT_FALSE(parse_options({"sim"}).revive);
+    EXPECT_TRUE(o.run.autoplay);
+    EXPECT_TRUE(o.run.revive);
+    EXPECT_FALSE(parse_options({"sim"}).run.autoplay);
+    EXPECT_FALSE(parse_options({"sim"}).run.revive);
 
-    EXPECT_DOUBLE_EQ(parse_options({"sim"}).seconds, 60);
+    EXPECT_DOUBLE_EQ(parse_options({"sim"}).run.seconds, 60);
     EXPECT_EQ(parse_options({"play", "--help"}).cmd, command::help);
     EXPECT_EQ(parse_options({"check-content"}).cmd, command::check_content);
 
     o = parse_options({"replay", "run.kolvarep", "--json", "--force"});
     EXPECT_EQ(o.cmd, command::replay);
-    EXPECT_EQ(o.replay_file, "run.kolvarep");
-    EXPECT_TRUE(o.json);
-    EXPECT_TRUE(o.force);
+    EXPECT_EQ(o.run.replay_file, "run.kolvarep");
+    EXPECT_TRUE(o.run.json);
+    EXPECT_TRUE(o.run.force);
     o = parse_options({"play", "--replay", "run.kolvarep", "--speed", "4"});
-    EXPECT_EQ(o.replay_file, "run.kolvarep");
-    EXPECT_EQ(o.speed, 4);
-    EXPECT_EQ(parse_options({"play", "--record", "mine.kolvarep"}).record, "mine.kolvarep");
+    EXPECT_EQ(o.run.replay_file, "run.kolvarep");
+    EXPECT_EQ(o.run.speed, 4);
+    EXPECT_EQ(parse_options({"play", "--record", "mine.kolvarep"}).run.record, "mine.kolvarep");
+    // Only play's run is the window's (its seed from the clock, its first-run screens).
+    EXPECT_TRUE(parse_options({"play"}).run.windowed);
+    EXPECT_TRUE(parse_options({"play", "--replay", "run.kolvarep"}).run.windowed);
+    EXPECT_FALSE(parse_options({"sim"}).run.windowed);
+    EXPECT_FALSE(parse_options({"replay", "run.kolvarep"}).run.windowed);
 }
 
 TEST(options, bad_command_lines_are_usage_errors) {
@@ -110,33 +113,9 @@ TEST(options, bad_command_lines_are_usage_errors) {
     }
 }
 
-namespace {
-std::string run_and_hash(std::uint64_t seed, int frames) {
-    options o = parse_options({"sim", "--seed", std::to_string(seed)});
-    o.content_dir = KOLVA_CONTENT;
-    game_run run(o, nullptr, true);
-    for (int i = 0; i < frames; ++i) run.world().advance(1.0 / 60.0);
-    return run.state_hash() + ":" + std::to_string(engine::shared_random().next_u64());
-}
-} // namespace
-
-TEST(game_run, the_same_seed_gives_the_same_run_frame_for_frame) {
-    EXPECT_EQ(run_and_hash(3, 120), run_and_hash(3, 120));
-    EXPECT_NE(run_and_hash(3, 120), run_and_hash(4, 120));
-}
-
-TEST(game_run, a_map_without_a_template_stops_the_run_naming_the_file) {
-    options o = parse_options({"sim", "--map", "dungeon99"});
-    o.content_dir = KOLVA_CONTENT;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(run_command(o, nullptr), 1);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("map/dungeon99.json"), std::string::npos) << err;
-}
-
 TEST(game_run, the_sim_summary_tells_the_map_the_players_hero_and_the_population) {
     options o = parse_options({"sim", "--seconds", "1", "--json"});
-    o.content_dir = KOLVA_CONTENT;
+    o.run.content_dir = KOLVA_CONTENT;
     testing::internal::CaptureStdout();
     ASSERT_EQ(run_command(o, nullptr), 0);
     const auto summary = nlohmann::json::parse(testing::internal::GetCapturedStdout());
@@ -151,4 +130,33 @@ TEST(game_run, the_sim_summary_tells_the_map_the_players_hero_and_the_population
     for (const char* key : {"monsters", "rivals", "obstacles", "items"})
         EXPECT_TRUE(summary["population"].contains(key)) << key;
     EXPECT_GE(summary["seconds"].get<double>(), 1.0);
+}
+
+TEST(balance_options, good_command_lines) {
+    options o =
+        parse_options({"--seed", "9", "balance", "--runs", "8", "--hours", "0.5", "--jobs", "3", "--out", "r"});
+    EXPECT_EQ(o.cmd, command::balance);
+    EXPECT_EQ(o.balance.runs, 8);
+    EXPECT_DOUBLE_EQ(o.balance.hours, 0.5);
+    EXPECT_EQ(o.balance.jobs, 3);
+    EXPECT_EQ(o.balance.out, "r");
+    EXPECT_EQ(o.run.seed, 9u);
+    EXPECT_EQ(o.balance.career, -1);
+    o = parse_options({"balance"});
+    EXPECT_EQ(o.balance.runs, 16);
+    EXPECT_DOUBLE_EQ(o.balance.hours, 2);
+    EXPECT_EQ(o.balance.jobs, 0); // one a core
+    EXPECT_EQ(o.balance.out, "balance-report");
+    EXPECT_EQ(parse_options({"balance", "--runs", "4", "--career", "3"}).balance.career, 3);
+}
+
+TEST(balance_options, bad_command_lines_are_usage_errors) {
+    // No careers, no time to play, no jobs, past the last career, options of other commands.
+    const std::vector<std::string> bad[] = {
+        {"balance", "--runs", "0"},   {"balance", "--runs", "many"},  {"balance", "--hours", "0"},
+        {"balance", "--hours", "-2"}, {"balance", "--hours", "soon"}, {"balance", "--jobs", "0"},
+        {"balance", "--jobs", "2.5"}, {"balance", "--career", "16"},  {"balance", "--seconds", "60"},
+        {"sim", "--runs", "4"},       {"balance", "--out"},
+    };
+    for (const auto& a : bad) EXPECT_THROW(parse_options(a), usage_error) << a[0] << " " << a[1];
 }

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "app/game_run.h"
 #include "app/options.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/offscreen_renderer.h"
@@ -16,6 +15,7 @@
 #include "engine/view/frame_stats.h"
 #include "engine/view/letterbox.h"
 #include "game/flow/game.h"
+#include "game/run/game_run.h"
 #include "game/ui/field_view.h"
 #include "game/ui/stick_view.h"
 
@@ -159,15 +159,15 @@ TEST(frame_stats, summary_counts_frames_over_real_time) {
 TEST(play_options, frame_stats_and_quit_after) {
     options o = parse_options({"play", "--frame-stats", "--quit-after", "20"});
     EXPECT_EQ(o.cmd, command::play);
-    EXPECT_TRUE(o.frame_stats);
-    EXPECT_DOUBLE_EQ(o.quit_after, 20);
-    EXPECT_DOUBLE_EQ(parse_options({"play", "--quit-after", "0.5"}).quit_after, 0.5);
+    EXPECT_TRUE(o.run.frame_stats);
+    EXPECT_DOUBLE_EQ(o.run.quit_after, 20);
+    EXPECT_DOUBLE_EQ(parse_options({"play", "--quit-after", "0.5"}).run.quit_after, 0.5);
     o = parse_options({"play"});
-    EXPECT_FALSE(o.frame_stats);
-    EXPECT_LT(o.quit_after, 0) << "no limit unless asked";
-    EXPECT_EQ(std::pair(o.window_w, o.window_h), std::pair(540, 960));
+    EXPECT_FALSE(o.run.frame_stats);
+    EXPECT_LT(o.run.quit_after, 0) << "no limit unless asked";
+    EXPECT_EQ(std::pair(o.run.window_w, o.run.window_h), std::pair(540, 960));
     o = parse_options({"play", "--window", "1080x1920"});
-    EXPECT_EQ(std::pair(o.window_w, o.window_h), std::pair(1080, 1920));
+    EXPECT_EQ(std::pair(o.run.window_w, o.run.window_h), std::pair(1080, 1920));
 
     const std::vector<std::vector<std::string>> bad = {
         {"play", "--quit-after"},
@@ -259,9 +259,9 @@ TEST(focus_pause, holds_zero_and_gives_back_what_the_game_last_asked_for) {
 
 TEST(focus_pause, the_running_game_stands_still_in_the_background) {
     options o = parse_options({"sim", "--map", "dungeon1"});
-    o.content_dir = KOLVA_CONTENT;
-    game_run run(o, nullptr, true);
-    run.start_play(o);
+    o.run.content_dir = KOLVA_CONTENT;
+    kolva::game_run run(o.run, nullptr, true);
+    run.start_play(o.run);
     engine::scene& s = run.world();
     for (int i = 0; i < 30; ++i) s.advance(1.0 / 60.0);
     ASSERT_TRUE(kolva::game::playerHero);

@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
-#include "app/save_command.h"
+#include "game/run/save_command.h"
 #include "support/test_support.h"
 
 using namespace kolva::app;
@@ -109,5 +109,5 @@ TEST(shot, presses_reach_a_pop_up_and_a_missing_button_fails) {
         run({"shot", "--data-dir", d, "--open", "inven", "--press", "inven/box/nothing", "--out", png}).status, 1);
     EXPECT_EQ(run({"shot", "--data-dir", d, "--press", "equipInfo/pop/box/bt_close", "--out", png}).status, 1);
     const options o = parse_options({"shot", "--out", "x.png", "--press", "a", "--press", "b"});
-    EXPECT_EQ(o.press, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(o.run.press, (std::vector<std::string>{"a", "b"}));
 }

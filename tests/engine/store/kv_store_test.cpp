@@ -324,6 +324,45 @@ TEST(kv_store, a_failed_write_dooms_its_transaction_and_the_store_keeps_its_last
     EXPECT_EQ(store.get_int("gold"), 2999);
 }
 
+// Reads are answered from memory between writes: every write, delete, failed write and rollback must show.
+TEST(kv_store, reads_kept_between_writes_follow_every_change) {
+    temp_dir dir;
+    kv_store store = kv_store::open(dir / "s.sqlite");
+    captured_log log;
+    store.set_int("gold", 1);
+    EXPECT_EQ(store.get_int("gold"), 1);
+    EXPECT_EQ(store.get_int("dia", -1), -1) << "missing";
+    store.set_int("dia", 2);
+    EXPECT_EQ(store.get_int("dia", -1), 2) << "a key read while missing, then written";
+    store.set_string("gold", "lots");
+    EXPECT_EQ(store.get_string("gold"), "lots") << "another type replaces it";
+    store.delete_key("gold");
+    EXPECT_EQ(store.get_string("gold", "none"), "none");
+    {
+        kv_store::transaction t(store);
+        store.set_int("dia", 5);
+        EXPECT_EQ(store.get_int("dia"), 5);
+    }
+    EXPECT_EQ(store.get_int("dia"), 2) << "a transaction left without a commit";
+    {
+        kv_store::transaction t(store);
+        store.set_int("dia", 6);
+        EXPECT_EQ(store.get_int("dia"), 6);
+        ASSERT_TRUE(store.set_writable(false));
+        store.set_int("gold", 7);
+        ASSERT_TRUE(store.set_writable(true));
+        EXPECT_EQ(store.get_int("dia"), 2) << "a failed write rolls its transaction back at once";
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_EQ(store.get_int("dia"), 2);
+    ASSERT_TRUE(store.set_writable(false));
+    EXPECT_THROW(store.set_int("dia", 8), store_write_error);
+    ASSERT_TRUE(store.set_writable(true));
+    EXPECT_EQ(store.get_int("dia"), 2) << "a write that threw";
+    store.delete_all();
+    EXPECT_EQ(store.get_int("dia", -1), -1);
+}
+
 TEST(kv_store, keys_with_quotes_and_odd_characters_are_only_data) {
     temp_dir dir;
     const std::vector<std::string> keys = {

@@ -44,6 +44,10 @@ TEST(standings, TheThreeHighestLevelsFirstTheFullerBarAmongEqualsThePlayerInItsC
     // A tie of level and bar goes to the player.
     const auto tie = ui_standings::rank({{"Ace", 4, 0.5f, false}, {"me", 4, 0.5f, true}});
     EXPECT_TRUE(tie[0].isPlayer);
+    // Among equal others the first met stands first.
+    const auto same = ui_standings::rank({{"Bee", 4, 0.5f, false}, {"Ace", 4, 0.5f, false}, {"Cat", 6, 0, false}});
+    ASSERT_EQ(same.size(), 3u);
+    EXPECT_EQ(same[0].name + same[1].name + same[2].name, "CatBeeAce");
     EXPECT_EQ(ui_standings::textOf({}), "");
 }
 
