@@ -41,6 +41,24 @@ std::string_view arg_kind_name(arg_kind kind) {
     return "?";
 }
 
+std::string lenient_arg_note(arg_kind given, arg_kind wanted) {
+    if (given == wanted || given == arg_kind::none || wanted == arg_kind::none) return {};
+    switch (given) {
+    case arg_kind::whole:
+        if (wanted == arg_kind::text)
+            return "a whole number passed as its digits to an operation that takes a text";
+        return {}; // a whole number is a number
+    case arg_kind::number:
+        if (wanted == arg_kind::whole) return "a number read as a whole number when the call is made";
+        return {};
+    case arg_kind::text:
+        return "a text read as " + std::string(arg_kind_name(wanted)) + " when the call is made";
+    case arg_kind::none:
+        return {};
+    }
+    return {};
+}
+
 std::string caller::text() const {
     std::string place = std::string(project_file(where_.file_name())) + ":" + std::to_string(where_.line());
     return object_ ? object_->path() + " (" + place + ")" : place;

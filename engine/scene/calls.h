@@ -23,6 +23,11 @@ std::string describe_arg(const call_arg& arg);
 // "no argument", "a whole number", "a number", "a text"
 std::string_view arg_kind_name(arg_kind kind);
 
+// What converting an argument of kind `given` for an operation that takes `wanted` notes ("a whole number
+// passed as its digits to an operation that takes a text"); empty when it passes as it is, is not passed (the
+// operation takes none) or cannot pass at all.
+std::string lenient_arg_note(arg_kind given, arg_kind wanted);
+
 // Who makes a call by name: the place in the code, and the object on whose behalf when there is one (a
 // button, an animator). Cheap to pass; its text is only made when a call fails.
 class caller {

@@ -9,6 +9,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layer_mask_field.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/rigidbody.h"
 #include "engine/scene/scene.h"
@@ -16,35 +17,6 @@
 namespace engine {
 
 namespace {
-
-const layer_table* layers_of(const collider& c) {
-    const content_library* content = c.world().content();
-    return content ? &content->layers() : nullptr;
-}
-
-field_desc mask_field() {
-    field_desc f;
-    f.name = "mask";
-    f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = json_default(0xffff);
-    f.set = [](void* self, const json& j) {
-        auto* c = static_cast<collider*>(self);
-        c->mask = parse_layer_mask(j, layers_of(*c));
-    };
-    f.set_text = [](void* self, std::string_view t) {
-        auto* c = static_cast<collider*>(self);
-        double n;
-        if (parse_number(t, n)) {
-            c->mask = parse_layer_mask(json(n), layers_of(*c));
-            return;
-        }
-        std::vector<std::string> names;
-        codec<std::vector<std::string>>::from_text(t, names);
-        c->mask = parse_layer_mask(json(names), layers_of(*c));
-    };
-    f.get = [](const void* self, json& out) { out = static_cast<const collider*>(self)->mask; };
-    return f;
-}
 
 // The nearest rigidbody with a body, on the object or up its parents.
 rigidbody* nearest_body(const game_object& o) {
@@ -60,7 +32,7 @@ const class_desc& collider::static_desc() {
                                     .base<component>()
                                     .field("offset", &collider::offset)
                                     .field("is_trigger", &collider::is_trigger)
-                                    .field(mask_field())
+                                    .field(layer_mask_field("mask", &collider::mask, 0xffff))
                                     .done();
     return d;
 }

@@ -90,10 +90,17 @@ bool whole_from(double d, int& out) {
 
 template <> bool convert_arg<int>(const call_arg& in, int& out) {
     if (auto* i = std::get_if<int>(&in)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&in)) return whole_from(*f, out);
+    if (auto* f = std::get_if<float>(&in)) {
+        if (!whole_from(*f, out)) return false;
+        note_lenient("the argument " + describe_arg(in) + " read as a whole number: pass a whole number");
+        return true;
+    }
     if (auto* s = std::get_if<std::string>(&in)) {
         double d;
-        return parse_number(*s, d) && whole_from(d, out);
+        if (!parse_number(*s, d) || !whole_from(d, out)) return false;
+        note_lenient("the argument " + describe_arg(in) + " read as the whole number " + std::to_string(out) +
+                     ": pass a whole number");
+        return true;
     }
     return false;
 }
@@ -102,14 +109,20 @@ template <> bool convert_arg<float>(const call_arg& in, float& out) {
     if (auto* i = std::get_if<int>(&in)) return out = static_cast<float>(*i), true;
     if (auto* s = std::get_if<std::string>(&in)) {
         double d;
-        if (parse_number(*s, d) && std::abs(d) <= std::numeric_limits<float>::max())
-            return out = static_cast<float>(d), true;
+        if (!parse_number(*s, d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
+        note_lenient("the argument " + describe_arg(in) + " read as a number: pass a number");
+        return true;
     }
     return false;
 }
 template <> bool convert_arg<std::string>(const call_arg& in, std::string& out) {
     if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;
-    if (auto* i = std::get_if<int>(&in)) return out = std::to_string(*i), true;
+    if (auto* i = std::get_if<int>(&in)) {
+        out = std::to_string(*i);
+        note_lenient("the argument " + describe_arg(in) + " read as the text \"" + out + "\": pass a text");
+        return true;
+    }
     return false;
 }
 } // namespace detail

@@ -39,6 +39,7 @@ template <class V> void json_read(const json& j, V& v) {
         if (j.is_array() && j.size() == 2) {
             floats_from_json(j, &v.x, 2, "[x, y] or [x, y, z]");
             v.z = 0;
+            note_lenient("two numbers read as [x, y, 0]: write [x, y, z]");
             return;
         }
         floats_from_json(j, &v.x, 3, "[x, y, z]");
@@ -48,6 +49,7 @@ template <class V> void json_read(const json& j, V& v) {
         if (j.is_array() && j.size() == 3) {
             floats_from_json(j, &v.r, 3, "[r, g, b] or [r, g, b, a]");
             v.a = 1;
+            note_lenient("three components read as [r, g, b, 1]: write [r, g, b, a] or \"#RRGGBBAA\"");
             return;
         }
         floats_from_json(j, &v.r, 4, "\"#RRGGBBAA\" or [r, g, b, a]");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/diagnostics.h"
+
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -206,12 +208,16 @@ void game_object::invoke(std::string_view op, const call_arg& arg, const caller&
         if (!c || c->removing_) continue;
         const class_desc& d = c->desc();
         if (!d.from_component) continue;
+        take_lenient_note();
         try {
             reached = d.invoke(d.from_component(c), op, arg) || reached;
         } catch (const value_error& e) {
             reached = true;
             report_call_failure({from.text(), path(), std::string(op), e.what()});
         }
+        // An argument converted to the operation's kind (a text read as a number) is reported, not refused.
+        if (std::string note = take_lenient_note(); !note.empty())
+            report_diagnostic({"", 0, from.text() + " -> " + path() + " \"" + std::string(op) + "\": " + note});
     }
     if (!reached && !class_registry::describes_op(op))
         report_call_failure(

@@ -51,6 +51,8 @@ std::uint16_t parse_layer_mask(const nlohmann::json& value, const layer_table* l
         const double n = value.get<double>();
         if (n != std::floor(n) || n < 0 || n > 0xffff)
             throw value_error("expected a layer mask from 0 to 65535, a layer name or a list of layer names");
+        note_lenient("the number " + std::to_string(static_cast<long>(n)) +
+                     " read as a layer mask: write a layer name or a list of layer names ([] for none)");
         return static_cast<std::uint16_t>(n);
     }
     if (value.is_string()) return named_layer_bit(value.get<std::string>(), layers);

@@ -5,8 +5,6 @@
 #include <memory>
 #include <set>
 
-#include <pugixml.hpp>
-
 #include "engine/anim/anim_controller.h"
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
@@ -37,6 +35,9 @@ void content_report::add(std::string file, int line, std::string message) {
 void content_report::add(const engine::content_error& e) { add(e.file(), e.line(), e.message()); }
 
 void content_report::note(std::string file, int line, std::string message) {
+    // A template is built again by every scene that places it: each note is listed once.
+    for (const content_problem& n : notes_)
+        if (n.line == line && n.file == file && n.message == message) return;
     notes_.push_back({std::move(file), line, std::move(message)});
 }
 
@@ -74,33 +75,6 @@ struct xml_table {
     std::vector<xmlUtil::record> records;
 };
 
-// Every top-level record of a table that the reader refuses, each on its own: the table's text with only that
-// record under <root>, the record kept on its own lines so the reader's lines stay those of the file.
-bool report_each_record(std::string_view text, const pugi::xml_node& root, xml_table& t, content_report& report) {
-    std::vector<pugi::xml_node> elements;
-    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && c.offset_debug() > 0) elements.push_back(c);
-    const std::size_t root_end = std::min(text.rfind("</root"), text.size());
-    bool found = false;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const std::size_t start = static_cast<std::size_t>(elements[i].offset_debug()) - 1; // at its '<'
-        const std::size_t end =
-            i + 1 < elements.size() ? static_cast<std::size_t>(elements[i + 1].offset_debug()) - 1 : root_end;
-        if (start >= end) continue;
-        std::string alone(static_cast<std::size_t>(engine::line_of_offset(text, start) - 1), '\n');
-        alone += "<root>";
-        alone += text.substr(start, end - start);
-        alone += "</root>";
-        try {
-            for (auto& r : xmlUtil::LoadXMLText(alone, t.file)) t.records.push_back(std::move(r));
-        } catch (const content_error& e) {
-            report.add(e);
-            found = true;
-        }
-    }
-    return found;
-}
-
 xml_table load_xml(const content_library& content, const std::string& table, content_report& report) {
     xml_table t;
     t.file = "data/" + table + ".xml";
@@ -113,17 +87,16 @@ xml_table load_xml(const content_library& content, const std::string& table, con
     }
     if (const std::size_t at = text.find("<root"); at != std::string::npos)
         t.root_line = engine::line_of_offset(text, at);
+    // Every record the reader refuses is reported on its own; the others are kept.
+    t.clean = true;
     try {
-        t.records = xmlUtil::LoadXMLText(text, t.file);
-        t.clean = true;
-        return t;
+        t.records = xmlUtil::LoadXMLEach(text, t.file, [&](const content_error& e) {
+            report.add(e);
+            t.clean = false;
+        });
     } catch (const content_error& e) {
-        pugi::xml_document doc;
-        const bool parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments,
-                                            pugi::encoding_utf8);
-        const pugi::xml_node root = doc.child("root");
-        // When no record alone shows the fault, the table as a whole has it.
-        if (!parsed || !root || !report_each_record(text, root, t, report)) report.add(e);
+        report.add(e);
+        t.clean = false;
     }
     return t;
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layer_mask_field.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
@@ -35,36 +36,6 @@ namespace {
 using engine::field_desc;
 using engine::json;
 using engine::value_error;
-
-const engine::layer_table* layersOf(const engine::component& c) {
-    const engine::content_library* content = c.world().content();
-    return content ? &content->layers() : nullptr;
-}
-
-// A layer mask configured as a number, a layer name or a list of layer names.
-field_desc layerField(std::string name, std::uint16_t unit::*member) {
-    field_desc f;
-    f.name = std::move(name);
-    f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = engine::json_default(0);
-    f.set = [member](void* self, const json& j) {
-        auto* u = static_cast<unit*>(self);
-        u->*member = engine::parse_layer_mask(j, layersOf(*u));
-    };
-    f.set_text = [member](void* self, std::string_view t) {
-        auto* u = static_cast<unit*>(self);
-        double n;
-        if (engine::parse_number(t, n)) {
-            u->*member = engine::parse_layer_mask(json(n), layersOf(*u));
-            return;
-        }
-        std::vector<std::string> names;
-        engine::codec<std::vector<std::string>>::from_text(t, names);
-        u->*member = engine::parse_layer_mask(json(names), layersOf(*u));
-    };
-    f.get = [member](const void* self, json& out) { out = static_cast<const unit*>(self)->*member; };
-    return f;
-}
 
 // The stat block from {"stat name": number, ...}.
 stats readStats(const json& j) {
@@ -130,8 +101,8 @@ const engine::class_desc& unit::static_desc() {
             .field("isMon", &unit::isMon)
             .field("ar_skillCoolTimer", &unit::ar_skillCoolTimer)
             .field("ar_foodCoolTimer", &unit::ar_foodCoolTimer)
-            .field(layerField("layer_attack", &unit::layer_attack))
-            .field(layerField("layer_block", &unit::layer_block))
+            .field(engine::layer_mask_field("layer_attack", &unit::layer_attack, 0))
+            .field(engine::layer_mask_field("layer_block", &unit::layer_block, 0))
             .op("OnAniAttackEvent", &unit::OnAniAttackEvent)
             .op("useFood", &unit::useFood)
             .done();

@@ -10,6 +10,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/describe_json.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layer_mask_field.h"
 #include "engine/scene/physics_queries.h"
 #include "engine/scene/scene.h"
 #include "engine/text/rich_text.h"
@@ -34,36 +35,6 @@ engine::current<util> util::instance;
 
 namespace {
 
-const engine::layer_table* layersOf(const util& u) {
-    const engine::content_library* content = u.world().content();
-    return content ? &content->layers() : nullptr;
-}
-
-// A layer-mask field: a number, a layer name or a list of layer names.
-engine::field_desc maskField(std::string name, std::uint16_t util::*member) {
-    engine::field_desc f;
-    f.name = std::move(name);
-    f.type_name = "layer mask (a number, a layer name or a list of layer names)";
-    f.default_value = engine::json_default(util{}.*member);
-    f.set = [member](void* self, const engine::json& j) {
-        auto* u = static_cast<util*>(self);
-        u->*member = engine::parse_layer_mask(j, layersOf(*u));
-    };
-    f.set_text = [member](void* self, std::string_view t) {
-        auto* u = static_cast<util*>(self);
-        double n;
-        if (engine::parse_number(t, n)) {
-            u->*member = engine::parse_layer_mask(engine::json(n), layersOf(*u));
-            return;
-        }
-        std::vector<std::string> names;
-        engine::codec<std::vector<std::string>>::from_text(t, names);
-        u->*member = engine::parse_layer_mask(engine::json(names), layersOf(*u));
-    };
-    f.get = [member](const void* self, engine::json& out) { out = static_cast<const util*>(self)->*member; };
-    return f;
-}
-
 // A pickup "equip" of the current dungeon carrying d, with the drop animation; nothing without a dungeon.
 template <class D> void dropPickup(const std::shared_ptr<D>& d, engine::vec3 pos, float height) {
     if (!d) return;
@@ -82,23 +53,24 @@ template <class D> void dropPickup(const std::shared_ptr<D>& d, engine::vec3 pos
 } // namespace
 
 const engine::class_desc& util::static_desc() {
-    static const engine::class_desc d = engine::describe<util>("util")
-                                            .base<engine::component>()
-                                            .field("ar_gradeColor", &util::ar_gradeColor)
-                                            .field("ar_dmgTypeColor", &util::ar_dmgTypeColor)
-                                            .field("ar_dmgTypeColor_colorBlind", &util::ar_dmgTypeColor_colorBlind)
-                                            .field(maskField("layer_floor", &util::layer_floor))
-                                            .field(maskField("layer_unit", &util::layer_unit))
-                                            .field(maskField("layer_item", &util::layer_item))
-                                            .field(maskField("layer_obstacle", &util::layer_obstacle))
-                                            .field(maskField("layer_wall", &util::layer_wall))
-                                            .op("dungeon_reset", &util::dungeon_reset)
-                                            .op("test_eternal", &util::test_eternal)
-                                            .op("test_lvUp", &util::test_lvUp)
-                                            .op("test_cash", &util::test_cash)
-                                            .op("test_getEquip", &util::test_getEquip)
-                                            .op("test_resetSaveData", &util::test_resetSaveData)
-                                            .done();
+    static const engine::class_desc d =
+        engine::describe<util>("util")
+            .base<engine::component>()
+            .field("ar_gradeColor", &util::ar_gradeColor)
+            .field("ar_dmgTypeColor", &util::ar_dmgTypeColor)
+            .field("ar_dmgTypeColor_colorBlind", &util::ar_dmgTypeColor_colorBlind)
+            .field(engine::layer_mask_field("layer_floor", &util::layer_floor, util{}.layer_floor))
+            .field(engine::layer_mask_field("layer_unit", &util::layer_unit, util{}.layer_unit))
+            .field(engine::layer_mask_field("layer_item", &util::layer_item, util{}.layer_item))
+            .field(engine::layer_mask_field("layer_obstacle", &util::layer_obstacle, util{}.layer_obstacle))
+            .field(engine::layer_mask_field("layer_wall", &util::layer_wall, util{}.layer_wall))
+            .op("dungeon_reset", &util::dungeon_reset)
+            .op("test_eternal", &util::test_eternal)
+            .op("test_lvUp", &util::test_lvUp)
+            .op("test_cash", &util::test_cash)
+            .op("test_getEquip", &util::test_getEquip)
+            .op("test_resetSaveData", &util::test_resetSaveData)
+            .done();
     return d;
 }
 

@@ -76,75 +76,88 @@ template <class Classes>
 std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node& node, const owner_ref* owner,
                                            int depth, const Classes& classes);
 
+// Reads one child of a record (or of the table): a record element becomes an object in `made` (set into the
+// owner's field of its name when there is an owner), a value element sets the owner's field.
+template <class Classes>
+void read_child(const reader& r, const pugi::xml_node& child, const owner_ref* owner, int depth,
+                const Classes& classes, std::vector<xmlUtil::record>& made) {
+    const pugi::xml_node first = child.first_child();
+    if (!first) return; // an empty element, a text or a comment: nothing to read
+    const std::string name = child.name();
+    if (first.type() == pugi::node_element) {
+        if (depth >= max_depth) r.fail(child, "records nested too deep");
+        const auto cls = classes.find(name);
+        if (cls == classes.end()) {
+            void* probe = owner ? owner->object : nullptr;
+            if (const engine::field_desc* f = owner ? owner->desc->find_field(name, &probe) : nullptr)
+                r.fail(child, "<" + name + "> of <" + owner->desc->name + "> expects a " + f->type_name +
+                                  " as its text, not elements");
+            std::string known;
+            for (const auto& [n, e] : classes) known += (known.empty() ? "" : ", ") + n;
+            r.fail(child, "unknown record class <" + name + "> (the tables know " + known + ")");
+        }
+        const engine::field_desc* field = nullptr;
+        void* field_owner = nullptr;
+        if (owner) {
+            field_owner = owner->object;
+            field = owner->desc->find_field(name, &field_owner);
+            if (!field)
+                r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
+                                  field_names(*owner->desc) + ")");
+        }
+        xmlUtil::record rec{cls->second.desc, cls->second.make(), r.line(child)};
+        const owner_ref self{rec.type, rec.object.get()};
+        read_children(r, child, &self, depth + 1, classes);
+        if (field) {
+            try {
+                field->set(field_owner, recordCodec::toJson(*rec.type, rec.object.get()));
+            } catch (const engine::value_error& e) {
+                r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
+            }
+        }
+        made.push_back(std::move(rec));
+    } else if (first.type() == pugi::node_pcdata) {
+        if (!owner) return; // a value with no record to hold it
+        void* self = owner->object;
+        const engine::field_desc* field = owner->desc->find_field(name, &self);
+        if (!field)
+            r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
+                              field_names(*owner->desc) + ")");
+        std::string value;
+        inner_text(child, value);
+        engine::take_lenient_note();
+        try {
+            field->set_text(self, field->type_name == "string" ? std::string_view(value) : trim(value));
+        } catch (const engine::value_error& e) {
+            r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
+        }
+        if (std::string note = engine::take_lenient_note(); !note.empty())
+            engine::report_diagnostic(
+                {r.file, r.line(child), "<" + name + "> of <" + owner->desc->name + ">: " + note});
+    }
+    // Any other first child (a comment, a character-data section) leaves the element unread.
+}
+
 // Reads the children of node: record elements become objects (set into the owner's field of their name when
 // there is an owner), value elements set the owner's fields; returns the objects of this level.
 template <class Classes>
 std::vector<xmlUtil::record> read_children(const reader& r, const pugi::xml_node& node, const owner_ref* owner,
                                            int depth, const Classes& classes) {
     std::vector<xmlUtil::record> made;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node first = child.first_child();
-        if (!first) continue; // an empty element, a text or a comment: nothing to read
-        const std::string name = child.name();
-        if (first.type() == pugi::node_element) {
-            if (depth >= max_depth) r.fail(child, "records nested too deep");
-            const auto cls = classes.find(name);
-            if (cls == classes.end()) {
-                void* probe = owner ? owner->object : nullptr;
-                if (const engine::field_desc* f = owner ? owner->desc->find_field(name, &probe) : nullptr)
-                    r.fail(child, "<" + name + "> of <" + owner->desc->name + "> expects a " + f->type_name +
-                                      " as its text, not elements");
-                std::string known;
-                for (const auto& [n, e] : classes) known += (known.empty() ? "" : ", ") + n;
-                r.fail(child, "unknown record class <" + name + "> (the tables know " + known + ")");
-            }
-            const engine::field_desc* field = nullptr;
-            void* field_owner = nullptr;
-            if (owner) {
-                field_owner = owner->object;
-                field = owner->desc->find_field(name, &field_owner);
-                if (!field)
-                    r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
-                                      field_names(*owner->desc) + ")");
-            }
-            xmlUtil::record rec{cls->second.desc, cls->second.make(), r.line(child)};
-            const owner_ref self{rec.type, rec.object.get()};
-            read_children(r, child, &self, depth + 1, classes);
-            if (field) {
-                try {
-                    field->set(field_owner, recordCodec::toJson(*rec.type, rec.object.get()));
-                } catch (const engine::value_error& e) {
-                    r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
-                }
-            }
-            made.push_back(std::move(rec));
-        } else if (first.type() == pugi::node_pcdata) {
-            if (!owner) continue; // a value with no record to hold it
-            void* self = owner->object;
-            const engine::field_desc* field = owner->desc->find_field(name, &self);
-            if (!field)
-                r.fail(child, "<" + owner->desc->name + "> has no field \"" + name + "\" (its fields are " +
-                                  field_names(*owner->desc) + ")");
-            std::string value;
-            inner_text(child, value);
-            engine::take_lenient_note();
-            try {
-                field->set_text(self, field->type_name == "string" ? std::string_view(value) : trim(value));
-            } catch (const engine::value_error& e) {
-                r.fail(child, "<" + name + "> of <" + owner->desc->name + ">: " + e.what());
-            }
-            if (std::string note = engine::take_lenient_note(); !note.empty())
-                engine::report_diagnostic(
-                    {r.file, r.line(child), "<" + name + "> of <" + owner->desc->name + ">: " + note});
-        }
-        // Any other first child (a comment, a character-data section) leaves the element unread.
-    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        read_child(r, child, owner, depth, classes, made);
     return made;
 }
 
 } // namespace
 
 std::vector<xmlUtil::record> xmlUtil::LoadXMLText(std::string_view text, const std::string& file) {
+    return LoadXMLEach(text, file, [](const engine::content_error& e) { throw e; });
+}
+
+std::vector<xmlUtil::record>
+xmlUtil::LoadXMLEach(std::string_view text, const std::string& file,
+                     const std::function<void(const engine::content_error&)>& refused) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
@@ -154,7 +167,18 @@ std::vector<xmlUtil::record> xmlUtil::LoadXMLText(std::string_view text, const s
     const pugi::xml_node root = doc.child("root");
     if (!root) throw engine::content_error(file, 1, "expected a top element <root> holding the records");
     const reader r{text, file};
-    return read_children(r, root, nullptr, 0, classes());
+    std::vector<record> made;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        std::vector<record> one;
+        try {
+            read_child(r, child, nullptr, 0, classes(), one);
+        } catch (const engine::content_error& e) {
+            refused(e);
+            continue;
+        }
+        for (record& rec : one) made.push_back(std::move(rec));
+    }
+    return made;
 }
 
 std::vector<xmlUtil::record> xmlUtil::LoadXML(const engine::content_library& content, std::string_view _fileName) {

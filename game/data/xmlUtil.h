@@ -7,6 +7,7 @@
 // Anything the reader cannot take — a missing file, text that is not XML, no "root", an unknown class, field
 // or enumeration value, a value of the wrong kind — is an engine::content_error with the file, the line and
 // what was expected.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@
 #include "engine/scene/describe.h"
 
 namespace engine {
+class content_error;
 class content_library;
-}
+} // namespace engine
 
 namespace kolva {
 
@@ -52,6 +54,10 @@ public:
     static std::vector<record> LoadXML(const engine::content_library& content, std::string_view _fileName);
     // The same over text already loaded; file names the table in messages.
     static std::vector<record> LoadXMLText(std::string_view text, const std::string& file);
+    // The same, reading on past a record it refuses: each refused top-level record is handed to `refused`
+    // and left out. A fault of the whole table (not XML, no "root") is still thrown.
+    static std::vector<record> LoadXMLEach(std::string_view text, const std::string& file,
+                                           const std::function<void(const engine::content_error&)>& refused);
 
 private:
     struct entry {

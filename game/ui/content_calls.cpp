@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/anim_controller.h"
+#include "engine/core/diagnostics.h"
 #include "engine/scene/build_origin.h"
 #include "engine/scene/content.h"
 #include "engine/scene/describe.h"
@@ -46,9 +47,18 @@ struct checker {
         return false;
     }
 
+    // A documented form that is converted when the call is made (a number given to an operation that takes
+    // a text): a note with the component's place, not a problem.
+    void note(const component& c, const std::string& message) const {
+        auto it = origins.find(&c);
+        std::string file = it != origins.end() ? it->second.file : c.object().path();
+        const int line = it != origins.end() ? it->second.line : 0;
+        if (told.emplace(file, line, message).second) engine::report_diagnostic({std::move(file), line, message});
+    }
+
     // A call of `op` by component c, on the object its target names (an object of the template, else a
     // scene path, else its own object).
-    void check_call(const component& c, const std::string& op, const game_object* target,
+    void check_call(const component& c, const std::string& op, engine::arg_kind given, const game_object* target,
                     const std::string& target_path) const {
         if (op.empty()) return;
         const std::string who = c.desc().name + " \"" + op + "\"";
@@ -61,8 +71,14 @@ struct checker {
             if (!target) return; // made by code at run time; the operation exists somewhere
         }
         if (!target) target = &c.object();
-        if (!has_op(*target, op))
+        if (!has_op(*target, op)) {
             problem(c, who + ": " + target->name() + " has no component with that operation");
+            return;
+        }
+        for (const auto& tc : target->components())
+            if (const engine::op_desc* o = tc->desc().find_op(op))
+                if (std::string n = engine::lenient_arg_note(given, o->arg); !n.empty())
+                    note(c, who + " on " + tc->desc().name + ": " + n);
     }
 
     void check_bound_text(const tx_custom_base& t) const {
@@ -92,11 +108,11 @@ struct checker {
         for (const auto& up : o.components()) {
             const component& c = *up;
             if (const auto* b = dynamic_cast<const engine::button*>(&c))
-                check_call(c, b->method, b->target.get(), b->target_path);
+                check_call(c, b->method, engine::arg_kind::whole, b->target.get(), b->target_path);
             else if (const auto* g = dynamic_cast<const engine::toggle*>(&c))
-                check_call(c, g->method, g->target.get(), g->target_path);
+                check_call(c, g->method, engine::arg_kind::whole, g->target.get(), g->target_path);
             else if (const auto* i = dynamic_cast<const engine::text_input*>(&c))
-                check_call(c, i->method, i->target.get(), i->target_path);
+                check_call(c, i->method, engine::arg_kind::text, i->target.get(), i->target_path);
             else if (const auto* f = dynamic_cast<const androidEscapeFunc*>(&c))
                 for (const androidEscapeCall& call : f->func) {
                     // As the back key finds it: from this object or the nearest parent that has the path.
@@ -107,7 +123,7 @@ struct checker {
                         problem(c, "back key: no object \"" + call.target + "\" to call");
                         continue;
                     }
-                    check_call(c, call.method, t, call.target_path);
+                    check_call(c, call.method, engine::arg_kind::whole, t, call.target_path);
                 }
             else if (const auto* t = dynamic_cast<const tx_custom_base*>(&c))
                 check_bound_text(*t);

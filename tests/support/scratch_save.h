@@ -14,7 +14,8 @@ namespace kolva_test {
 
 class scratch_save {
 public:
-    scratch_save() {
+    // `vfs` names the file layer the stores open through (empty: the system's own).
+    explicit scratch_save(std::string vfs = {}) : vfs_(std::move(vfs)) {
         std::filesystem::create_directory(dir_ / "data");
         open();
     }
@@ -32,7 +33,7 @@ public:
 
 private:
     void open() {
-        stores_ = std::make_unique<engine::stores>(dir_ / "data");
+        stores_ = std::make_unique<engine::stores>(dir_ / "data", vfs_);
         previous_ = kolva::storage::attach(stores_.get());
     }
     void close() {
@@ -40,6 +41,7 @@ private:
         stores_.reset();
     }
 
+    std::string vfs_;
     temp_dir dir_;
     std::unique_ptr<engine::stores> stores_;
     engine::stores* previous_ = nullptr;

@@ -30,7 +30,7 @@ struct ai_field : kolva_test::unit_world {
     hero& champion(vec2 at) { return spawn<hero>("unit/champion", at); }
     template <class B> B& brain(hero& h) { return h.object().add_component<B>(); }
     kolva::obj& orb(const std::string& kind, vec2 at, int lv) {
-        auto& o = scene->instantiate("item/" + kind, {at.x, at.y, 0});
+        auto& o = scene().instantiate("item/" + kind, {at.x, at.y, 0});
         kolva::obj* it = kolva::obj::of(&o);
         it->setLv(lv);
         return *it;
@@ -61,7 +61,7 @@ TEST(ai_unit, smart_is_held_to_its_range_and_at_one_plays_without_error_on_exact
         EXPECT_FLOAT_EQ(ai.smart, held) << given;
     }
     for (const auto& [path, held] : {std::pair{"unit/overclever", 1.0f}, {"unit/hopeless", 0.0f}})
-        EXPECT_FLOAT_EQ(w.scene->instantiate(path).get_component<kolva::ai_unit>()->smart, held) << path;
+        EXPECT_FLOAT_EQ(w.scene().instantiate(path).get_component<kolva::ai_unit>()->smart, held) << path;
     ai.setup(1);
     hero& h = w.champion({4, 0});
     w.run(5); // the error is drawn again every 0.5 to 3 s
@@ -373,7 +373,7 @@ TEST(ai_hero, fall_prevention_turns_a_rival_from_the_edge_and_never_runs_for_mon
 TEST(ai_unit, an_aggression_that_is_not_a_number_is_a_content_error_with_its_place) {
     ai_field w;
     try {
-        w.scene->instantiate("unit/bad_aggression");
+        w.scene().instantiate("unit/bad_aggression");
         ADD_FAILURE() << "loaded";
     } catch (const engine::content_error& e) {
         const std::string what = e.what();
@@ -392,9 +392,9 @@ TEST(ai_heroFarming, an_orb_it_cannot_reach_is_given_up_and_left_alone_for_a_whi
     w.box("wall", {0, 2}, {3, 0.5f});              // a wall between the hero and the orb: the finder sees through
     kolva::obj& stuck = w.orb("xp", {0, 3.2f}, 1); // walls, so the orb is chosen and never reached
     ASSERT_TRUE(w.runUntil(1, [&] { return ai.currentTarget() == &stuck; }));
-    const double chosenAt = w.scene->clock().time;
+    const double chosenAt = w.scene().clock().time;
     ASSERT_TRUE(w.runUntil(4, [&] { return ai.currentTarget() != &stuck; })) << "pushed at the wall for good";
-    EXPECT_LT(w.scene->clock().time - chosenAt, 3.5);
+    EXPECT_LT(w.scene().clock().time - chosenAt, 3.5);
     // For some seconds it is not chosen again, so the hero gets away from the wall.
     const vec2 gaveUpAt = h.position().xy();
     for (int i = 0; i < 100; ++i) {

@@ -8,43 +8,30 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <vector>
 
-#include "engine/core/random.h"
 #include "engine/scene/box_collider.h"
-#include "engine/scene/content.h"
-#include "engine/scene/scene.h"
-#include "engine/store/stores.h"
 #include "game/core/hero.h"
 #include "game/core/obstacle.h"
 #include "game/core/unit.h"
 #include "game/core/util.h"
 #include "game/data/DataBase.h"
-#include "game/data/storage.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
-#include "game/game_classes.h"
-#include "support/test_support.h"
+#include "support/game_world.h"
 
 namespace {
 
 using engine::vec2;
 
-class arena {
+class arena : kolva_test::game_world {
 public:
-    explicit arena(std::uint64_t seed) {
-        static const bool registered = (kolva::register_game_classes(), true);
-        (void)registered;
-        engine::shared_random().reseed(seed);
-        kolva::storage::attach(&stores_);
-        scene_ = std::make_unique<engine::scene>(&content_);
-        auto& g = scene_->create("game");
-        g.add_component<kolva::game>();
-        g.add_component<kolva::util>();
-        g.add_component<kolva::DataBase>();
-
-        auto& map = scene_->create("arena1");
+    explicit arena(std::uint64_t seed)
+        : game_world(kolva_test::options([&](kolva_test::world_options& o) {
+              o.seed = seed;
+              o.database = true;
+          })) {
+        auto& map = scene().create("arena1");
         map.set_active(false);
         auto& d = map.add_component<kolva::dungeon>();
         d.type = kolva::dungeon::en_type::pk;
@@ -64,18 +51,8 @@ public:
             monsters_.push_back(u);
         }
         d.makeObstacle("house0", 1, kolva::util::getGenPos(d.regenRadius));
-        scene_->advance(frame);
+        game_world::frame(frame);
     }
-    ~arena() {
-        kolva::game::playerHero.reset();
-        kolva::game::leftFreezeTick = 0;
-        kolva::game::killCount = 0;
-        scene_.reset();
-        kolva::storage::detach();
-    }
-    arena(const arena&) = delete;
-    arena& operator=(const arena&) = delete;
-
     // The hero walks at the nearest monster and spins whenever it can; monsters walk at the hero (standing
     // in for the player's input and the monster AI).
     void run(int frames) {
@@ -95,7 +72,7 @@ public:
                 if (nearest) h->ctr_move(nearest->object().position().xy() - at);
                 if (h->canUseSkill(0)) h->startSpin();
             }
-            scene_->advance(frame);
+            game_world::frame(frame);
         }
     }
 
@@ -106,7 +83,7 @@ public:
             for (int b = 0; b < 4; ++b) hv = (hv ^ ((v >> (8 * b)) & 0xffu)) * 1099511628211ull;
         };
         auto mixf = [&mix](float f) { mix(std::bit_cast<std::uint32_t>(f)); };
-        for (engine::component* c : scene_->all_components()) {
+        for (engine::component* c : scene().all_components()) {
             if (!c->desc().is_a(kolva::obj::static_desc())) continue;
             const auto* o = static_cast<const kolva::obj*>(c);
             const engine::vec3 p = o->position();
@@ -128,18 +105,14 @@ private:
     static constexpr double frame = 1.0 / 60;
 
     void box(engine::game_object& parent, const char* name, const char* layer, vec2 at, vec2 size, bool trigger) {
-        auto& o = scene_->create(name, &parent);
-        o.set_layer(content_.layers().find(layer));
+        auto& o = scene().create(name, &parent);
+        o.set_layer(content().layers().find(layer));
         o.local_position = {at.x, at.y, 0};
         auto& b = o.add_component<engine::box_collider>();
         b.size = size;
         b.is_trigger = trigger;
     }
 
-    kolva_test::temp_dir dir_;
-    engine::stores stores_{dir_.path()};
-    engine::content_library content_{KOLVA_CONTENT};
-    std::unique_ptr<engine::scene> scene_;
     engine::ref<kolva::hero> hero_;
     std::vector<engine::ref<kolva::unit>> monsters_;
 };

@@ -33,7 +33,7 @@ struct duel {
     }
     int named(const std::string& name) const {
         int n = 0;
-        for (engine::game_object* r : w.scene->roots()) n += r->name() == name && !r->is_destroy_pending();
+        for (engine::game_object* r : w.scene().roots()) n += r->name() == name && !r->is_destroy_pending();
         return n;
     }
     int hitEffects() const {
@@ -262,7 +262,7 @@ TEST(damage, the_players_blow_stops_game_time_for_four_frames) {
     duel d(true);
     d.victim->affectDmg(d.attacker, {dmg(1, phy, 0, 1)});
     ASSERT_EQ(kolva::game::leftFreezeTick, 4);
-    const engine::game_clock& clock = d.w.scene->clock();
+    const engine::game_clock& clock = d.w.scene().clock();
     std::string scales;
     std::string moved;
     for (int i = 0; i < 6; ++i) {

@@ -260,14 +260,14 @@ TEST(Effects, FrozenGameTimeHoldsThemStill) {
 // A rat on the field of the shipped content, its brain off, with two looks of known colours under its model.
 struct flash_world {
     kolva_test::field_scene field;
-    std::unique_ptr<engine::scene>& scene = field.scene;
+    engine::scene& scene = field.scene();
     kolva::unitSkin* skin = nullptr;
     engine::game_object* box = nullptr;
     look* body = nullptr; // two looks of known colours under the model
     look* ear = nullptr;
 
     flash_world() {
-        auto& o = scene->instantiate("unit/rat");
+        auto& o = scene.instantiate("unit/rat");
         if (auto* brain = o.get_component<kolva::ai_unit>()) brain->set_enabled(false);
         skin = o.get_component<kolva::unit>()->skin.get();
         box = skin ? skin->box_skin() : nullptr;
@@ -278,7 +278,7 @@ struct flash_world {
             a.fill = {0.2f, 0.4f, 0.6f, 0.8f};
             a.outline = {0.1f, 0.1f, 0.1f, 1};
             body->shapes.push_back(a);
-            auto& part = scene->create("ear", box);
+            auto& part = scene.create("ear", box);
             part.set_active(false); // an inactive part flashes and comes back too
             ear = &part.add_component<look>();
             look_shape e;
@@ -286,7 +286,7 @@ struct flash_world {
             ear->shapes.push_back(e);
             ear->tint = {1, 1, 1, 0.5f};
         }
-        scene->advance(0.02);
+        scene.advance(0.02);
     }
     struct colours {
         std::vector<color> fills, outlines, tints;
@@ -324,9 +324,9 @@ TEST(HitFlash, WhitensTheModelBrieflyAndGivesBackItsColoursExactly) {
     EXPECT_TRUE(whiter(w.ear->shapes[0].fill, ear.fill)) << "the inactive part too";
     EXPECT_EQ(flashed.tints, own.tints) << "tints (the effects' fades) are left alone";
 
-    run(*w.scene, 0.06);
+    run(w.scene, 0.06);
     EXPECT_EQ(w.now(), flashed) << "still white within the flash";
-    run(*w.scene, 0.04);
+    run(w.scene, 0.04);
     EXPECT_EQ(w.now(), own);
     EXPECT_FALSE(w.skin->isFlashing());
 }
@@ -337,18 +337,18 @@ TEST(HitFlash, OverlappingHitsAndAStoppedShakeStillRestoreTheOwnColours) {
     const auto own = w.now();
 
     w.skin->getHitEffect();
-    run(*w.scene, 0.04);
+    run(w.scene, 0.04);
     w.skin->getHitEffect(); // a second blow while the first flash shows
     const auto flashed = w.now();
-    run(*w.scene, 0.06); // the first flash is over, the second is not
+    run(w.scene, 0.06); // the first flash is over, the second is not
     EXPECT_EQ(w.now(), flashed);
-    run(*w.scene, 0.06);
+    run(w.scene, 0.06);
     EXPECT_EQ(w.now(), own) << "the second flash must not keep the first one's white as the own colours";
 
     // A hit-stop holds the flash; switching the skin off mid-flash ends it.
     w.skin->getHitEffect();
     kolva::game::leftFreezeTick = 25;
-    run(*w.scene, 0.4);
+    run(w.scene, 0.4);
     EXPECT_TRUE(w.skin->isFlashing());
     EXPECT_NE(w.now(), own);
     kolva::game::leftFreezeTick = 0;
@@ -361,7 +361,7 @@ TEST(HitFlash, OverlappingHitsAndAStoppedShakeStillRestoreTheOwnColours) {
     w.skin->getHitEffect();
     const engine::object_ref unitObject(&w.skin->owner()->object());
     unitObject->destroy();
-    run(*w.scene, 0.2);
+    run(w.scene, 0.2);
     EXPECT_FALSE(unitObject);
 }
 

@@ -196,7 +196,7 @@ TEST(hero_weapon, bounces_off_an_obstacle_it_cannot_break_and_not_off_one_it_bre
         SCOPED_TRACE(r.what);
         hero_world w;
         hero& h = w.make({0, 0});
-        auto& o = w.scene->instantiate("obstacle/house0", {3, 0, 0});
+        auto& o = w.scene().instantiate("obstacle/house0", {3, 0, 0});
         auto* ob = o.get_component<kolva::obstacle>();
         ob->setLvLocal(r.obstacleLv);
         ob->hp = r.obstacleHp;
@@ -236,12 +236,12 @@ TEST(hero_growth, a_full_bar_raises_one_level_loses_the_surplus_and_still_heals_
 TEST(hero_pickup, a_hero_picks_up_what_it_moves_into_not_what_it_stands_on) {
     hero_world w;
     hero& h = w.make({0, 0});
-    const engine::object_ref under(&w.scene->instantiate("item/xp", {0.3f, 0, 0}));
+    const engine::object_ref under(&w.scene().instantiate("item/xp", {0.3f, 0, 0}));
     for (int i = 0; i < 10; ++i) w.step();
     EXPECT_TRUE(under);
     EXPECT_FLOAT_EQ(h.xp, 0);
 
-    const engine::object_ref ahead(&w.scene->instantiate("item/xp", {0, 3, 0}));
+    const engine::object_ref ahead(&w.scene().instantiate("item/xp", {0, 3, 0}));
     for (int i = 0; i < 40 && ahead; ++i) {
         h.move({0, 1});
         w.step();

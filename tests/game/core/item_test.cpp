@@ -20,7 +20,7 @@ using kolva_test::field_scene;
 
 // A toucher that is only read; inactive, so it needs no body.
 template <class U> U& toucher(field_scene& f, bool player) {
-    auto& o = f.scene->create("toucher");
+    auto& o = f.scene().create("toucher");
     o.set_active(false);
     auto& u = o.add_component<U>();
     if (player) game::playerHero = &o;

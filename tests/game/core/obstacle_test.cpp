@@ -18,7 +18,7 @@ using kolva_test::field_scene;
 // An attacker that is only read: its level, its place and whether it is the player's hero. Kept inactive, so
 // it never needs a body.
 kolva::hero& attacker(field_scene& f, int lv, engine::vec2 at, bool player) {
-    auto& o = f.scene->create("attacker");
+    auto& o = f.scene().create("attacker");
     o.set_active(false);
     o.local_position = {at.x, at.y, 0};
     auto& h = o.add_component<kolva::hero>();
@@ -34,7 +34,7 @@ obstacle& house(field_scene& f, int lv, engine::vec2 at = {}) {
 }
 
 std::size_t tweensOn(field_scene& f, const engine::game_object& o) {
-    const auto* runner = engine::tween_runner::find(*f.scene);
+    const auto* runner = engine::tween_runner::find(f.scene());
     return runner ? runner->count_on(o.id()) : 0;
 }
 

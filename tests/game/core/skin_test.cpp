@@ -27,7 +27,7 @@
 #include "game/data/storage.h"
 #include "game/flow/game.h"
 #include "game/game_classes.h"
-#include "support/scratch_save.h"
+#include "support/game_world.h"
 #include "support/test_support.h"
 
 namespace {
@@ -47,45 +47,28 @@ std::string actives(const engine::game_object& node) {
 
 // The shipped content with the game controller (level tables), the toolbox and the database, on a fresh save
 // store; no map, so nothing falls and nothing drops.
-struct skin_world {
-    kolva_test::scratch_save save;
-    engine::content_library content{KOLVA_CONTENT};
-    std::unique_ptr<engine::scene> scene;
+struct skin_world : kolva_test::game_world {
     std::vector<std::string> played; // what the speakers played, "clip@maxDistance"
 
-    skin_world() {
-        static const bool registered = (kolva::register_game_classes(), true);
-        (void)registered;
-        engine::shared_random().reseed(11);
-        scene = std::make_unique<engine::scene>(&content);
-        auto& g = scene->create("game");
-        g.add_component<kolva::game>();
-        g.add_component<kolva::util>();
-        g.add_component<kolva::DataBase>();
+    skin_world() : game_world(kolva_test::options([](kolva_test::world_options& o) { o.database = true; })) {
         kolva::skinSpeaker::output = [this](const kolva::skinSpeaker& s, const std::string& clip) {
             played.push_back(clip + "@" + std::to_string(static_cast<int>(s.maxDistance)));
         };
         run(0.02);
     }
-    ~skin_world() {
-        kolva::skinSpeaker::output = nullptr;
-        kolva::game::playerHero.reset();
-        scene.reset();
-    }
-    void run(double seconds, double dt = 0.025) {
-        for (double t = 0; t + 1e-9 < seconds; t += dt) scene->advance(dt);
-    }
+    ~skin_world() { kolva::skinSpeaker::output = nullptr; }
+    void run(double seconds, double dt = 0.025) { game_world::run(seconds, dt); }
     // The skins' hero rig; the player's hero when asked, so its skin reads the saved choice and the weapon.
     kolva::hero& hero(bool player) {
         static const engine::content_library fixtures{KOLVA_FIXTURES};
-        auto& o = scene->instantiate_node(fixtures.json("skins/hero_rig"), "", nullptr);
+        auto& o = scene().instantiate_node(fixtures.json("skins/hero_rig"), "", nullptr);
         if (player) kolva::game::playerHero = &o;
         auto* h = o.get_component<kolva::hero>();
         EXPECT_NE(h, nullptr);
         return *h;
     }
     unit& monster(const std::string& kind, vec2 at) {
-        auto& o = scene->instantiate("unit/" + kind, {at.x, at.y, 0});
+        auto& o = scene().instantiate("unit/" + kind, {at.x, at.y, 0});
         // These tests steer the monsters themselves: their brains stay off.
         if (auto* brain = o.get_component<kolva::ai_unit>()) brain->set_enabled(false);
         unit* u = o.get_component<unit>();
@@ -409,13 +392,13 @@ TEST(HeroSkin, DeathSoundPerBody) {
 
 TEST(MonsterTemplates, EveryKindIsCompleteAndDistinct) {
     skin_world w;
-    const engine::layer_table& layers = w.content.layers();
+    const engine::layer_table& layers = w.content().layers();
     const auto bit = [&](const char* name) { return static_cast<std::uint16_t>(1u << layers.find(name)); };
     std::set<std::string> signatures;             // damage types / immunities
     std::set<int> dealt, immune;                  // damage types across all kinds
     std::map<std::string, std::string> floorKind; // "dungeonN floor F" -> kind
     int kinds = 0;
-    for (const std::string& path : w.content.list("unit", ".json")) {
+    for (const std::string& path : w.content().list("unit", ".json")) {
         if (path == "unit/hero") continue;
         SCOPED_TRACE(path);
         ++kinds;
@@ -454,7 +437,7 @@ TEST(MonsterTemplates, EveryKindIsCompleteAndDistinct) {
         signatures.insert(sig);
 
         // What the window draws (a body look with its shadow), and where the maps use it.
-        const engine::json_doc& doc = w.content.json(path);
+        const engine::json_doc& doc = w.content().json(path);
         const engine::look* body =
             u.skin->box_skin() ? u.skin->box_skin()->get_component<engine::look>() : nullptr;
         ASSERT_NE(body, nullptr);
@@ -488,7 +471,7 @@ TEST(MonsterTemplates, MissingPartIsAnErrorNamingTheObject) {
         SCOPED_TRACE(r.fixture);
         skin_world w;
         try {
-            w.scene->instantiate_node(fixtures.json(r.fixture), "", nullptr);
+            w.scene().instantiate_node(fixtures.json(r.fixture), "", nullptr);
             ADD_FAILURE() << "no error";
         } catch (const engine::content_error& e) {
             const std::string what = e.what();

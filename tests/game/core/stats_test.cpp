@@ -7,6 +7,7 @@
 #include "game/core/util.h"
 #include "game/flow/game.h"
 #include "game/local/localStr.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -205,8 +206,7 @@ TEST(Stats, AddOtherStatsAddsEveryFieldInOrder) {
 }
 
 TEST(Stats, MonsterLevelDoublesHealthRegenerationAndDamage) {
-    engine::scene scene;
-    scene.create("game").add_component<kolva::game>();
+    const kolva_test::game_world w; // the controller holds the level tables
     stats s;
     s.hp = 10;
     s.hpRegen = 1;

@@ -123,7 +123,7 @@ TEST(unit_template, a_unit_without_its_parts_is_refused_when_made) {
         SCOPED_TRACE(path);
         unit_world w;
         try {
-            w.scene->instantiate(path);
+            w.scene().instantiate(path);
             ADD_FAILURE() << "made without complaint";
         } catch (const engine::content_error& e) {
             const std::string what = e.what();
@@ -256,9 +256,9 @@ TEST(unit_target, a_monster_hurts_heroes_only_and_never_through_a_wall) {
     unit& mon = w.spawn("unit/fighter", {0, 0});
     unit& other = w.spawn("unit/fighter", {-1.5f, 0});
     auto& hero = w.spawn<kolva::hero>("unit/champion", {1.5f, 0});
-    auto& thing = w.scene->create("thing");
+    auto& thing = w.scene().create("thing");
     thing.add_component<kolva::obj>();
-    auto& pickup = w.scene->create("pickup");
+    auto& pickup = w.scene().create("pickup");
     pickup.add_component<kolva::item>();
     EXPECT_TRUE(mon.canAffect(&hero.object()));
     EXPECT_FALSE(mon.canAffect(&other.object()));

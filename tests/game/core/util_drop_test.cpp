@@ -24,7 +24,7 @@ using kolva_test::field_scene;
 
 // A dying unit that is only read: its place and its size.
 kolva::unit& dropper(field_scene& f, float scale, engine::vec2 at = {}) {
-    auto& o = f.scene->create("dropper");
+    auto& o = f.scene().create("dropper");
     o.set_active(false);
     o.local_position = {at.x, at.y, 0};
     auto& u = o.add_component<kolva::unit>();
@@ -70,9 +70,9 @@ TEST(ItemDrop, StartsAboveTheFloorScattersAndSettlesAtHalfAUnit) {
 // Drops beside a wall scatter as usual, but none lands beyond it where no hero could reach it.
 TEST(ItemDrop, NothingLandsBeyondAWall) {
     field_scene f;
-    auto& wall = f.scene->create("wall");
+    auto& wall = f.scene().create("wall");
     wall.local_position = {5, 0, 0};
-    wall.set_layer(f.content.layers().find("wall"));
+    wall.set_layer(f.content().layers().find("wall"));
     auto& box = wall.add_component<engine::box_collider>();
     box.size = {1, 40};
     box.refit();
@@ -154,7 +154,7 @@ TEST(FindEntrance, TheLastOfTheNumberElseARandomOneElseTheSpawnSquare) {
     const engine::vec2 at[] = {{1, 1}, {2, 2}, {3, 3}};
     const int nums[] = {0, 1, 1};
     for (int i = 0; i < 3; ++i) {
-        auto& e = f.scene->create("entrance", f.map);
+        auto& e = f.scene().create("entrance", f.map);
         e.local_position = {at[i].x, at[i].y, 0};
         e.add_component<kolva::entrance>().num = nums[i];
     }
@@ -166,7 +166,7 @@ TEST(FindEntrance, TheLastOfTheNumberElseARandomOneElseTheSpawnSquare) {
         EXPECT_TRUE(p == at[0] || p == at[1] || p == at[2]);
         EXPECT_TRUE(log.contains("랜덤한 entrance를 선정합니다"));
     }
-    auto& bare = f.scene->create("bare");
+    auto& bare = f.scene().create("bare");
     bare.add_component<dungeon>().regenRadius = 5;
     for (int i = 0; i < 20; ++i) {
         const engine::vec2 p = util::findEntrance(bare, 0);
@@ -182,7 +182,7 @@ TEST(AttachFx, EffectsGrowMuchLessThanTheirUnit) {
         float unitScale, expected;
     };
     for (const row r : {row{1, 1.5f}, row{2, 1.5f / 1.75f}, row{3, 1.5f / 2.5f}}) {
-        auto& u = f.scene->create("unit");
+        auto& u = f.scene().create("unit");
         u.local_scale = {r.unitScale, r.unitScale, r.unitScale};
         auto& fx = util::attachFx(u, "ef_lvUp", {0.5f, 0, 1});
         EXPECT_EQ(fx.parent(), &u);
@@ -195,7 +195,7 @@ TEST(AttachFx, EffectsGrowMuchLessThanTheirUnit) {
 
 TEST(FieldQueries, GroundedOnTheFloorAndSpawnsInsideTheSquare) {
     field_scene f;
-    auto& floor = f.scene->create("floor");
+    auto& floor = f.scene().create("floor");
     floor.set_layer(8);
     floor.add_component<engine::box_collider>().size = {4, 4};
     f.step(0.02);

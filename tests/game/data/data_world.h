@@ -1,24 +1,14 @@
 #pragma once
-// A game scene holding the database over fresh stores in a temporary data folder, as the game builds it:
-// the controller (level tables), the field toolbox (grade colours), the database, the inventory and the
-// message pop-up. restart() closes everything and opens it again on the same folder, as a new run would.
+// The game's world holding the database over fresh stores in a temporary data folder: the controller (level
+// tables), the field toolbox (grade colours), the database, the inventory and the message pop-up. restart()
+// closes everything and opens it again on the same folder, as a new run would.
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "engine/scene/content.h"
-#include "engine/scene/game_object.h"
-#include "engine/scene/scene.h"
-#include "game/core/util.h"
 #include "game/data/DataBase.h"
-#include "game/data/inven.h"
 #include "game/data/storage.h"
-#include "game/flow/game.h"
-#include "game/game_classes.h"
-#include "game/ui/pop_message.h"
-#include "support/scratch_save.h"
-#include "support/test_support.h"
+#include "support/game_world.h"
 
 namespace data_test {
 
@@ -73,45 +63,24 @@ inline std::map<std::string, std::string> changed(const std::map<std::string, st
     return out;
 }
 
-class world {
+class world : public kolva_test::game_world {
 public:
-    explicit world(std::filesystem::path content_root = KOLVA_CONTENT) : content_(std::move(content_root)) {
-        kolva::register_game_classes();
-        open();
+    explicit world(std::filesystem::path content_root = KOLVA_CONTENT)
+        : game_world(kolva_test::options([&](kolva_test::world_options& o) {
+              o.content = std::move(content_root);
+              o.database = o.inventory = o.popup = true;
+          })) {
+        frame(); // the first frame: the drop weights
     }
-    ~world() { scene_.reset(); }
-    world(const world&) = delete;
-    world& operator=(const world&) = delete;
 
-    engine::kv_store& data() { return save_.stores().data; }
-    engine::scene& scene() { return *scene_; }
-    kolva::DataBase& db() { return *db_; }
-    const std::string& dir() const { return save_.dir(); }
+    engine::kv_store& data() { return save().stores().data; }
+    const std::string& dir() const { return save().dir(); }
 
     // Closes the scene and the stores, then opens both again on the same data folder.
     void restart() {
-        scene_.reset();
-        save_.reopen();
-        open();
+        game_world::restart();
+        frame();
     }
-
-private:
-    void open() {
-        scene_ = std::make_unique<engine::scene>(&content_);
-        auto& o = scene_->create("game");
-        o.add_component<kolva::game>();
-        o.add_component<kolva::util>();
-        db_ = &o.add_component<kolva::DataBase>();
-        for (int i = 1; i <= kolva::DataBase::maxArenaStep; ++i)
-            db_->ar_arenaStepLabel.push_back("arenaStep" + std::to_string(i));
-        o.add_component<kolva::inven>();
-        o.add_component<kolva::pop_message>();
-        scene_->advance(0.02); // the first frame: the drop weights
-    }
-    kolva_test::scratch_save save_;
-    engine::content_library content_;
-    std::unique_ptr<engine::scene> scene_;
-    kolva::DataBase* db_ = nullptr;
 };
 
 } // namespace data_test

@@ -50,8 +50,7 @@ TEST(Equip, NeedCountByLevel) {
 }
 
 TEST(Equip, ReinforcePriceGrowsWithGradeAndCopies) {
-    engine::scene scene;
-    scene.create("game").add_component<kolva::game>();
+    const kolva_test::game_world w; // the controller holds the level tables
     struct price_case {
         int grade, lv, price;
     };

@@ -18,7 +18,7 @@ namespace {
 using kolva::chick;
 using kolva_test::town_world;
 
-chick& chickOf(const town_world& w) {
+chick& chickOf(town_world& w) {
     engine::game_object* o = w.node("chick");
     if (!o || !o->get_component<chick>()) throw std::runtime_error("the town has no chick");
     return *o->get_component<chick>();
@@ -123,7 +123,7 @@ TEST(Chick, WalksAStepAFrameAndTurnsAwayFromAWall) {
 
     // A wall right in front: it presses against it and picks a new heading on a following frame.
     const engine::vec2 ahead = c.pos() + heading * 0.6f;
-    auto& wall = w.scene->create("wall", w.map());
+    auto& wall = w.scene().create("wall", w.map());
     wall.set_layer(14);
     wall.set_position({ahead.x, ahead.y, 0});
     wall.set_world_angle(kolva::verse::ToDirAngle(heading));

@@ -12,9 +12,9 @@ struct cam_world : unit_world {
     engine::game_object* rig;
     engine::game_object* cam;
     cam_world() {
-        rig = &scene->create("rig");
+        rig = &scene().create("rig");
         rig->add_component<heroCam>();
-        cam = &scene->create("camera", rig);
+        cam = &scene().create("camera", rig);
         rig->local_position = {7, 7, 0};
     }
 };
@@ -61,8 +61,8 @@ TEST(heroCam, follows_the_players_hero_shakes_for_a_few_frames_and_backs_off_as_
 TEST(heroCam, a_dialog_brings_the_camera_4_units_closer_and_the_view_reads_centre_zoom_and_shake) {
     cam_world w;
     auto& h = w.spawn<kolva::hero>("unit/champion", {2, 3}, true);
-    auto& screens = w.scene->create("dialog");
-    auto& pop = w.scene->create("pop", &screens);
+    auto& screens = w.scene().create("dialog");
+    auto& pop = w.scene().create("pop", &screens);
     pop.set_active(false);
     screens.set_active(false);
     screens.add_component<kolva::ui_dialog>().pop = &pop;

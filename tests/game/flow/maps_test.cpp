@@ -51,7 +51,7 @@ TEST(Maps, EveryShippedMapLoadsWithWhatItsRulesNeed) {
     int lastRivals = 0;
     for (const map_row& m : allMaps()) {
         SCOPED_TRACE(m.code);
-        ASSERT_TRUE(w.controller->moveMap(m.code, 1, 0));
+        ASSERT_TRUE(w.controller().moveMap(m.code, 1, 0));
         w.run(0.1);
         const engine::game_object& map = *w.map();
         const dungeon& d = w.dungeon();
@@ -62,7 +62,7 @@ TEST(Maps, EveryShippedMapLoadsWithWhatItsRulesNeed) {
         // Monster templates for all three floors, each making a unit.
         ASSERT_EQ(d.ar_monPre.size(), 3u);
         for (const std::string& pre : d.ar_monPre) {
-            engine::game_object& mon = w.scene->instantiate(pre, {0, 0, 0}, {}, w.map());
+            engine::game_object& mon = w.scene().instantiate(pre, {0, 0, 0}, {}, w.map());
             EXPECT_NE(mon.get_component<kolva::unit>(), nullptr) << pre;
             mon.destroy();
         }
@@ -114,7 +114,7 @@ TEST(Maps, EveryShippedMapLoadsWithWhatItsRulesNeed) {
             // Each floor's monster is one whose template says it belongs there.
             for (std::size_t f = 0; f < d.ar_monPre.size(); ++f) {
                 const std::string place = m.code + " floor " + std::to_string(f + 1);
-                const engine::json& floors = w.content.json(d.ar_monPre[f]).root["note"]["floors"];
+                const engine::json& floors = w.content().json(d.ar_monPre[f]).root["note"]["floors"];
                 EXPECT_NE(std::find(floors.begin(), floors.end(), place), floors.end())
                     << d.ar_monPre[f] << " is not made for " << place;
             }
@@ -133,7 +133,8 @@ TEST(Maps, EveryShippedMapLoadsWithWhatItsRulesNeed) {
             EXPECT_EQ(all<kolva::chick>(map).size(), 1u);
             const auto touch = all<kolva::portal_target>(map);
             ASSERT_FALSE(touch.empty());
-            for (const auto* p : touch) EXPECT_TRUE(w.content.exists("map/" + p->mapCode, ".json")) << p->mapCode;
+            for (const auto* p : touch)
+                EXPECT_TRUE(w.content().exists("map/" + p->mapCode, ".json")) << p->mapCode;
             EXPECT_NE(map.find("adReward_equip"), nullptr);
             EXPECT_NE(map.find("adReward_food"), nullptr);
             break;
@@ -149,7 +150,7 @@ TEST(Maps, DungeonsDifferInSizeAndMonsterMix) {
     std::set<std::vector<std::string>> mixes;
     int falling = 0;
     for (int n = 1; n <= 10; ++n) {
-        ASSERT_TRUE(w.controller->moveMap("dungeon" + std::to_string(n), 1, 0));
+        ASSERT_TRUE(w.controller().moveMap("dungeon" + std::to_string(n), 1, 0));
         radii.insert(w.dungeon().regenRadius);
         mixes.insert(w.dungeon().ar_monPre);
         falling += w.dungeon().useFall ? 1 : 0;

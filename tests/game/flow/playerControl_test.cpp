@@ -56,7 +56,7 @@ struct control_world : kolva_test::unit_world {
 
     explicit control_world(std::optional<engine::rect> mask = {}) : unit_world(KOLVA_CONTENT) {
         // No map: the hero eats nothing by itself.
-        auto& o = scene->create("control");
+        auto& o = scene().create("control");
         o.set_active(false); // configured before it wakes, as content does
         control = &o.add_component<playerControl>();
         control->Mask1 = mask;
@@ -67,7 +67,7 @@ struct control_world : kolva_test::unit_world {
         step();
         h->stop();
     }
-    void push(engine::window_events e) { scene->input().push(e); }
+    void push(engine::window_events e) { scene().input().push(e); }
     void key(const std::string& name, bool down) {
         engine::window_events e;
         e.keys.push_back({name, down});
@@ -198,8 +198,8 @@ TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_
     for (const row r : {row{"spin", "startSpin", 0, 5}, row{"sprint", "startSprint", 1, 3}}) {
         SCOPED_TRACE(r.what);
         control_world w;
-        auto& bt = w.scene->create("button");
-        auto& img = w.scene->create("coolDown", &bt).add_component<engine::image>();
+        auto& bt = w.scene().create("button");
+        auto& img = w.scene().create("coolDown", &bt).add_component<engine::image>();
         img.fill = engine::fill_method::radial;
         if (r.skillN == 0)
             bt.add_component<kolva::bt_spin>().img_coolDown = &img;
@@ -235,9 +235,9 @@ TEST(skillButtons, the_spin_button_is_refused_while_cooling_and_both_fills_fall_
 
 TEST(playerControl, keys_typed_into_a_focused_text_field_neither_steer_nor_spin) {
     control_world w;
-    auto& canvas = w.scene->create("screens");
+    auto& canvas = w.scene().create("screens");
     canvas.add_component<engine::screen_canvas>();
-    auto& field = w.scene->create("name", &canvas);
+    auto& field = w.scene().create("name", &canvas);
     auto& input = field.add_component<engine::text_input>();
     w.step();
     input.focus();
@@ -282,16 +282,16 @@ TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_fa
     const auto candy = meal("test_candy", 2, 0, 1);
     kolva::DataBase::ar_useFood = {apple, nullptr, candy}; // a fourth slot is missing altogether
 
-    auto& row = w.scene->create("foods");
+    auto& row = w.scene().create("foods");
     row.set_active(false);
     std::vector<kolva::bt_food*> bt;
     for (int i = 0; i < 4; ++i) {
-        auto& b = w.scene->create("food" + std::to_string(i), &row);
+        auto& b = w.scene().create("food" + std::to_string(i), &row);
         bt.push_back(&b.add_component<kolva::bt_food>());
-        bt.back()->img_bg = &w.scene->create("bg", &b).add_component<engine::image>();
-        bt.back()->img_coolDown = &w.scene->create("coolDown", &b).add_component<engine::image>();
-        bt.back()->img_icon = &w.scene->create("icon", &b).add_component<engine::image>();
-        bt.back()->tx_count = &w.scene->create("count", &b).add_component<engine::text_element>();
+        bt.back()->img_bg = &w.scene().create("bg", &b).add_component<engine::image>();
+        bt.back()->img_coolDown = &w.scene().create("coolDown", &b).add_component<engine::image>();
+        bt.back()->img_icon = &w.scene().create("icon", &b).add_component<engine::image>();
+        bt.back()->tx_count = &w.scene().create("count", &b).add_component<engine::text_element>();
         bt.back()->ar_bgColor = {{0.5f, 0.5f, 0.5f, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}};
     }
     auto& grid = row.add_component<kolva::grid_bt_food>();
@@ -343,9 +343,9 @@ TEST(foodButtons, empty_slots_are_hidden_and_a_food_the_player_has_none_of_is_fa
 
 TEST(autoToggle, shows_the_choice_and_a_farm_left_with_automatic_play_on_restores_it_on_return) {
     control_world w;
-    auto& tg = w.scene->create("tg_auto");
-    auto& text = w.scene->create("text", &tg);
-    auto& check = w.scene->create("check", &tg);
+    auto& tg = w.scene().create("tg_auto");
+    auto& text = w.scene().create("text", &tg);
+    auto& check = w.scene().create("check", &tg);
     auto& toggle = tg.add_component<kolva::tg_auto>();
     toggle.tx_auto = &text.add_component<engine::text_element>();
     toggle.gbj_check = &check;
@@ -493,21 +493,21 @@ TEST(gamePad, pad_b_is_the_back_key) {
     control_world w;
     w.push(pad_events({{engine::pad_event::kind::connected}, pad_press(engine::pad_button::b)}));
     w.step();
-    EXPECT_TRUE(w.scene->input().back_pressed());
+    EXPECT_TRUE(w.scene().input().back_pressed());
 }
 
 TEST(keyBindings, a_rebound_spin_key_spins_after_a_restart_and_the_old_key_no_longer_does) {
     std::string saved;
     {
         control_world w;
-        ASSERT_FALSE(w.scene->input().actions.rebind_key("spin", "J"));
-        ASSERT_TRUE(kolva::keyBindings::save(w.scene->input().actions));
+        ASSERT_FALSE(w.scene().input().actions.rebind_key("spin", "J"));
+        ASSERT_TRUE(kolva::keyBindings::save(w.scene().input().actions));
         saved = kolva::storage::prefs().get_string(kolva::keyBindings::prefsKey);
     }
     // The game starts again with those preferences: its input controller reads them when it is made.
     control_world w;
     kolva::storage::prefs().set_string(kolva::keyBindings::prefsKey, saved);
-    w.scene->create("control again").add_component<playerControl>();
+    w.scene().create("control again").add_component<playerControl>();
     w.key("Space", true);
     w.step();
     EXPECT_FALSE(w.h->isSpin());

@@ -31,7 +31,7 @@ TEST(Town, MovesArriveAtTheNumberedEntrance) {
     };
     for (const arrival a : {arrival{"dungeon1", 1, 0}, {"dungeon4", 2, 1}, {"dungeon9", 3, 0}, {"lobby", 1, 1}}) {
         SCOPED_TRACE(a.map);
-        ASSERT_TRUE(w.controller->moveMap(a.map, a.floor, a.entrance));
+        ASSERT_TRUE(w.controller().moveMap(a.map, a.floor, a.entrance));
         EXPECT_EQ(w.map()->name(), a.map);
         EXPECT_EQ(w.dungeon().floor, a.floor);
         const engine::vec2 at = w.hero().object().position().xy();
@@ -39,7 +39,7 @@ TEST(Town, MovesArriveAtTheNumberedEntrance) {
         w.step();
     }
     // An entrance the map lacks: one of its entrances.
-    ASSERT_TRUE(w.controller->moveMap("arena7", 1, -1));
+    ASSERT_TRUE(w.controller().moveMap("arena7", 1, -1));
     const engine::vec2 at = w.hero().object().position().xy();
     bool atOne = false;
     for (const kolva::entrance* e : w.map()->get_components_in_children<kolva::entrance>())
@@ -57,27 +57,27 @@ TEST(Town, WalkingIntoTheTouchPortalLeavesForItsMapUnlessAutoPlaySteers) {
     const int arrival = target->num; // the portal goes with the town
 
     // Under automatic play the farming brain may walk it through the portal: the player stays in town.
-    w.input->useAuto = true;
+    w.input().useAuto = true;
     w.walkOnto(portalNode->position().xy());
     w.step();
     EXPECT_EQ(w.map()->name(), "lobby");
     w.walkAway();
 
     // A rival walking in takes nobody anywhere.
-    w.input->useAuto = false;
-    engine::game_object& rival = w.scene->instantiate("unit/hero", {0, -190, 0});
+    w.input().useAuto = false;
+    engine::game_object& rival = w.scene().instantiate("unit/hero", {0, -190, 0});
     w.step();
     w.walkOnto(*rival.get_component<kolva::hero>(), portalNode->position().xy());
     w.step();
     EXPECT_EQ(w.map()->name(), "lobby");
 
     // With automatic play on but the stick held, the player steers: walking right into the portal takes it.
-    w.input->useAuto = true;
+    w.input().useAuto = true;
     const engine::vec2 left = portalNode->position().xy() - engine::vec2{2.5f, 0};
     w.hero().object().set_position({left.x, left.y, 0});
     engine::window_events press;
     press.keys.push_back({"D", true});
-    w.scene->input().push(press);
+    w.scene().input().push(press);
     for (int i = 0; i < 60 && w.map()->name() == "lobby"; ++i) w.step();
     EXPECT_EQ(w.map()->name(), "dungeon1");
     EXPECT_EQ(w.dungeon().floor, 1);
@@ -93,7 +93,7 @@ TEST(Town, FloorPortalsNameWhereTheyLeadAndTheLastFloorHasNoWayOn) {
     };
     for (const row r : {row{1, "Town", "Area 2"}, {2, "Area 1", "Area 3"}, {3, "Area 2", nullptr}}) {
         SCOPED_TRACE(r.floor);
-        ASSERT_TRUE(w.controller->moveMap("dungeon5", r.floor, 0));
+        ASSERT_TRUE(w.controller().moveMap("dungeon5", r.floor, 0));
         w.step();
         engine::game_object* prev = w.node("portal_prev");
         engine::game_object* next = w.node("portal_next");
@@ -114,14 +114,14 @@ engine::routine clickLater(int option) {
 
 TEST(Town, AFloorPortalsDialogOptionChangesTheFloor) {
     town_world w;
-    ASSERT_TRUE(w.controller->moveMap("dungeon2", 1, 0));
+    ASSERT_TRUE(w.controller().moveMap("dungeon2", 1, 0));
     w.step();
     // Standing in the next portal opens its dialog; its option sends "move" to the portal.
     w.walkOnto(w.node("portal_next")->position().xy());
     ASSERT_TRUE(w.dialogPop->active_self());
     ASSERT_EQ(kolva::ui_dialog::sendMsgTarget.get(), w.node("portal_next"));
     // The click comes in the middle of a frame, after its physics step, as a button's does.
-    w.controller->start_routine(clickLater(0));
+    w.controller().start_routine(clickLater(0));
     w.step();
     EXPECT_EQ(w.map()->name(), "dungeon2");
     EXPECT_EQ(w.dungeon().floor, 2);
@@ -141,7 +141,7 @@ TEST(Town, AFloorPortalsDialogOptionChangesTheFloor) {
 
 TEST(Town, TownsmenOpenWhatTheyOfferForThePlayersHeroOnlyAndCloseItAgain) {
     town_world w;
-    engine::game_object& rival = w.scene->instantiate("unit/hero", {0, -190, 0});
+    engine::game_object& rival = w.scene().instantiate("unit/hero", {0, -190, 0});
     w.step();
     kolva::hero& rivalHero = *rival.get_component<kolva::hero>();
     struct row {
@@ -185,10 +185,10 @@ TEST(Town, TownsmenOpenWhatTheyOfferForThePlayersHeroOnlyAndCloseItAgain) {
 
 TEST(Town, ATownsmansLabelShowsItsNameAtOneSizeHoweverItIsScaled) {
     town_world w;
-    auto& man = w.scene->create("townsman");
+    auto& man = w.scene().create("townsman");
     man.set_active(false);
     man.local_scale = {2.5f, 2.5f, 2.5f};
-    auto& label = w.scene->create("label", &man);
+    auto& label = w.scene().create("label", &man);
     auto& text = label.add_component<engine::text_element>();
     auto& n = man.add_component<kolva::npc>();
     n.name = "npc_merchant";

@@ -1,32 +1,17 @@
 #pragma once
-// A game scene as the game builds it, over the shipped content with the test maps of fixtures/world in place of
-// the map folder, and fresh stores. The real screen manager holds placeholder screens that record when they are
-// shown and hidden; the real input controller reads no input. Time runs by hand, one 60th of a second a frame.
+// The game's world over the shipped content with the test maps of fixtures/world in place of the map folder.
+// The real screen manager holds placeholder screens that record when they are shown and hidden; the real input
+// controller reads no input. Time runs by hand, one 60th of a second a frame.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
-#include "engine/scene/content.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/scene.h"
-#include "engine/store/stores.h"
-#include "game/ai/nick_manager.h"
 #include "game/core/hero.h"
-#include "game/core/util.h"
-#include "game/data/DataBase.h"
-#include "game/data/inven.h"
-#include "game/data/storage.h"
 #include "game/flow/dungeon.h"
-#include "game/flow/game.h"
 #include "game/flow/playerControl.h"
-#include "game/game_classes.h"
-#include "game/local/localStr.h"
-#include "game/ui/pop_message.h"
 #include "game/ui/ui_manager.h"
-#include "support/scratch_save.h"
-#include "support/test_support.h"
+#include "support/game_world.h"
 
 namespace world_test {
 
@@ -58,29 +43,36 @@ public:
     std::vector<std::string> calls;
 };
 
-class world {
+// Held before the world, so the placeholders can write into it while the world is built.
+struct screens_holder {
+    screens screens_;
+};
+
+class world : private screens_holder, public kolva_test::game_world {
 public:
     // Before the first frame, `prepare` may write saved values (a returning player).
-    template <class F> explicit world(F&& prepare) { open(prepare); }
+    template <class F>
+    explicit world(F&& prepare)
+        : game_world(kolva_test::options([this](kolva_test::world_options& o) {
+                         o.maps = std::filesystem::path(KOLVA_FIXTURES) / "world" / "map";
+                         o.seed = 7;
+                         o.language = true;
+                         o.english = false;
+                         o.screens = [this](engine::scene& s) { placeholders(s); };
+                         o.playOnStart = o.database = o.inventory = o.popup = o.input = o.nicknames = true;
+                     }),
+                     std::forward<F>(prepare)) {}
     world() : world([] {}) {}
-    ~world() { scene_.reset(); }
-    world(const world&) = delete;
-    world& operator=(const world&) = delete;
 
-    engine::scene& scene() { return *scene_; }
-    kolva::game& controller() { return *game_; }
     screens& ui() { return screens_; }
-    kolva::playerControl& control() { return *control_; }
-    kolva::hero* player() const {
-        return kolva::game::playerHero ? kolva::game::playerHero->get_component<kolva::hero>() : nullptr;
-    }
+    kolva::playerControl& control() { return input(); }
     kolva::dungeon& map() const { return *kolva::dungeon::instance; }
-    void frame() { scene_->advance(1.0 / 60); }
+    void frame() { game_world::frame(1.0 / 60); }
     // A finger at a point of the reference frame.
     void pointer(engine::pointer_action a, engine::vec2 at) {
         engine::window_events e;
         e.pointer.push_back({a, at, a == engine::pointer_action::move ? 0 : 1});
-        scene_->input().push(e);
+        scene().input().push(e);
     }
     // Frames for the given game seconds (time scale 1).
     void run(double seconds) {
@@ -89,27 +81,13 @@ public:
     }
     // Moves to a map and runs its first frame.
     void go(const std::string& code, int floor, int entrance) {
-        game_->moveMap(code, floor, entrance);
+        controller().moveMap(code, floor, entrance);
         frame();
     }
 
 private:
-    template <class F> void open(F& prepare) {
-        kolva::register_game_classes();
-        engine::shared_random().reseed(7);
-        // The shipped content, with the test maps as its map folder.
-        const std::filesystem::path root = dir_.path() + "/content";
-        std::filesystem::create_directory(root);
-        for (const auto& e : std::filesystem::directory_iterator(KOLVA_CONTENT))
-            if (e.path().filename() != "map")
-                std::filesystem::create_symlink(e.path(), root / e.path().filename());
-        std::filesystem::create_directory_symlink(std::filesystem::path(KOLVA_FIXTURES) / "world" / "map",
-                                                  root / "map");
-        content_ = std::make_unique<engine::content_library>(root);
-        prepare();
-
-        scene_ = std::make_unique<engine::scene>(content_.get());
-        auto& s = *scene_;
+    // The real screen manager with placeholder screens below it.
+    void placeholders(engine::scene& s) {
         engine::game_object& box = s.create("ui");
         box.add_component<kolva::ui_manager>();
         engine::game_object& basic = s.create("basic", &box);
@@ -124,29 +102,7 @@ private:
             log.path = p;
             log.calls = &screens_.calls;
         }
-        control_ = &s.create("control").add_component<kolva::playerControl>();
-        auto& lang = s.create("localStr");
-        auto& table = lang.add_component<kolva::localStr>();
-        table.filePath = "local/localStr";
-        s.create("nick").add_component<kolva::nick_manager>();
-        auto& o = s.create("game");
-        game_ = &o.add_component<kolva::game>();
-        game_->playOnStart = true;
-        o.add_component<kolva::util>();
-        auto& db = o.add_component<kolva::DataBase>();
-        for (int i = 1; i <= kolva::DataBase::maxArenaStep; ++i)
-            db.ar_arenaStepLabel.push_back("arenaStep" + std::to_string(i));
-        o.add_component<kolva::inven>();
-        o.add_component<kolva::pop_message>();
     }
-
-    kolva_test::scratch_save save_;
-    kolva_test::temp_dir dir_; // the content folder
-    std::unique_ptr<engine::content_library> content_;
-    std::unique_ptr<engine::scene> scene_;
-    kolva::game* game_ = nullptr;
-    screens screens_;
-    kolva::playerControl* control_ = nullptr;
 };
 
 } // namespace world_test

@@ -1,65 +1,56 @@
 #pragma once
-// A scene for the ad and offerwall services over the shipped content: fresh stores, a wall clock and a
-// network that the test sets, the localisation table and the message pop-up. Frames run by hand, a 60th of
-// a second of real time each.
-#include <memory>
+// The game's world for the ad and offerwall services over the shipped content: a wall clock and a network
+// that the test sets, the localisation table and the message pop-up. Frames run by hand, a 60th of a second
+// of real time each.
 #include <string>
 #include <vector>
 
 #include "engine/device/network.h"
 #include "engine/device/wall_clock.h"
-#include "engine/scene/content.h"
-#include "engine/scene/scene.h"
 #include "game/data/storage.h"
-#include "game/game_classes.h"
-#include "game/local/localStr.h"
 #include "game/services/ad_provider.h"
 #include "game/ui/pop_message.h"
-#include "support/scratch_save.h"
-#include "support/test_support.h"
+#include "support/game_world.h"
 
 namespace services_test {
 
 // 26 December 2026, 12:00:00 UTC.
 inline const engine::ticks noon = engine::ticks_of_utc(2026, 12, 26, 12, 0, 0);
 
-class world {
-public:
-    world() {
-        kolva::register_game_classes();
-        previousClock_ = engine::wall_clock::attach(&clock);
-        previousNet_ = engine::network_reachability::attach(&net);
-        content_ = std::make_unique<engine::content_library>(KOLVA_CONTENT);
-        scene_ = std::make_unique<engine::scene>(content_.get());
-        auto& lang = scene_->create("localStr").add_component<kolva::localStr>();
-        lang.filePath = "local/localStr";
-        popup = &scene_->create("popMessage").add_component<kolva::pop_message>();
+// The clock and the network the test sets, attached before the world is built and put back after it goes.
+struct device_fakes {
+    device_fakes()
+        : previousClock(engine::wall_clock::attach(&clock)),
+          previousNet(engine::network_reachability::attach(&net)) {}
+    ~device_fakes() {
+        engine::wall_clock::attach(previousClock);
+        engine::network_reachability::attach(previousNet);
     }
-    ~world() {
-        scene_.reset();
-        engine::wall_clock::attach(previousClock_);
-        engine::network_reachability::attach(previousNet_);
-    }
-    world(const world&) = delete;
-    world& operator=(const world&) = delete;
+    device_fakes(const device_fakes&) = delete;
+    device_fakes& operator=(const device_fakes&) = delete;
 
-    engine::scene& scene() { return *scene_; }
+    engine::fake_wall_clock clock{noon};
+    engine::fake_network net;
+    const engine::wall_clock* previousClock;
+    const engine::network_reachability* previousNet;
+};
+
+class world : public device_fakes, public kolva_test::game_world {
+public:
+    world()
+        : game_world(kolva_test::options([](kolva_test::world_options& o) {
+              o.language = o.popup = true;
+              o.english = o.controller = false;
+          })),
+          popup(&game_world::popup()) {}
+
     engine::kv_store& prefs() { return kolva::storage::prefs(); }
-    void frame() { scene_->advance(1.0 / 60); }
+    void frame() { game_world::frame(1.0 / 60); }
     void run(double seconds) {
         for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) frame();
     }
 
-    engine::fake_wall_clock clock{noon};
-    engine::fake_network net;
     kolva::pop_message* popup = nullptr;
-
-private:
-    kolva_test::scratch_save save_;
-    const engine::wall_clock* previousClock_ = nullptr;
-    const engine::network_reachability* previousNet_ = nullptr;
-    std::unique_ptr<engine::content_library> content_;
-    std::unique_ptr<engine::scene> scene_;
 };
 
 // An ad service the test drives: it records loads and shows, and reports only what the test tells it to.

@@ -23,7 +23,7 @@ struct menu_world : kolva_test::town_world {
     void pad(std::vector<engine::pad_event> events) {
         engine::window_events e;
         e.pad = std::move(events);
-        scene->input().push(e);
+        scene().input().push(e);
         step();
     }
     void press(pad_button b) {
@@ -33,7 +33,7 @@ struct menu_world : kolva_test::town_world {
     void key(const std::string& name) {
         engine::window_events e;
         e.keys = {{name, true, false}, {name, false, false}};
-        scene->input().push(e);
+        scene().input().push(e);
         step();
         step();
     }
@@ -41,12 +41,12 @@ struct menu_world : kolva_test::town_world {
     void tap(engine::vec2 at) {
         engine::window_events e;
         e.pointer = {{engine::pointer_action::down, at, 1}, {engine::pointer_action::up, at, 1}};
-        scene->input().push(e);
+        scene().input().push(e);
         step();
     }
-    engine::focus_ring& ring() const { return *engine::scene_focus_ring(*scene); }
+    engine::focus_ring& ring() { return *engine::scene_focus_ring(scene()); }
     // The focused widget's path below the screen tree's root.
-    std::string focused() const {
+    std::string focused() {
         const engine::selectable* f = ring().focused();
         if (!f) return "(none)";
         std::string p;
@@ -65,10 +65,10 @@ struct menu_world : kolva_test::town_world {
 
 TEST(MenuFocus, APadOpensTheOptionsMovesThroughThemPressesAndGoesBackScreenByScreen) {
     menu_world w;
-    EXPECT_FALSE(engine::menu_holds_input(*w.scene)) << "in the field the pad steers the hero";
+    EXPECT_FALSE(engine::menu_holds_input(w.scene())) << "in the field the pad steers the hero";
     w.press(pad_button::start);
     ASSERT_TRUE(kolva::ui_manager::isOpen("option"));
-    ASSERT_TRUE(engine::menu_holds_input(*w.scene));
+    ASSERT_TRUE(engine::menu_holds_input(w.scene()));
 
     w.press(pad_button::dpad_down); // shows the ring on the screen's first widget
     EXPECT_EQ(w.focused(), "option/box/row_bgm/bt");
@@ -115,7 +115,7 @@ TEST(MenuFocus, APadOpensTheOptionsMovesThroughThemPressesAndGoesBackScreenByScr
     EXPECT_EQ(w.focused(), "option/box/bt_controls");
     w.press(pad_button::b);
     EXPECT_FALSE(kolva::ui_manager::isOpen("option"));
-    EXPECT_FALSE(engine::menu_holds_input(*w.scene));
+    EXPECT_FALSE(engine::menu_holds_input(w.scene()));
     EXPECT_EQ(w.ring().focused(), nullptr);
 }
 
@@ -139,7 +139,7 @@ TEST(MenuFocus, AKeyBoundOnTheControlsPagePlaysRefusesAKeyInUseAndIsSavedForTheN
         w.key("W");
         EXPECT_NE(w.text("controls/box/message").find("Move up"), std::string::npos)
             << w.text("controls/box/message");
-        EXPECT_EQ(w.scene->input().actions.binding("spin").keys, (std::vector<std::string>{"J"}));
+        EXPECT_EQ(w.scene().input().actions.binding("spin").keys, (std::vector<std::string>{"J"}));
 
         // The back key while waiting gives up waiting only; the next one closes the page.
         w.key("Return");
@@ -164,8 +164,8 @@ TEST(MenuFocus, AKeyBoundOnTheControlsPagePlaysRefusesAKeyInUseAndIsSavedForTheN
     // The next start reads them from the preferences; "defaults" puts Space back and saves that too.
     menu_world w;
     kolva::storage::prefs().set_string(kolva::keyBindings::prefsKey, saved);
-    kolva::keyBindings::load(w.scene->input().actions, w.scene->content());
-    EXPECT_EQ(w.scene->input().actions.binding("spin").keys, (std::vector<std::string>{"J"}));
+    kolva::keyBindings::load(w.scene().input().actions, w.scene().content());
+    EXPECT_EQ(w.scene().input().actions.binding("spin").keys, (std::vector<std::string>{"J"}));
     kolva::ui_manager::open("controls");
     w.step();
     EXPECT_EQ(w.text("controls/box/rows/row_spin/key/label"), "J");
