@@ -70,7 +70,7 @@ void heroSkin::on_update() {
     kolva::hero* h = hero.get();
     if (!h) return;
     const bool spinning = h->isSpin();
-    if (engine::animator* a = ani()) a->set_bool("spin", spinning);
+    if (engine::animator* a = ani()) a->set_bool(spinParam_, spinning);
     if (engine::game_object* weapon = tr_weaponSkin.get()) {
         engine::game_object* slot = spinning ? slot_spinWeapon.get() : slot_handWeapon_.get();
         if (slot) {

@@ -66,10 +66,10 @@ void unitSkin::on_update() {
     kolva::unit* u = unit.get();
     if (!u) return;
     if (engine::animator* a = ani_.get()) {
-        a->set_float("attack", attackParam(u->attackCool));
+        a->set_float(attackParam_, attackParam(u->attackCool));
         const engine::rigidbody* body = u->rigid.get();
-        a->set_float("move", moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
-        a->set_bool("death", u->isDead);
+        a->set_float(moveParam_, moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
+        a->set_bool(deathParam_, u->isDead);
     }
     if (u->nowAttackAni())
         if (kolva::unit* target = u->attackTarget.get()) headTo(target->object().position().xy());
@@ -95,7 +95,7 @@ void unitSkin::playAniDirect(const std::string& str, int layer) {
     if (engine::animator* a = ani_.get()) a->play(str, layer);
 }
 
-bool unitSkin::isCurrentAni(const std::string& name, int layer) const {
+bool unitSkin::isCurrentAni(std::string_view name, int layer) const {
     findParts();
     const engine::animator* a = ani_.get();
     return a && a->is_in_state(name, layer);

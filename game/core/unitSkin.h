@@ -10,6 +10,7 @@
 // Presentation only: no rule reads it except the attack's hit moment, which the model's animation-event
 // listener forwards to the unit.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -71,7 +72,7 @@ public:
     // Switches the layer to the state (kept playing when it already plays it).
     void playAniDirect(const std::string& str, int layer);
     // Whether the layer's current state has that name.
-    bool isCurrentAni(const std::string& name, int layer) const;
+    bool isCurrentAni(std::string_view name, int layer) const;
     // Starts the hit shake co_getHit.
     void getHitEffect();
     // The hit shake: for n = 8 down to 1, box_skin sits at a random point of the unit ball × n × 0.1 for 0.03 s.
@@ -100,6 +101,10 @@ private:
     mutable engine::ref<engine::animator> ani_; // the first animator among the children
     mutable engine::object_ref box_skin_;       // the animator's object
     mutable engine::ref<skinSpeaker> speaker;   // on the same object, may be absent
+    // The parameters set each frame, found by name once per controller.
+    engine::anim_parameter_ref attackParam_{"attack"};
+    engine::anim_parameter_ref moveParam_{"move"};
+    engine::anim_parameter_ref deathParam_{"death"};
 
     // The hit flash: the looks under box_skin with their own colours (fill and outline per shape), kept
     // while at least one hit's flash runs.
