@@ -22,6 +22,32 @@ constexpr int max_switches_per_frame = 8;
 
 std::uint64_t next_controller_serial = 1;
 
+// The controller of a content document, read once and shared by every animator that plays it, so that a
+// spawn reads none anew. An entry holds its controller weakly (it goes with the last animator playing it)
+// and a copy of the document's value, compared on each use: a document made anew at the same address (by
+// another content library) never hands back a controller read from other text. One cache per thread, since
+// balance runs play scenes side by side.
+std::shared_ptr<const anim_controller> shared_controller(const json_doc& doc) {
+    struct entry {
+        const json_doc* doc;
+        nlohmann::json root;
+        std::weak_ptr<const anim_controller> controller;
+    };
+    thread_local std::vector<entry> cache;
+    for (entry& e : cache) {
+        if (e.doc != &doc) continue;
+        if (auto c = e.controller.lock(); c && c->source == doc.file && e.root == doc.root) return c;
+        auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
+        e.root = doc.root;
+        e.controller = c;
+        return c;
+    }
+    std::erase_if(cache, [](const entry& e) { return e.controller.expired(); });
+    auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
+    cache.push_back({&doc, doc.root, c});
+    return c;
+}
+
 field_desc controller_field() {
     field_desc f;
     f.name = "controller";
@@ -84,7 +110,7 @@ void animator::load_controller(const std::string& path) {
     const game_object* o = owner_of(this);
     const content_library* content = o ? o->owner().content() : nullptr;
     if (!content) throw content_error(path + ".json", 0, "there is no content to load animation controllers from");
-    set_controller(std::make_shared<const anim_controller>(anim_controller::load(*content, path)), path);
+    set_controller(shared_controller(content->json(path)), path);
 }
 
 // ---- parameters ----
@@ -116,35 +142,16 @@ anim_value* animator::value_of(std::string_view name, anim_parameter_type type, 
     return const_cast<anim_value*>(std::as_const(*this).value_of(name, type, op));
 }
 
-anim_value* animator::value_of(const anim_parameter_ref& p, anim_parameter_type type, const char* op) {
-    if (p.found_for_ != controller_serial_) {
-        const anim_value* v = std::as_const(*this).value_of(p.name_, type, op);
-        p.index_ = v ? static_cast<int>(v - values_.data()) : -1;
-        p.found_for_ = controller_serial_;
-    }
-    return p.index_ >= 0 ? &values_[static_cast<std::size_t>(p.index_)] : nullptr;
-}
-
-// A value equal to the one held (+0 for -0 included) cannot change what a condition finds, so only a real
-// change counts; the value is stored either way.
-void animator::store(anim_value& v, float number) {
-    if (!(v.number == number)) ++values_version_;
-    v.number = number;
-}
-void animator::store_flag(anim_value& v, bool flag) {
-    if (v.flag != flag) ++values_version_;
-    v.flag = flag;
+void animator::find(const anim_parameter_ref& p, anim_parameter_type type, const char* op) {
+    const anim_value* v = std::as_const(*this).value_of(p.name_, type, op);
+    p.index_ = v ? static_cast<int>(v - values_.data()) : -1;
+    p.found_for_ = controller_serial_;
 }
 
 void animator::set_float(std::string_view name, float value) {
     if (anim_value* v = value_of(name, anim_parameter_type::number, "set_float")) store(*v, value);
 }
-void animator::set_float(const anim_parameter_ref& p, float value) {
-    if (anim_value* v = value_of(p, anim_parameter_type::number, "set_float")) store(*v, value);
-}
-void animator::set_bool(const anim_parameter_ref& p, bool value) {
-    if (anim_value* v = value_of(p, anim_parameter_type::boolean, "set_bool")) store_flag(*v, value);
-}
+
 float animator::get_float(std::string_view name) const {
     const anim_value* v = value_of(name, anim_parameter_type::number, "get_float");
     return v ? v->number : 0.0f;
@@ -208,16 +215,8 @@ const std::string& animator::current_state(int layer) const {
     return controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)].name;
 }
 
-int animator::current_state_index(int layer) const {
-    return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].state : -1;
-}
-
 bool animator::is_in_state(std::string_view state, int layer) const {
     return layer >= 0 && layer < layer_count() && current_state(layer) == state;
-}
-
-double animator::normalized_time(int layer) const {
-    return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].time : 0.0;
 }
 
 // ---- playing ----

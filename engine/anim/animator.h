@@ -66,8 +66,12 @@ public:
     void reset_trigger(std::string_view name);
     bool is_trigger_set(std::string_view name) const;
     // The same by a parameter named once (see anim_parameter_ref).
-    void set_float(const anim_parameter_ref& p, float value);
-    void set_bool(const anim_parameter_ref& p, bool value);
+    void set_float(const anim_parameter_ref& p, float value) {
+        if (anim_value* v = value_of(p, anim_parameter_type::number, "set_float")) store(*v, value);
+    }
+    void set_bool(const anim_parameter_ref& p, bool value) {
+        if (anim_value* v = value_of(p, anim_parameter_type::boolean, "set_bool")) store_flag(*v, value);
+    }
 
     // ---- states ----
     // Switches the layer to the state. Without a time it keeps playing when the layer is already in that
@@ -76,14 +80,18 @@ public:
     // The layer's current state ("" without a controller or for a layer it lacks).
     const std::string& current_state(int layer = 0) const;
     // The index of the layer's current state in the controller's layer (-1 as for current_state "").
-    int current_state_index(int layer = 0) const;
+    int current_state_index(int layer = 0) const {
+        return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].state : -1;
+    }
     // Counts up each time the controller is set, across all animators: state and parameter indices found
     // for one serial hold until it changes (0 is never a serial).
     std::uint64_t controller_serial() const { return controller_serial_; }
     bool is_in_state(std::string_view state, int layer = 0) const;
     // How far the current state has played: 0 at its start, 1 after one pass, 2.5 halfway through the third
     // pass of a looping state; a state that does not loop stays at 1 once done.
-    double normalized_time(int layer = 0) const;
+    double normalized_time(int layer = 0) const {
+        return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].time : 0.0;
+    }
     int layer_count() const { return static_cast<int>(layers_.size()); }
 
     // Plays every layer on by scaled seconds and delivers the events passed (the frame callback's work).
@@ -114,11 +122,22 @@ private:
     // The transition to take now, before the layer plays on, or nullptr; sets next_exit to the earliest exit
     // time of the candidates still ahead of the run's time (infinity for none).
     const anim_transition* ready(const anim_layer& layer, const layer_run& run, double& next_exit) const;
-    // Sets a parameter's value; any change counts up values_version_.
-    void store(anim_value& v, float number);
-    void store_flag(anim_value& v, bool flag);
+    // Sets a parameter's value; a real change counts up values_version_. A value equal to the one held (+0
+    // for -0 included) cannot change what a condition finds; the value is stored either way.
+    void store(anim_value& v, float number) {
+        if (!(v.number == number)) ++values_version_;
+        v.number = number;
+    }
+    void store_flag(anim_value& v, bool flag) {
+        if (v.flag != flag) ++values_version_;
+        v.flag = flag;
+    }
     // The value of a parameter named once, or nullptr when there is none of that type.
-    anim_value* value_of(const anim_parameter_ref& p, anim_parameter_type type, const char* op);
+    anim_value* value_of(const anim_parameter_ref& p, anim_parameter_type type, const char* op) {
+        if (p.found_for_ != controller_serial_) find(p, type, op);
+        return p.index_ >= 0 ? &values_[static_cast<std::size_t>(p.index_)] : nullptr;
+    }
+    void find(const anim_parameter_ref& p, anim_parameter_type type, const char* op);
     void collect_events(const anim_state& s, double from, bool inclusive, double to);
     anim_value* value_of(std::string_view name, anim_parameter_type type, const char* op);
     const anim_value* value_of(std::string_view name, anim_parameter_type type, const char* op) const;

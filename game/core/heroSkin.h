@@ -81,6 +81,7 @@ private:
     void markOrbs(engine::game_object& orbs, bool marked);
 
     bool isPlayerHero() const;
+    void check(kolva::hero& h);
 };
 
 } // namespace kolva

@@ -62,18 +62,35 @@ void unitSkin::findParts() const {
 
 void unitSkin::on_create() { findParts(); }
 
-void unitSkin::on_update() {
+bool unitSkin::playsAttack(const engine::animator& a) {
+    constexpr int actionLayer = 1;
+    if (attackStateFor_ != a.controller_serial()) {
+        attackStateFor_ = a.controller_serial();
+        const engine::anim_controller* c = a.controller();
+        attackState_ = c && c->layers.size() > actionLayer ? c->layers[actionLayer].find_state("attack") : -1;
+    }
+    return attackState_ >= 0 && a.current_state_index(actionLayer) == attackState_;
+}
+
+void unitSkin::on_update() { updateUnitSkin(); }
+
+engine::animator* unitSkin::updateUnitSkin() {
     kolva::unit* u = unit.get();
-    if (!u) return;
-    if (engine::animator* a = ani_.get()) {
+    if (!u) return nullptr;
+    engine::animator* a = ani_.get();
+    if (a) {
         a->set_float(attackParam_, attackParam(u->attackCool));
         const engine::rigidbody* body = u->rigid.get();
         a->set_float(moveParam_, moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
         a->set_bool(deathParam_, u->isDead);
     }
-    if (u->nowAttackAni())
+    // The unit asks the skin it found whether the swing plays; when that is this skin, the animator is at hand.
+    const bool attacking = u->skin == engine::ref<unitSkin>(this) ? a && playsAttack(*a) : u->nowAttackAni();
+    if (attacking)
         if (kolva::unit* target = u->attackTarget.get()) headTo(target->object().position().xy());
-    if (engine::game_object* box = box_skin_.get()) box->local_position = {};
+    // A live animator is on box_skin (a component never changes objects).
+    if (engine::game_object* box = a ? &a->object() : box_skin_.get()) box->local_position = {};
+    return a;
 }
 
 void unitSkin::soundDeath(bool /*isLoudly*/) {

@@ -9,6 +9,7 @@
 //
 // Presentation only: no rule reads it except the attack's hit moment, which the model's animation-event
 // listener forwards to the unit.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,8 @@ public:
     void playSound(const std::string& name);
 
 protected:
+    // The frame's work of on_update; returns the animator it found alive (nullptr without a unit or one).
+    engine::animator* updateUnitSkin();
     // Finds the parts once: on creation, or earlier when the unit (created first, as the parent) turns or
     // plays its skin before the skin's own creation step.
     void findParts() const;
@@ -105,6 +108,10 @@ private:
     engine::anim_parameter_ref attackParam_{"attack"};
     engine::anim_parameter_ref moveParam_{"move"};
     engine::anim_parameter_ref deathParam_{"death"};
+    // The swing, state "attack" of layer 1, as an index found once per controller (-1: none).
+    std::uint64_t attackStateFor_ = 0;
+    int attackState_ = -1;
+    bool playsAttack(const engine::animator& a);
 
     // The hit flash: the looks under box_skin with their own colours (fill and outline per shape), kept
     // while at least one hit's flash runs.
