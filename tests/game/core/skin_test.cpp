@@ -180,6 +180,38 @@ TEST(UnitSkin, SwingLandsAtItsHitMomentAndFacesTheTarget) {
     }
 }
 
+TEST(UnitSkin, FacesItsTargetOnlyWhileTheSwingPlaysWhateverTheController) {
+    // The skin knows the swing by its place in the model's controller, found once per controller: with the
+    // action layer's states the other way round, only the swing still turns it to its target.
+    constexpr const char* reordered = R"({
+      "parameters": [ { "name": "attack", "type": "float", "default": 1 }, { "name": "move", "type": "float" },
+                      { "name": "death", "type": "bool" } ],
+      "layers": [
+        { "name": "body", "default": "idle",
+          "states": [ { "name": "idle", "loop": true }, { "name": "move", "loop": true }, { "name": "death" } ] },
+        { "name": "action", "default": "none",
+          "states": [ { "name": "attack", "length": 0.5 }, { "name": "none", "loop": true } ],
+          "transitions": [ { "from": "attack", "to": "none", "exit_time": 1 } ] } ] })";
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "reordered controller" : "shipped controller");
+        skin_world w;
+        unit& a = w.monster("slime", {0, 0});
+        unit& b = w.monster("slime", {1.2f, 0});
+        w.run(0.025);
+        if (swapped)
+            a.skin->ani()->set_controller(std::make_shared<const engine::anim_controller>(
+                engine::anim_controller::from_json(nlohmann::json::parse(reordered))));
+        a.skin->setDir(0.0f);
+        w.run(0.025);
+        EXPECT_FALSE(a.nowAttackAni());
+        EXPECT_NEAR(a.skin->angle(), 0, 1e-3) << "no swing, no turn";
+        a.attack(&b);
+        w.run(0.025);
+        EXPECT_TRUE(a.nowAttackAni());
+        EXPECT_NEAR(a.skin->angle(), -90, 1e-3) << "the swing faces its target";
+    }
+}
+
 TEST(UnitSkin, HitShakeOffsetsTheModelAndSettles) {
     skin_world w;
     unit& u = w.monster("slime", {0, 0});
