@@ -227,10 +227,10 @@ void animator::on_update() {
 
 void animator::update(double seconds) {
     if (!controller_ || seconds < 0) return;
-    const auto keep = controller_; // the fired names belong to it, whatever a receiver does
     fired_.clear();
-    for (std::size_t i = 0; i < layers_.size(); ++i) advance_layer(i, seconds);
+    for (std::size_t i = 0; i < layers_.size(); ++i) advance_layer(i, seconds); // calls nothing outside
     if (fired_.empty()) return;
+    const auto keep = controller_; // the fired names belong to it, whatever a receiver does
     std::vector<const std::string*> names;
     names.swap(fired_);
     for (const std::string* name : names) {

@@ -60,7 +60,10 @@ void unitSkin::findParts() const {
     anchor = object().find_child("skin");
 }
 
-void unitSkin::on_create() { findParts(); }
+void unitSkin::on_create() {
+    findParts();
+    self_ = this;
+}
 
 bool unitSkin::playsAttack(const engine::animator& a) {
     constexpr int actionLayer = 1;
@@ -85,7 +88,7 @@ engine::animator* unitSkin::updateUnitSkin() {
         a->set_bool(deathParam_, u->isDead);
     }
     // The unit asks the skin it found whether the swing plays; when that is this skin, the animator is at hand.
-    const bool attacking = u->skin == engine::ref<unitSkin>(this) ? a && playsAttack(*a) : u->nowAttackAni();
+    const bool attacking = self_.object().id() && u->skin == self_ ? a && playsAttack(*a) : u->nowAttackAni();
     if (attacking)
         if (kolva::unit* target = u->attackTarget.get()) headTo(target->object().position().xy());
     // A live animator is on box_skin (a component never changes objects).

@@ -104,6 +104,7 @@ private:
     mutable engine::ref<engine::animator> ani_; // the first animator among the children
     mutable engine::object_ref box_skin_;       // the animator's object
     mutable engine::ref<skinSpeaker> speaker;   // on the same object, may be absent
+    engine::ref<unitSkin> self_;                // this skin once created (else empty), to compare with the unit's
     // The parameters set each frame, found by name once per controller.
     engine::anim_parameter_ref attackParam_{"attack"};
     engine::anim_parameter_ref moveParam_{"move"};
