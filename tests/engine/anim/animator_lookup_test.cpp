@@ -192,9 +192,10 @@ TEST(anim_parameter_ref, follows_the_controller_it_is_used_with) {
         a.set_bool(dead, true);
         a.set_float("attack", -value);
         EXPECT_FLOAT_EQ(a.get_float("attack"), -value) << "nothing else is written";
-        if (r.has_move) EXPECT_FLOAT_EQ(a.get_float("move"), value);
-        if (r.has_dead) EXPECT_TRUE(a.get_bool("dead"));
-        if (!r.has_move && a.controller()->find_parameter("move") >= 0) EXPECT_FALSE(a.get_bool("move"));
+        // Reads of a missing parameter or one of another type give 0 and false.
+        EXPECT_FLOAT_EQ(a.get_float("move"), r.has_move ? value : 0.0f);
+        EXPECT_EQ(a.get_bool("dead"), r.has_dead);
+        EXPECT_FALSE(a.get_bool("move")) << "a bool \"move\" is not set by the float's setter";
     }
 }
 
