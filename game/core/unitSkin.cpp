@@ -1,6 +1,8 @@
 #include "game/core/unitSkin.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/random.h"
@@ -101,7 +103,13 @@ void unitSkin::soundDeath(bool /*isLoudly*/) {
     if (skinSpeaker* s = speaker.get()) s->maxDistance = 100;
 }
 
-void unitSkin::setDir(engine::vec2 dir) { setDir(dirAngle(dir)); }
+void unitSkin::setDir(engine::vec2 dir) {
+    if (std::bit_cast<std::uint64_t>(dir) != std::bit_cast<std::uint64_t>(lastDir_)) {
+        lastDir_ = dir;
+        lastDirAngle_ = dirAngle(dir);
+    }
+    setDir(lastDirAngle_);
+}
 
 void unitSkin::setDir(float angle) {
     findParts();

@@ -113,6 +113,10 @@ private:
     std::uint64_t attackStateFor_ = 0;
     int attackState_ = -1;
     bool playsAttack(const engine::animator& a);
+    // The last direction setDir turned into an angle, bit for bit, and that angle: a unit walking straight
+    // or standing gives the same one frame after frame.
+    engine::vec2 lastDir_{};
+    float lastDirAngle_ = 0; // dirAngle of the zero vector
 
     // The hit flash: the looks under box_skin with their own colours (fill and outline per shape), kept
     // while at least one hit's flash runs.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -177,6 +179,19 @@ TEST(UnitSkin, SwingLandsAtItsHitMomentAndFacesTheTarget) {
         EXPECT_NEAR(a.skin->angle(), -90, 1e-3) << "the swing faces its target";
         w.run(r.after - r.before);
         EXPECT_LT(b.hp(), full) << "after the hit moment";
+    }
+}
+
+TEST(UnitSkin, TurnsToEachNewDirectionBitForBit) {
+    // setDir keeps the last direction's angle; every direction that differs in any bit, a zero's sign
+    // included, is turned anew.
+    skin_world w;
+    unitSkin& skin = *w.monster("slime", {0, 0}).skin;
+    const vec2 dirs[] = {{1, 0}, {1, 0}, {0, 1}, {-0.0f, 1}, {0, 1}, {0, 0}, {3, 4}, {3, 4}, {-3, -4}, {1, 0}};
+    for (const vec2 d : dirs) {
+        SCOPED_TRACE(testing::Message() << d.x << ", " << d.y);
+        skin.setDir(d);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(skin.angle()), std::bit_cast<std::uint32_t>(unitSkin::dirAngle(d)));
     }
 }
 
