@@ -146,8 +146,8 @@ private:
     std::shared_ptr<const anim_controller> controller_;
     std::string controller_path_;
     std::vector<anim_value> values_;
-    std::uint64_t values_version_ = 1; // counts up on every change of a parameter's value
-    std::uint64_t controller_serial_ = 0;
+    std::uint64_t values_version_ = 1;                    // counts up on every change of a parameter's value
+    std::uint64_t controller_serial_ = ~std::uint64_t{0}; // before any controller: no ref has looked it up
     std::vector<layer_run> layers_;
     std::vector<const std::string*> fired_; // names of the events passed this frame, in order
     mutable std::vector<std::string> warned_;
