@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +24,20 @@ rigidbody* nearest_body(const game_object& o) {
     for (const game_object* at = &o; at; at = at->parent())
         if (rigidbody* rb = at->get_component<rigidbody>(); rb && rb->body() != 0) return rb;
     return nullptr;
+}
+
+// The bits of the x and y of a vector, or of a number: what a collider remembers of its objects.
+std::uint64_t bits_of(vec2 v) {
+    std::uint64_t b;
+    static_assert(sizeof(v) == sizeof(b));
+    std::memcpy(&b, &v, sizeof(b));
+    return b;
+}
+std::uint64_t bits_of(vec3 v) { return bits_of(v.xy()); }
+std::uint32_t bits_of(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof(b));
+    return b;
 }
 
 } // namespace
@@ -148,23 +163,60 @@ void collider::remember_inputs(const rigidbody* rb) {
             link_count_ = 0; // too deep to remember: refit each time
             return;
         }
-        links_[link_count_++] = {o, o->local_position.xy(), o->local_scale.xy(), o->local_euler.z};
+        links_[link_count_++] = {o, bits_of(o->local_position), bits_of(o->local_scale),
+                                 bits_of(o->local_euler.z)};
+    }
+}
+
+collider::change collider::what_changed() const {
+    if (link_count_ == 0) return change::shape; // never fitted, or too deep to remember
+    const game_object* o = &object();
+    if (fitted_layer_ != o->layer() || fitted_sensor_ != is_trigger || fitted_mask_ != mask ||
+        !(fitted_offset_ == offset) || !(fitted_fields_ == shape_fields()))
+        return change::shape;
+    bool moved = false;
+    for (int i = 0; i < link_count_; ++i, o = o->parent()) {
+        const link& l = links_[i];
+        if (o != l.object || bits_of(o->local_scale) != l.scale) return change::shape;
+        // A body's own object moves with it and carries the shape along: its place and turn do not count.
+        if (i == 0 && on_own_object_body_) continue;
+        moved = moved || bits_of(o->local_position) != l.position || bits_of(o->local_euler.z) != l.angle;
+    }
+    if (o != nullptr) return change::shape; // put under a new root
+    return moved ? change::place : change::none;
+}
+
+void collider::follow_own_body() {
+    game_object& self = object();
+    const vec2 position = self.position().xy();
+    const float angle = self.world_angle();
+    if (own_position_ != position || own_angle_ != angle) {
+        world().physics().set_transform(body_, position, angle);
+        own_position_ = position;
+        own_angle_ = angle;
+    }
+    const game_object* o = &self;
+    for (int i = 0; i < link_count_; ++i, o = o->parent()) {
+        links_[i].position = bits_of(o->local_position);
+        links_[i].angle = bits_of(o->local_euler.z);
     }
 }
 
 void collider::refit_if_changed() {
     if (!attached_) return;
-    bool same = link_count_ > 0 && fitted_offset_ == offset && fitted_sensor_ == is_trigger &&
-                fitted_mask_ == mask && fitted_layer_ == object().layer() && fitted_fields_ == shape_fields();
-    const game_object* o = &object();
-    for (int i = 0; same && i < link_count_; ++i, o = o->parent()) {
-        const link& l = links_[i];
-        // A body's own object moves with it and carries the shape along: its place and turn do not count.
-        const bool placed = i == 0 && on_own_object_body_;
-        same = o == l.object && o->local_scale.xy() == l.scale &&
-               (placed || (o->local_position.xy() == l.position && o->local_euler.z == l.angle));
+    switch (what_changed()) {
+    case change::none:
+        return;
+    case change::place:
+        // Its shape sits at the body's origin with the same scale: only the body moves.
+        if (own_body_ && fixture_ != 0) {
+            follow_own_body();
+            return;
+        }
+        break;
+    case change::shape:
+        break;
     }
-    if (same && o == nullptr) return;
     refit();
 }
 

@@ -79,12 +79,14 @@ private:
 
     // What the last fit was made from: the fields, and the objects from this one up to the root. Heights do
     // not count: a shape's place and size on the ground follow only the x and y of places and scales.
+    // The values are kept as their bits, compared at once: a zero of the other sign reads as a change (a fit
+    // that changes nothing), and a value that is not a number as none (a fit would give the same shape).
     struct link {
         const game_object* object = nullptr;
-        vec2 position, scale;
-        float angle = 0;
+        std::uint64_t position = 0, scale = 0; // the x and y
+        std::uint32_t angle = 0;
     };
-    static constexpr int max_links = 4; // deeper trees refit every step
+    static constexpr int max_links = 12; // deeper trees refit every step
     link links_[max_links];
     int link_count_ = 0;              // 0: nothing remembered
     bool on_own_object_body_ = false; // sits on a rigidbody of its own object
@@ -92,6 +94,12 @@ private:
     vec3 fitted_fields_;
     int fitted_layer_ = 0;
     void remember_inputs(const rigidbody* rb);
+    // What changed since the last fit, judged from the remembered inputs alone.
+    enum class change { none, place, shape };
+    change what_changed() const;
+    // A collider on a static body of its own whose objects only moved or turned: the body follows, the shape
+    // in the body's frame stays.
+    void follow_own_body();
 };
 
 } // namespace engine
