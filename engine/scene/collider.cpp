@@ -154,8 +154,9 @@ void collider::refit() {
 
 void collider::remember_inputs(const rigidbody* rb) {
     on_own_object_body_ = rb && &rb->object() == &object();
-    fitted_offset_ = offset;
-    fitted_fields_ = shape_fields();
+    fitted_offset_ = bits_of(offset);
+    if (fields_.count == 0) fields_ = shape_fields();
+    for (int i = 0; i < fields_.count; ++i) fitted_fields_[i] = bits_of(*fields_.at[i]);
     fitted_layer_ = object().layer();
     link_count_ = 0;
     for (const game_object* o = &object(); o; o = o->parent()) {
@@ -172,8 +173,10 @@ collider::change collider::what_changed() const {
     if (link_count_ == 0) return change::shape; // never fitted, or too deep to remember
     const game_object* o = &object();
     if (fitted_layer_ != o->layer() || fitted_sensor_ != is_trigger || fitted_mask_ != mask ||
-        !(fitted_offset_ == offset) || !(fitted_fields_ == shape_fields()))
+        fitted_offset_ != bits_of(offset))
         return change::shape;
+    for (int i = 0; i < fields_.count; ++i)
+        if (bits_of(*fields_.at[i]) != fitted_fields_[i]) return change::shape;
     bool moved = false;
     for (int i = 0; i < link_count_; ++i, o = o->parent()) {
         const link& l = links_[i];
