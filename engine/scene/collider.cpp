@@ -26,14 +26,13 @@ rigidbody* nearest_body(const game_object& o) {
     return nullptr;
 }
 
-// The bits of the x and y of a vector, or of a number: what a collider remembers of its objects.
+// The bits of the x and y of a vector, or of a number: what a collider remembers of its fields.
 std::uint64_t bits_of(vec2 v) {
     std::uint64_t b;
     static_assert(sizeof(v) == sizeof(b));
     std::memcpy(&b, &v, sizeof(b));
     return b;
 }
-std::uint64_t bits_of(vec3 v) { return bits_of(v.xy()); }
 std::uint32_t bits_of(float f) {
     std::uint32_t b;
     std::memcpy(&b, &f, sizeof(b));
@@ -158,35 +157,20 @@ void collider::remember_inputs(const rigidbody* rb) {
     if (fields_.count == 0) fields_ = shape_fields();
     for (int i = 0; i < fields_.count; ++i) fitted_fields_[i] = bits_of(*fields_.at[i]);
     fitted_layer_ = object().layer();
-    link_count_ = 0;
-    for (const game_object* o = &object(); o; o = o->parent()) {
-        if (link_count_ == max_links) {
-            link_count_ = 0; // too deep to remember: refit each time
-            return;
-        }
-        links_[link_count_++] = {o, bits_of(o->local_position), bits_of(o->local_scale),
-                                 bits_of(o->local_euler.z)};
-    }
+    watch_.record(object());
 }
 
-collider::change collider::what_changed() const {
-    if (link_count_ == 0) return change::shape; // never fitted, or too deep to remember
-    const game_object* o = &object();
-    if (fitted_layer_ != o->layer() || fitted_sensor_ != is_trigger || fitted_mask_ != mask ||
+transform_watch::change collider::what_changed() const {
+    using change = transform_watch::change;
+    if (!watch_.remembered()) return change::shape; // never fitted, or too deep to remember
+    const game_object& o = object();
+    if (fitted_layer_ != o.layer() || fitted_sensor_ != is_trigger || fitted_mask_ != mask ||
         fitted_offset_ != bits_of(offset))
         return change::shape;
     for (int i = 0; i < fields_.count; ++i)
         if (bits_of(*fields_.at[i]) != fitted_fields_[i]) return change::shape;
-    bool moved = false;
-    for (int i = 0; i < link_count_; ++i, o = o->parent()) {
-        const link& l = links_[i];
-        if (o != l.object || bits_of(o->local_scale) != l.scale) return change::shape;
-        // A body's own object moves with it and carries the shape along: its place and turn do not count.
-        if (i == 0 && on_own_object_body_) continue;
-        moved = moved || bits_of(o->local_position) != l.position || bits_of(o->local_euler.z) != l.angle;
-    }
-    if (o != nullptr) return change::shape; // put under a new root
-    return moved ? change::place : change::none;
+    // A body's own object moves with it and carries the shape along: its place and turn do not count.
+    return watch_.compare(o, on_own_object_body_);
 }
 
 void collider::follow_own_body() {
@@ -198,26 +182,22 @@ void collider::follow_own_body() {
         own_position_ = position;
         own_angle_ = angle;
     }
-    const game_object* o = &self;
-    for (int i = 0; i < link_count_; ++i, o = o->parent()) {
-        links_[i].position = bits_of(o->local_position);
-        links_[i].angle = bits_of(o->local_euler.z);
-    }
+    watch_.record_place(self);
 }
 
 void collider::refit_if_changed() {
     if (!attached_) return;
     switch (what_changed()) {
-    case change::none:
+    case transform_watch::change::none:
         return;
-    case change::place:
+    case transform_watch::change::place:
         // Its shape sits at the body's origin with the same scale: only the body moves.
         if (own_body_ && fixture_ != 0) {
             follow_own_body();
             return;
         }
         break;
-    case change::shape:
+    case transform_watch::change::shape:
         break;
     }
     refit();

@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform_watch.h"
 
 namespace engine {
 
@@ -82,18 +83,8 @@ private:
     std::uint16_t fitted_category_ = 0, fitted_mask_ = 0;
     bool warned_layer_ = false;
 
-    // What the last fit was made from: the fields, and the objects from this one up to the root. Heights do
-    // not count: a shape's place and size on the ground follow only the x and y of places and scales.
-    // The values are kept as their bits, compared at once: a zero of the other sign reads as a change (a fit
-    // that changes nothing), and a value that is not a number as none (a fit would give the same shape).
-    struct link {
-        const game_object* object = nullptr;
-        std::uint64_t position = 0, scale = 0; // the x and y
-        std::uint32_t angle = 0;
-    };
-    static constexpr int max_links = 12; // deeper trees refit every step
-    link links_[max_links];
-    int link_count_ = 0;              // 0: nothing remembered
+    // What the last fit was made from: the fields, and the objects from this one up to the root.
+    transform_watch watch_;
     bool on_own_object_body_ = false; // sits on a rigidbody of its own object
     std::uint64_t fitted_offset_ = 0;
     shape_field_refs fields_; // this collider's own, kept from the first fit
@@ -101,8 +92,7 @@ private:
     int fitted_layer_ = 0;
     void remember_inputs(const rigidbody* rb);
     // What changed since the last fit, judged from the remembered inputs alone.
-    enum class change { none, place, shape };
-    change what_changed() const;
+    transform_watch::change what_changed() const;
     // A collider on a static body of its own whose objects only moved or turned: the body follows, the shape
     // in the body's frame stays.
     void follow_own_body();
