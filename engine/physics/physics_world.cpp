@@ -739,6 +739,37 @@ bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
     return cb.found;
 }
 
+fixture_id physics_world::fixture_at(vec2 point, std::uint16_t mask) const {
+    if (mask == 0) return 0;
+    struct callback final : b2QueryCallback {
+        b2Vec2 p;
+        std::uint16_t mask;
+        b2Fixture* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) {
+                found = f;
+                return false;
+            }
+            return true;
+        }
+    } cb;
+    cb.p = to_b2(point);
+    cb.mask = mask;
+    constexpr float e = 1e-4f;
+    b2AABB box;
+    box.lowerBound = b2Vec2(point.x - e, point.y - e);
+    box.upperBound = b2Vec2(point.x + e, point.y + e);
+    impl_->world.QueryAABB(&cb, box);
+    return cb.found ? static_cast<fixture_id>(cb.found->GetUserData().pointer) : 0;
+}
+
+bool physics_world::fixture_contains(fixture_id fixture, vec2 point, std::uint16_t mask) const {
+    const b2Fixture* f = impl_->live_fixture(fixture);
+    // A disabled body's fixtures leave the broad phase, so no query finds them.
+    return f && (f->GetFilterData().categoryBits & mask) != 0 && f->GetBody()->IsEnabled() &&
+           f->TestPoint(to_b2(point));
+}
+
 std::size_t physics_world::body_count() const { return impl_->bodies.size(); }
 std::size_t physics_world::fixture_count() const { return impl_->fixtures.size(); }
 std::size_t physics_world::grid_builds() const {

@@ -125,6 +125,11 @@ public:
     std::vector<query_hit> ray_cast(vec2 from, vec2 to, std::uint16_t mask, bool include_sensors = false) const;
     // Whether a fixture of the mask contains the point (floors are sensor boxes or circles).
     bool point_on(vec2 point, std::uint16_t mask) const;
+    // The fixture point_on finds there, or 0 when it finds none.
+    fixture_id fixture_at(vec2 point, std::uint16_t mask) const;
+    // Whether point_on would find this fixture at the point: it is still there, on the mask, on an enabled
+    // body, and contains the point. Asks that one fixture instead of the world (ground a unit already knows).
+    bool fixture_contains(fixture_id fixture, vec2 point, std::uint16_t mask) const;
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;
