@@ -120,6 +120,11 @@ public:
     // The same into out (emptied first), which keeps its room from call to call.
     void overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
                         std::vector<query_hit>& out) const;
+    // The same answer from Box2D's own tree, building no query grid: for a query right after a change to the
+    // still fixtures (placing a house and trying it at a few spots), where a grid build would cost more than
+    // it saves.
+    void overlap_circle_unindexed(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                                  std::vector<query_hit>& out) const;
     // Fixtures the segment crosses, nearest first; sensors included when asked. A zero-length segment
     // reports nothing.
     std::vector<query_hit> ray_cast(vec2 from, vec2 to, std::uint16_t mask, bool include_sensors = false) const;
