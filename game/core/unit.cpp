@@ -143,8 +143,9 @@ bool unit::canMove() const {
 }
 
 bool unit::nowAttackAni() const {
+    static const std::string attackState = "attack"; // asked every frame: the name is made once
     const unitSkin* s = skin.get();
-    return s && s->isCurrentAni("attack", 1);
+    return s && s->isCurrentAni(attackState, 1);
 }
 
 const std::vector<std::shared_ptr<food>>& unit::ar_food() const {

@@ -455,16 +455,21 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
             // point (removed, filtered away and disabled ones included) is one point_on would find there.
             const fixture_id ground = w.fixture_at(c, mask);
             ASSERT_EQ(ground != 0, w.point_on(c, mask)) << "after " << after << ", query " << q;
-            if (ground != 0) ASSERT_TRUE(w.fixture_contains(ground, c, mask)) << "after " << after;
+            if (ground != 0) {
+                ASSERT_TRUE(w.fixture_contains(ground, c, mask)) << "after " << after;
+            }
             for (const fixture_id f : still_fixtures)
-                if (w.fixture_contains(f, c, mask)) ASSERT_TRUE(w.point_on(c, mask)) << "after " << after;
+                if (w.fixture_contains(f, c, mask)) {
+                    ASSERT_TRUE(w.point_on(c, mask)) << "after " << after;
+                }
         }
         // Each unit's centre lies in its own body circle unless that went or left the query.
         for (std::size_t i = 0; i < units.size(); ++i)
             for (const std::uint16_t mask : {std::uint16_t{2}, std::uint16_t{0xffff}}) {
                 const vec2 p = w.position(units[i]);
-                if (w.fixture_contains(unit_fixtures[i], p, mask))
+                if (w.fixture_contains(unit_fixtures[i], p, mask)) {
                     ASSERT_TRUE(w.point_on(p, mask)) << "after " << after << ", unit " << i;
+                }
             }
     };
     agree("building");
