@@ -216,6 +216,12 @@ bool input_state::any_went_down() const {
     return false;
 }
 
+bool input_state::keys_idle() const {
+    for (const auto& [name, k] : keys_)
+        if (k.held || k.down) return false;
+    return true;
+}
+
 bool input_state::went_down(std::string_view k) const {
     const key_record* r = key(k);
     return r && r->down;

@@ -109,6 +109,8 @@ public:
     bool any_held(std::initializer_list<std::string_view> keys) const;
     // Some key went down this frame.
     bool any_went_down() const;
+    // No key is held and none went down this frame (what a frame without keyboard play reads).
+    bool keys_idle() const;
     // The keys that went down this frame, in order, spelt as the platform named them ("Left Shift").
     const std::vector<std::string>& keys_went_down() const { return pressed_; }
     float axis(input_axis a) const;

@@ -683,6 +683,41 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
               [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
 }
 
+void physics_world::overlap_circle_unindexed(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                                             std::vector<query_hit>& hits) const {
+    hits.clear();
+    if (!(radius >= 0) || mask == 0) return;
+    struct callback final : b2QueryCallback {
+        const impl* self;
+        std::uint16_t mask;
+        bool include_sensors;
+        b2CircleShape circle;
+        b2Transform at;
+        std::vector<query_hit>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            // b2TestOverlap decides as the grid query does: its circle pairs differ from it only within Box2D's
+            // own rounding, where they ask it too.
+            if (self->passes(f, mask, include_sensors) &&
+                b2TestOverlap(f->GetShape(), 0, &circle, 0, f->GetBody()->GetTransform(), at))
+                out->push_back(self->hit_of(f));
+            return true;
+        }
+    } cb;
+    cb.self = impl_.get();
+    cb.mask = mask;
+    cb.include_sensors = include_sensors;
+    cb.circle.m_radius = radius;
+    cb.at.Set(to_b2(center), 0);
+    cb.out = &hits;
+    constexpr float margin = 0.01f;
+    b2AABB box;
+    box.lowerBound = b2Vec2(center.x - radius - margin, center.y - radius - margin);
+    box.upperBound = b2Vec2(center.x + radius + margin, center.y + radius + margin);
+    impl_->world.QueryAABB(&cb, box);
+    std::sort(hits.begin(), hits.end(),
+              [](const query_hit& a, const query_hit& b) { return a.fixture < b.fixture; });
+}
+
 std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t mask,
                                                bool include_sensors) const {
     std::vector<query_hit> hits;
@@ -737,6 +772,37 @@ bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
     box.upperBound = b2Vec2(point.x + e, point.y + e);
     impl_->world.QueryAABB(&cb, box);
     return cb.found;
+}
+
+fixture_id physics_world::fixture_at(vec2 point, std::uint16_t mask) const {
+    if (mask == 0) return 0;
+    struct callback final : b2QueryCallback {
+        b2Vec2 p;
+        std::uint16_t mask;
+        b2Fixture* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) {
+                found = f;
+                return false;
+            }
+            return true;
+        }
+    } cb;
+    cb.p = to_b2(point);
+    cb.mask = mask;
+    constexpr float e = 1e-4f;
+    b2AABB box;
+    box.lowerBound = b2Vec2(point.x - e, point.y - e);
+    box.upperBound = b2Vec2(point.x + e, point.y + e);
+    impl_->world.QueryAABB(&cb, box);
+    return cb.found ? static_cast<fixture_id>(cb.found->GetUserData().pointer) : 0;
+}
+
+bool physics_world::fixture_contains(fixture_id fixture, vec2 point, std::uint16_t mask) const {
+    const b2Fixture* f = impl_->live_fixture(fixture);
+    // A disabled body's fixtures leave the broad phase, so no query finds them.
+    return f && (f->GetFilterData().categoryBits & mask) != 0 && f->GetBody()->IsEnabled() &&
+           f->TestPoint(to_b2(point));
 }
 
 std::size_t physics_world::body_count() const { return impl_->bodies.size(); }

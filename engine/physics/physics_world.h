@@ -120,11 +120,21 @@ public:
     // The same into out (emptied first), which keeps its room from call to call.
     void overlap_circle(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
                         std::vector<query_hit>& out) const;
+    // The same answer from Box2D's own tree, building no query grid: for a query right after a change to the
+    // still fixtures (placing a house and trying it at a few spots), where a grid build would cost more than
+    // it saves.
+    void overlap_circle_unindexed(vec2 center, float radius, std::uint16_t mask, bool include_sensors,
+                                  std::vector<query_hit>& out) const;
     // Fixtures the segment crosses, nearest first; sensors included when asked. A zero-length segment
     // reports nothing.
     std::vector<query_hit> ray_cast(vec2 from, vec2 to, std::uint16_t mask, bool include_sensors = false) const;
     // Whether a fixture of the mask contains the point (floors are sensor boxes or circles).
     bool point_on(vec2 point, std::uint16_t mask) const;
+    // The fixture point_on finds there, or 0 when it finds none.
+    fixture_id fixture_at(vec2 point, std::uint16_t mask) const;
+    // Whether point_on would find this fixture at the point: it is still there, on the mask, on an enabled
+    // body, and contains the point. Asks that one fixture instead of the world (ground a unit already knows).
+    bool fixture_contains(fixture_id fixture, vec2 point, std::uint16_t mask) const;
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;

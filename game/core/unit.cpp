@@ -142,9 +142,16 @@ bool unit::canMove() const {
     return !fallingMap() || isGrounded();
 }
 
+namespace {
+const std::string& attackState() {
+    static const std::string name = "attack"; // asked every frame: the name is made once
+    return name;
+}
+} // namespace
+
 bool unit::nowAttackAni() const {
     const unitSkin* s = skin.get();
-    return s && s->isCurrentAni("attack", 1);
+    return s && s->isCurrentAni(attackState(), 1);
 }
 
 const std::vector<std::shared_ptr<food>>& unit::ar_food() const {
@@ -329,7 +336,8 @@ void unit::move(engine::vec2 _dir) {
     if (engine::rigidbody* rb = rigid.get()) rb->set_velocity(_dir.normalized() * moveSpeed());
     movedFixedFrame = true;
     isControled = true;
-    if (!nowAttackAni()) skinSetDir(_dir);
+    // The skin found once for both questions.
+    if (unitSkin* s = skin.get(); s && !s->isCurrentAni(attackState(), 1)) s->setDir(_dir);
 }
 
 void unit::stop() {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/random_shapes.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/content.h"
 #include "engine/scene/describe_json.h"
@@ -218,7 +219,12 @@ void util::attachAni_itemDrop(engine::game_object& tr) {
 
 bool util::calGrounded(engine::vec3 pos) {
     if (!instance) return false;
-    return engine::point_on(instance->world(), pos.xy(), instance->layer_floor);
+    util& u = *instance;
+    const engine::physics_world& physics = u.world().physics();
+    if (u.knownGround != 0 && physics.fixture_contains(u.knownGround, pos.xy(), u.layer_floor)) return true;
+    const engine::fixture_id found = physics.fixture_at(pos.xy(), u.layer_floor);
+    if (found != 0) u.knownGround = found;
+    return found != 0;
 }
 
 engine::vec2 util::getGenPos(float r) {

@@ -156,6 +156,10 @@ public:
 
 private:
     static constexpr float itemDropSpreadFactor = 0.1f; // the spread of the food grade curve
+    // The floor fixture the last grounded test found (0: none yet). A point on it is grounded without a world
+    // search; it goes stale by itself when that fixture goes, leaves the floor layer, its body is disabled or the
+    // point is off it, and the search then runs and finds the next.
+    std::uint32_t knownGround = 0;
     static util& live();
 };
 

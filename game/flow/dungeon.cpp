@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/circle_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/physics_queries.h"
@@ -171,14 +172,19 @@ obstacle* dungeon::makeObstacle(const std::string& name, int lv, engine::vec2 po
 }
 
 namespace {
-// Whether the object's solid colliders, where they now are, overlap a solid collider of anything else.
+// Whether the object's solid colliders, where they now are, overlap a solid collider of anything else. Asks
+// Box2D's tree: the house just placed or moved has made the query grid stale, and each try would build it.
 bool overlapsAnything(engine::game_object& o) {
+    thread_local std::vector<engine::query_hit> found; // kept for its room
+    engine::scene& s = o.owner();
     for (engine::circle_collider* c : o.get_components_in_children<engine::circle_collider>()) {
         if (c->is_trigger) continue;
         c->refit();
-        for (const engine::collider_hit& h :
-             engine::overlap_circle(o.owner(), c->object().position().xy(), c->world_radius(), 0xffff, false))
-            if (h.object != &c->object()) return true;
+        s.physics().overlap_circle_unindexed(c->object().position().xy(), c->world_radius(), 0xffff, false, found);
+        for (const engine::query_hit& h : found) {
+            const engine::collider* other = engine::collider_of(s, h.body_user, h.user);
+            if (other && &other->object() != &c->object()) return true;
+        }
     }
     return false;
 }

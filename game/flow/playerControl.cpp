@@ -121,6 +121,16 @@ void playerControl::on_destroy() {
 
 void playerControl::on_update() {
     const engine::input_state& in = world().input();
+    // No key held or pressed and no pad: nothing below could steer, skill or open anything (what every frame
+    // of automatic or touch play reads), so only the keyboard's release and the brain are looked at.
+    if (in.keys_idle() && !in.pad_connected()) {
+        if (keyboardInputFrame) {
+            joystickAmount = {};
+            keyboardInputFrame = false;
+        }
+        updateAutoBrain();
+        return;
+    }
     // Letters typed into a text field (the name entry) do not steer the hero, nor do the keys and the pad while
     // they move through a screen on top.
     const bool typing = engine::focused_text_input(world()) != nullptr || engine::menu_holds_input(world());
@@ -150,6 +160,10 @@ void playerControl::on_update() {
         if (act.went_down(in, "options") && game::instance && !engine::focused_text_input(world()))
             game::instance->showScreen("option", true);
     }
+    updateAutoBrain();
+}
+
+void playerControl::updateAutoBrain() {
     if (kolva::hero* h = hero())
         if (engine::component* brain = autoBrain(*h)) {
             const bool on = isAuto();

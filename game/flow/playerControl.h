@@ -62,6 +62,10 @@ public:
     void on_update() override;
     // Past the dead zone the stick steers the hero (ctr_move) and suspends automatic play.
     void on_fixed_update() override;
+
+private:
+    // The automatic brain on the player's hero switched on exactly while isAuto.
+    void updateAutoBrain();
 };
 
 } // namespace kolva

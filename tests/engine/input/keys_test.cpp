@@ -32,6 +32,8 @@ TEST_P(key_edges, are_exact_per_frame) {
         f.frame(keys(c.frames[i]));
         EXPECT_EQ((key_seen{f.in.held("W"), f.in.went_down("W"), f.in.went_up("W")}), c.seen[i])
             << c.what << ", frame " << i;
+        // W is the only key: the keys are idle exactly while it is neither held nor went down.
+        EXPECT_EQ(f.in.keys_idle(), !c.seen[i].held && !c.seen[i].down) << c.what << ", frame " << i;
     }
 }
 

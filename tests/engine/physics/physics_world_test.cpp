@@ -444,9 +444,33 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
             const float r = radius(rng);
             const std::uint16_t mask = q % 3 == 0 ? 0xffff : static_cast<std::uint16_t>(2 | 4 | 8);
             const bool sensors = q % 2 == 0;
-            ASSERT_EQ(grid_overlap(w, c, r, mask, sensors), box2d_overlap(w, c, r, mask, sensors))
-                << "after " << after << ", query " << q;
+            const std::vector<fixture_id> grid = grid_overlap(w, c, r, mask, sensors);
+            ASSERT_EQ(grid, box2d_overlap(w, c, r, mask, sensors)) << "after " << after << ", query " << q;
+            std::vector<query_hit> unindexed;
+            w.overlap_circle_unindexed(c, r, mask, sensors, unindexed);
+            std::vector<fixture_id> ids;
+            for (const query_hit& h : unindexed) ids.push_back(h.fixture);
+            ASSERT_EQ(ids, grid) << "the query without the grid, after " << after << ", query " << q;
+            // Known ground: the fixture found at a point contains it, and a fixture that says it contains a
+            // point (removed, filtered away and disabled ones included) is one point_on would find there.
+            const fixture_id ground = w.fixture_at(c, mask);
+            ASSERT_EQ(ground != 0, w.point_on(c, mask)) << "after " << after << ", query " << q;
+            if (ground != 0) {
+                ASSERT_TRUE(w.fixture_contains(ground, c, mask)) << "after " << after;
+            }
+            for (const fixture_id f : still_fixtures)
+                if (w.fixture_contains(f, c, mask)) {
+                    ASSERT_TRUE(w.point_on(c, mask)) << "after " << after;
+                }
         }
+        // Each unit's centre lies in its own body circle unless that went or left the query.
+        for (std::size_t i = 0; i < units.size(); ++i)
+            for (const std::uint16_t mask : {std::uint16_t{2}, std::uint16_t{0xffff}}) {
+                const vec2 p = w.position(units[i]);
+                if (w.fixture_contains(unit_fixtures[i], p, mask)) {
+                    ASSERT_TRUE(w.point_on(p, mask)) << "after " << after << ", unit " << i;
+                }
+            }
     };
     agree("building");
     for (int i = 0; i < 30; ++i) w.step(dt);

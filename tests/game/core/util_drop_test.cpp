@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "engine/scene/box_collider.h"
 #include "engine/scene/collider.h"
+#include "engine/scene/physics_queries.h"
 #include "field_scene.h"
 #include "game/core/hero.h"
 #include "game/core/item_equip.h"
@@ -191,6 +193,51 @@ TEST(AttachFx, EffectsGrowMuchLessThanTheirUnit) {
     }
     auto& fx = util::makeFx("ef_hit_fire", {1, 2, 0.5f});
     EXPECT_EQ(fx.position(), (engine::vec3{1, 2, -0.5f}));
+}
+
+// The grounded test keeps the floor it last found; after each change to the floors it answers as a search of the
+// world does, on the floor, off it and on the other floor.
+TEST(FieldQueries, KnownGroundAnswersAsTheWorldSearchAfterTheFloorsChange) {
+    field_scene f;
+    auto& a = f.scene().create("floorA");
+    a.set_layer(8);
+    auto& boxA = a.add_component<engine::box_collider>();
+    boxA.size = {4, 4};
+    auto& b = f.scene().create("floorB");
+    b.set_layer(8);
+    b.local_position = {10, 0, 0};
+    b.add_component<engine::box_collider>().size = {4, 4};
+    struct change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const change changes[] = {
+        {"nothing", [] {}},
+        {"floor A moved",
+         [&] {
+             a.local_position = {0, 3, 0};
+         }},
+        {"floor A shrunk",
+         [&] {
+             boxA.size = {1, 1};
+         }},
+        {"floor A's collider off", [&] { boxA.set_enabled(false); }},
+        {"floor A's collider on again", [&] { boxA.set_enabled(true); }},
+        {"floor A off the floor layer", [&] { a.set_layer(0); }},
+        {"floor A back on it", [&] { a.set_layer(8); }},
+        {"floor A inactive", [&] { a.set_active(false); }},
+        {"floor A active again", [&] { a.set_active(true); }},
+        {"floor B gone", [&] { b.destroy(); }},
+    };
+    const engine::vec2 points[] = {{1, 1}, {1, 3.5f}, {0.2f, 3.2f}, {5, 0}, {10, 1}, {1, 1}};
+    for (const change& c : changes) {
+        c.apply();
+        f.step(0.02);
+        for (const engine::vec2 p : points)
+            EXPECT_EQ(util::calGrounded({p.x, p.y, 0}),
+                      engine::point_on(f.scene(), p, util::instance->layer_floor))
+                << "after " << c.what << ", at " << p.x << ", " << p.y;
+    }
 }
 
 TEST(FieldQueries, GroundedOnTheFloorAndSpawnsInsideTheSquare) {
