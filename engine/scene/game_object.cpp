@@ -1,6 +1,8 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "engine/core/diagnostics.h"
 
@@ -8,8 +10,8 @@
 
 namespace engine {
 
-object_ref::object_ref(game_object* o) : scene_(o ? &o->owner() : nullptr), id_(o ? o->id() : object_id{}) {}
-game_object* object_ref::get() const { return scene_ ? scene_->resolve(id_) : nullptr; }
+object_ref::object_ref(game_object* o) : tables_(o ? &o->owner() : nullptr), id_(o ? o->id() : object_id{}) {}
+object_ref::object_ref(const scene* s, object_id id) : tables_(s), id_(id) {}
 void assign_reference(object_ref& r, game_object* target) { r = target; }
 
 // Creation callbacks for the active part of a subtree, then enable callbacks: a tree's components all exist
@@ -137,39 +139,74 @@ std::string game_object::path() const { return parent_ ? parent_->path() + "/" +
 
 // ---- transform ----
 
-vec3 game_object::position() const {
-    if (!parent_) return local_position;
-    const vec3 p = parent_->position();
-    const vec3 s = parent_->lossy_scale();
-    const vec2 r = rotate_deg({local_position.x * s.x, local_position.y * s.y}, parent_->world_angle());
-    return {p.x + r.x, p.y + r.y, p.z + local_position.z * s.z};
+namespace {
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same_bits(vec3 a, vec3 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
+} // namespace
+
+const game_object::world_place& game_object::world() const {
+    const world_place* up = parent_ ? &parent_->turned_world() : nullptr;
+    world_place& w = world_;
+    if (w.stamp != 0 && w.parent == parent_ && (!up || w.parent_stamp == up->stamp) &&
+        same_bits(w.local_position, local_position) && same_bits(w.local_angle, local_euler.z) &&
+        same_bits(w.local_scale, local_scale))
+        return w;
+    w.local_position = local_position;
+    w.local_angle = local_euler.z;
+    w.local_scale = local_scale;
+    w.parent = parent_;
+    w.parent_stamp = up ? up->stamp : 0;
+    w.stamp = ++scene_->world_stamp_;
+    if (!up) {
+        w.position = local_position;
+        w.angle = local_euler.z + 0.0f;
+        w.scale = local_scale;
+    } else {
+        // The parent's scale, then its turn, then its position: as rotate_deg turns, with the parent's cos and
+        // sin.
+        const vec3 s = up->scale;
+        const vec2 v{local_position.x * s.x, local_position.y * s.y};
+        const vec2 r{v.x * up->cos - v.y * up->sin, v.x * up->sin + v.y * up->cos};
+        w.position = {up->position.x + r.x, up->position.y + r.y, up->position.z + local_position.z * s.z};
+        w.angle = local_euler.z + up->angle;
+        w.scale = {s.x * local_scale.x, s.y * local_scale.y, s.z * local_scale.z};
+    }
+    w.has_turn = false;
+    return w;
 }
 
-void game_object::set_position(vec3 world) {
+const game_object::world_place& game_object::turned_world() const {
+    const world_place& w = world();
+    if (!w.has_turn) {
+        const float radians = w.angle * deg_to_rad;
+        world_.cos = std::cos(radians);
+        world_.sin = std::sin(radians);
+        world_.has_turn = true;
+    }
+    return w;
+}
+
+void game_object::set_position(vec3 world_position) {
     if (!parent_) {
-        local_position = world;
+        local_position = world_position;
         return;
     }
-    const vec3 p = parent_->position();
-    const vec3 s = parent_->lossy_scale();
-    const vec2 r = rotate_deg({world.x - p.x, world.y - p.y}, -parent_->world_angle());
+    const world_place& up = parent_->world();
+    const vec3 p = up.position;
+    const vec3 s = up.scale;
+    const vec2 r = rotate_deg({world_position.x - p.x, world_position.y - p.y}, -up.angle);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    local_position = {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
+    local_position = {div(r.x, s.x), div(r.y, s.y), div(world_position.z - p.z, s.z)};
 }
-
-float game_object::world_angle() const { return local_euler.z + (parent_ ? parent_->world_angle() : 0.0f); }
 
 void game_object::set_world_angle(float degrees) {
-    local_euler.z = degrees - (parent_ ? parent_->world_angle() : 0.0f);
+    local_euler.z = degrees - (parent_ ? parent_->world().angle : 0.0f);
 }
 
-vec3 game_object::lossy_scale() const {
-    if (!parent_) return local_scale;
-    const vec3 p = parent_->lossy_scale();
-    return {p.x * local_scale.x, p.y * local_scale.y, p.z * local_scale.z};
+vec2 game_object::up() const {
+    const world_place& w = turned_world();
+    return {0.0f * w.cos - 1.0f * w.sin, 0.0f * w.sin + 1.0f * w.cos};
 }
-
-vec2 game_object::up() const { return rotate_deg({0, 1}, world_angle()); }
 
 // ---- components ----
 
