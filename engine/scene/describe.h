@@ -274,7 +274,11 @@ public:
     std::vector<field_desc> fields;
     std::vector<op_desc> ops;
 
-    bool is_a(const class_desc& other) const;
+    bool is_a(const class_desc& other) const {
+        for (const class_desc* d = this; d; d = d->base)
+            if (d == &other) return true;
+        return false;
+    }
     // The field by name, in this class or a base; `self` is moved to the class that declares it.
     const field_desc* find_field(std::string_view field, void** self = nullptr) const;
     const op_desc* find_op(std::string_view op, void** self = nullptr) const;

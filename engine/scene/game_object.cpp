@@ -1,8 +1,8 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/diagnostics.h"
 
@@ -139,73 +139,44 @@ std::string game_object::path() const { return parent_ ? parent_->path() + "/" +
 
 // ---- transform ----
 
-namespace {
-bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool same_bits(vec3 a, vec3 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
-} // namespace
-
-const game_object::world_place& game_object::world() const {
-    const world_place* up = parent_ ? &parent_->turned_world() : nullptr;
-    world_place& w = world_;
-    if (w.stamp != 0 && w.parent == parent_ && (!up || w.parent_stamp == up->stamp) &&
-        same_bits(w.local_position, local_position) && same_bits(w.local_angle, local_euler.z) &&
-        same_bits(w.local_scale, local_scale))
-        return w;
-    w.local_position = local_position;
-    w.local_angle = local_euler.z;
-    w.local_scale = local_scale;
-    w.parent = parent_;
-    w.parent_stamp = up ? up->stamp : 0;
-    w.stamp = ++scene_->world_stamp_;
-    if (!up) {
-        w.position = local_position;
-        w.angle = local_euler.z + 0.0f;
-        w.scale = local_scale;
-    } else {
-        // The parent's scale, then its turn, then its position: as rotate_deg turns, with the parent's cos and
-        // sin.
-        const vec3 s = up->scale;
-        const vec2 v{local_position.x * s.x, local_position.y * s.y};
-        const vec2 r{v.x * up->cos - v.y * up->sin, v.x * up->sin + v.y * up->cos};
-        w.position = {up->position.x + r.x, up->position.y + r.y, up->position.z + local_position.z * s.z};
-        w.angle = local_euler.z + up->angle;
-        w.scale = {s.x * local_scale.x, s.y * local_scale.y, s.z * local_scale.z};
+const game_object::turn& game_object::turn_for(float degrees) const {
+    // Bit for bit: -0 and 0 are two angles here, and a NaN is made again each time.
+    if (!turn_.made || std::memcmp(&turn_.degrees, &degrees, sizeof degrees) != 0) {
+        const float radians = degrees * deg_to_rad;
+        turn_ = {degrees, std::cos(radians), std::sin(radians), true};
     }
-    w.has_turn = false;
-    return w;
+    return turn_;
 }
 
-const game_object::world_place& game_object::turned_world() const {
-    const world_place& w = world();
-    if (!w.has_turn) {
-        const float radians = w.angle * deg_to_rad;
-        world_.cos = std::cos(radians);
-        world_.sin = std::sin(radians);
-        world_.has_turn = true;
-    }
-    return w;
+// The parent's scale, then its turn, then its position, as rotate_deg turns.
+vec3 game_object::position_under_parent() const {
+    const vec3 p = parent_->position();
+    const vec3 s = parent_->lossy_scale();
+    const turn& t = parent_->turn_for(parent_->world_angle());
+    const vec2 v{local_position.x * s.x, local_position.y * s.y};
+    const vec2 r{v.x * t.cos - v.y * t.sin, v.x * t.sin + v.y * t.cos};
+    return {p.x + r.x, p.y + r.y, p.z + local_position.z * s.z};
 }
 
-void game_object::set_position(vec3 world_position) {
+void game_object::set_position(vec3 world) {
     if (!parent_) {
-        local_position = world_position;
+        local_position = world;
         return;
     }
-    const world_place& up = parent_->world();
-    const vec3 p = up.position;
-    const vec3 s = up.scale;
-    const vec2 r = rotate_deg({world_position.x - p.x, world_position.y - p.y}, -up.angle);
+    const vec3 p = parent_->position();
+    const vec3 s = parent_->lossy_scale();
+    const vec2 r = rotate_deg({world.x - p.x, world.y - p.y}, -parent_->world_angle());
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    local_position = {div(r.x, s.x), div(r.y, s.y), div(world_position.z - p.z, s.z)};
+    local_position = {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }
 
 void game_object::set_world_angle(float degrees) {
-    local_euler.z = degrees - (parent_ ? parent_->world().angle : 0.0f);
+    local_euler.z = degrees - (parent_ ? parent_->world_angle() : 0.0f);
 }
 
 vec2 game_object::up() const {
-    const world_place& w = turned_world();
-    return {0.0f * w.cos - 1.0f * w.sin, 0.0f * w.sin + 1.0f * w.cos};
+    const turn& t = turn_for(world_angle());
+    return {0.0f * t.cos - 1.0f * t.sin, 0.0f * t.sin + 1.0f * t.cos};
 }
 
 // ---- components ----

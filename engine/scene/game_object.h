@@ -72,12 +72,16 @@ public:
     vec3 local_euler; // degrees
     vec3 local_scale{1, 1, 1};
 
-    vec3 position() const { return parent_ ? world().position : local_position; }
+    vec3 position() const { return parent_ ? position_under_parent() : local_position; }
     void set_position(vec3 world);
     // Rotation about the viewing axis in degrees, through the parents.
-    float world_angle() const { return parent_ ? world().angle : local_euler.z + 0.0f; }
+    float world_angle() const { return local_euler.z + (parent_ ? parent_->world_angle() : 0.0f); }
     void set_world_angle(float degrees);
-    vec3 lossy_scale() const { return parent_ ? world().scale : local_scale; }
+    vec3 lossy_scale() const {
+        if (!parent_) return local_scale;
+        const vec3 p = parent_->lossy_scale();
+        return {p.x * local_scale.x, p.y * local_scale.y, p.z * local_scale.z};
+    }
     // The local y axis in the world, the way the object faces on the field.
     vec2 up() const;
 
@@ -159,26 +163,16 @@ private:
     void detach_from_parent();
     void refresh_activity(); // active_in_hierarchy_ of this subtree, after its flag or parent changed
 
-    // The world place, kept with what it was made from: the local position, angle about z and scale, and the
-    // stamp of the parent's place. The local fields are public, so nothing tells the object of a change;
-    // instead each read compares those (bit for bit) up the chain of parents and makes the place again where
-    // one differs. A place made again takes a new stamp from the scene, so the children see it changed.
-    struct world_place {
-        vec3 position;
-        float angle = 0; // degrees
-        vec3 scale;
-        float cos = 1, sin = 0; // of the angle, for turning the children's positions: made on first use
-        bool has_turn = false;
-        vec3 local_position, local_scale;
-        float local_angle = 0;
-        const game_object* parent = nullptr;
-        std::uint64_t parent_stamp = 0;
-        std::uint64_t stamp = 0; // 0: not yet made
+    vec3 position_under_parent() const;
+    // The cos and sin of a world angle, kept with the angle they were made for (compared bit for bit): the
+    // world angle of an object goes on its children's every position, and is mostly what it was the last time.
+    struct turn {
+        float degrees = 0;
+        float cos = 1, sin = 0;
+        bool made = false;
     };
-    const world_place& world() const;
-    // The place with the cos and sin of its angle made.
-    const world_place& turned_world() const;
-    mutable world_place world_;
+    const turn& turn_for(float degrees) const;
+    mutable turn turn_;
 
     scene* scene_;
     object_id id_;

@@ -159,14 +159,15 @@ void scene::load_scene_now(std::string name) {
 void scene::run_pending_starts() {
     // A start may enable more components; they start in the same pass.
     for (int guard = 0; !pending_start_.empty() && guard < 64; ++guard) {
-        auto batch = std::move(pending_start_);
+        std::swap(start_batch_, pending_start_); // both keep their room from frame to frame
         pending_start_.clear();
-        for (auto& r : batch) {
+        for (auto& r : start_batch_) {
             component* c = r.get();
             if (!c || c->started_ || !c->live_ || !c->is_active_and_enabled()) continue;
             c->started_ = true;
             c->on_start();
         }
+        start_batch_.clear();
     }
     KOLVA_ASSERT(pending_start_.empty(), "starts that enable more components ran 64 passes without settling");
 }
@@ -177,7 +178,10 @@ template <class F> void scene::for_each_started(const std::vector<component*>& l
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         component* c = list[i];
-        if (c && c->started_ && c->live_ && c->is_active_and_enabled()) f(*c);
+        // is_active_and_enabled(), spelt out: this runs for every component each frame.
+        if (c && c->started_ && c->live_ && c->enabled_ && !c->removing_ && !c->forgotten_ &&
+            c->object_->active_in_hierarchy())
+            f(*c);
     }
 }
 

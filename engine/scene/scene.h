@@ -150,7 +150,7 @@ private:
     std::vector<component*> forgetting_; // retired or removed, leaving the lists at the next bury()
     std::vector<collider*> live_colliders_;
     std::vector<rigidbody*> live_rigidbodies_;
-    std::vector<ref<component>> pending_start_;
+    std::vector<ref<component>> pending_start_, start_batch_;
     std::vector<object_ref> destroy_queue_;
     std::vector<ref<component>> remove_queue_;
     std::vector<std::unique_ptr<game_object>> retired_;
@@ -158,7 +158,6 @@ private:
     std::string scene_name_;
     std::string pending_scene_;
     std::uint64_t next_serial_ = 1;
-    std::uint64_t world_stamp_ = 0; // the last stamp given to an object's world place
 };
 
 // The physics side of a frame, kept with the colliders (engine/scene/physics_bridge.cpp).
