@@ -165,7 +165,11 @@ void game_object::set_position(vec3 world) {
     }
     const vec3 p = parent_->position();
     const vec3 s = parent_->lossy_scale();
-    const vec2 r = rotate_deg({world.x - p.x, world.y - p.y}, -parent_->world_angle());
+    // Turned back by the parent's angle: cos is even and sin odd to the bit in the C library (checked over every
+    // float), so the parent's kept turn gives what rotate_deg(v, -angle) gives.
+    const turn& t = parent_->turn_for(parent_->world_angle());
+    const vec2 v{world.x - p.x, world.y - p.y};
+    const vec2 r{v.x * t.cos + v.y * t.sin, -(v.x * t.sin) + v.y * t.cos};
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     local_position = {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }

@@ -98,6 +98,33 @@ TEST_F(cache_test, world_places_follow_every_change_of_a_local_value_or_a_parent
     }
 }
 
+TEST_F(cache_test, a_world_position_set_under_a_turned_parent_gives_the_locals_of_the_walk) {
+    game_object& root = s.create("root");
+    game_object& arm = s.create("arm", &root);
+    game_object& hand = s.create("hand", &arm);
+    root.local_euler.z = 33;
+    arm.local_position = {2, -1, 0.5f};
+    arm.local_scale = {1.5f, -2, 1};
+    // Angles whose turn back differs from a plain negation if cos were not even or sin not odd.
+    const float angles[] = {0, 90, -90, 180, 1e-3f, -0.0f, 359.9f, 12345.6f, -77.7f};
+    const vec3 targets[] = {{0, 0, 0}, {5, 5, 1}, {-3.25f, 0.125f, -2}, {1e4f, -1e4f, 0}};
+    for (float angle : angles)
+        for (const vec3& target : targets) {
+            arm.local_euler.z = angle;
+            (void)hand.position(); // the parent's turn is kept
+            hand.set_position(target);
+            // The locals the walk gives: the parent's place, then turning back by its angle.
+            const vec3 p = slow_position(arm), sc = slow_scale(arm);
+            const vec2 r = rotate_deg({target.x - p.x, target.y - p.y}, -slow_angle(arm));
+            auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+            const vec3 want{div(r.x, sc.x), div(r.y, sc.y), div(target.z - p.z, sc.z)};
+            SCOPED_TRACE("angle " + std::to_string(angle));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(hand.local_position.x), std::bit_cast<std::uint32_t>(want.x));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(hand.local_position.y), std::bit_cast<std::uint32_t>(want.y));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(hand.local_position.z), std::bit_cast<std::uint32_t>(want.z));
+        }
+}
+
 TEST_F(cache_test, a_place_is_made_again_under_a_new_parent_in_a_reused_slot) {
     game_object& a = s.create("a");
     a.local_position = {3, 0, 0};
