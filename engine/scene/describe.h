@@ -399,7 +399,11 @@ private:
 #define KOLVA_COMPONENT(T)                                                                                        \
 public:                                                                                                           \
     static const ::engine::class_desc& static_desc();                                                             \
-    const ::engine::class_desc& desc() const override { return static_desc(); }                                   \
+    /* Kept after the first call: static_desc() sets up a whole frame for its first time on every call. */        \
+    const ::engine::class_desc& desc() const override {                                                           \
+        static const ::engine::class_desc& kept = static_desc();                                                  \
+        return kept;                                                                                              \
+    }                                                                                                             \
     unsigned frame_callbacks() const override {                                                                   \
         return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);              \
     }                                                                                                             \

@@ -99,14 +99,14 @@ public:
     const std::vector<std::unique_ptr<component>>& components() const { return components_; }
 
     template <class T> T* get_component() const {
-        const class_desc& want = T::static_desc();
+        const class_desc& want = desc_of<T>();
         for (const auto& c : components_)
             if (!c->removing_ && is_of(*c, want)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
-        const class_desc& want = T::static_desc();
+        const class_desc& want = desc_of<T>();
         for (const auto& c : components_)
             if (!c->removing_ && is_of(*c, want)) out.push_back(static_cast<T*>(c.get()));
         return out;
@@ -149,9 +149,14 @@ private:
     static void disable_pass(game_object& o);
     template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         for (const auto& c : components_)
-            if (!c->removing_ && is_of(*c, T::static_desc())) out.push_back(static_cast<T*>(c.get()));
+            if (!c->removing_ && is_of(*c, desc_of<T>())) out.push_back(static_cast<T*>(c.get()));
         for (game_object* ch : children_)
             if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
+    }
+    // The class's description, kept after the first look-up (static_desc() is dear to call).
+    template <class T> static const class_desc& desc_of() {
+        static const class_desc& kept = T::static_desc();
+        return kept;
     }
     // Whether the component is of that class or one derived from it; most look-ups ask for the exact class.
     static bool is_of(const component& c, const class_desc& want) {
