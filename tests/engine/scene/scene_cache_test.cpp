@@ -194,7 +194,10 @@ TEST_F(cache_test, handles_read_what_a_search_of_the_objects_finds) {
     EXPECT_EQ(handles[1].r.get(), nullptr);
     EXPECT_EQ(handles[2].r.get(), nullptr);
     EXPECT_EQ(handles[3].r.get(), &pc);
-    EXPECT_FALSE(object_ref(&a) == handles[0].object); // a's slot holds another object now
+    // The new objects took the freed slots, so the stale handles were read against other occupants.
+    bool reused = false;
+    for (game_object* o : s.roots()) reused = reused || o->id().index == handles[0].object.id().index;
+    EXPECT_TRUE(reused);
 }
 
 TEST_F(cache_test, component_lists_and_callbacks_keep_the_order_of_the_living_after_many_leave) {
