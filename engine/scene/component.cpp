@@ -38,6 +38,7 @@ void component::stop_all_routines() {
 }
 
 std::uint64_t serial_of(const component* c) { return c ? c->serial_ : 0; }
+std::uint32_t handle_slot_of(const component* c) { return c ? c->handle_slot_ : 0; }
 game_object* owner_of(const component* c) { return c ? c->object_ : nullptr; }
 
 component* find_component_by_serial(game_object* o, std::uint64_t serial) {

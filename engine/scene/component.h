@@ -72,17 +72,21 @@ private:
     void sleep();       // on_disable when live, and its routines stop
     friend class scene;
     friend std::uint64_t serial_of(const component*);
+    friend std::uint32_t handle_slot_of(const component*);
     friend game_object* owner_of(const component*);
 
     game_object* object_ = nullptr;
     std::uint64_t serial_ = 0;
+    std::uint32_t handle_slot_ = 0; // its slot in the scene's handle table (object_ref.h)
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false; // on_enable ran and on_disable has not yet
     bool started_ = false;
     bool removing_ = false;
     bool forgotten_ = false; // leaving the scene's lists with its object
+    bool listed_ = false;    // in the scene's lists, at the places list_at_ gives
     unsigned callbacks_ = takes_all;
+    std::uint32_t list_at_[5] = {}; // its index in each of the scene's component lists (scene::list_kind)
 };
 
 template <class F, class U, class L> constexpr unsigned frame_callbacks_of(F, U, L) {

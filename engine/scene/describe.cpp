@@ -129,12 +129,6 @@ template <> bool convert_arg<std::string>(const call_arg& in, std::string& out) 
 
 // ---- class_desc ----
 
-bool class_desc::is_a(const class_desc& other) const {
-    for (const class_desc* d = this; d; d = d->base)
-        if (d == &other) return true;
-    return false;
-}
-
 const field_desc* class_desc::find_field(std::string_view field, void** self) const {
     for (const auto& f : fields)
         if (f.name == field) return &f;

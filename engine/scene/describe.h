@@ -274,7 +274,11 @@ public:
     std::vector<field_desc> fields;
     std::vector<op_desc> ops;
 
-    bool is_a(const class_desc& other) const;
+    bool is_a(const class_desc& other) const {
+        for (const class_desc* d = this; d; d = d->base)
+            if (d == &other) return true;
+        return false;
+    }
     // The field by name, in this class or a base; `self` is moved to the class that declares it.
     const field_desc* find_field(std::string_view field, void** self = nullptr) const;
     const op_desc* find_op(std::string_view op, void** self = nullptr) const;
@@ -395,7 +399,11 @@ private:
 #define KOLVA_COMPONENT(T)                                                                                        \
 public:                                                                                                           \
     static const ::engine::class_desc& static_desc();                                                             \
-    const ::engine::class_desc& desc() const override { return static_desc(); }                                   \
+    /* Kept after the first call: static_desc() sets up a whole frame for its first time on every call. */        \
+    const ::engine::class_desc& desc() const override {                                                           \
+        static const ::engine::class_desc& kept = static_desc();                                                  \
+        return kept;                                                                                              \
+    }                                                                                                             \
     unsigned frame_callbacks() const override {                                                                   \
         return ::engine::frame_callbacks_of(&T::on_fixed_update, &T::on_update, &T::on_late_update);              \
     }                                                                                                             \

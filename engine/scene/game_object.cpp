@@ -1,6 +1,8 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/diagnostics.h"
 
@@ -8,8 +10,8 @@
 
 namespace engine {
 
-object_ref::object_ref(game_object* o) : scene_(o ? &o->owner() : nullptr), id_(o ? o->id() : object_id{}) {}
-game_object* object_ref::get() const { return scene_ ? scene_->resolve(id_) : nullptr; }
+object_ref::object_ref(game_object* o) : tables_(o ? &o->owner() : nullptr), id_(o ? o->id() : object_id{}) {}
+object_ref::object_ref(const scene* s, object_id id) : tables_(s), id_(id) {}
 void assign_reference(object_ref& r, game_object* target) { r = target; }
 
 // Creation callbacks for the active part of a subtree, then enable callbacks: a tree's components all exist
@@ -137,11 +139,22 @@ std::string game_object::path() const { return parent_ ? parent_->path() + "/" +
 
 // ---- transform ----
 
-vec3 game_object::position() const {
-    if (!parent_) return local_position;
+const game_object::turn& game_object::turn_for(float degrees) const {
+    // Bit for bit: -0 and 0 are two angles here, and a NaN is made again each time.
+    if (!turn_.made || std::memcmp(&turn_.degrees, &degrees, sizeof degrees) != 0) {
+        const float radians = degrees * deg_to_rad;
+        turn_ = {degrees, std::cos(radians), std::sin(radians), true};
+    }
+    return turn_;
+}
+
+// The parent's scale, then its turn, then its position, as rotate_deg turns.
+vec3 game_object::position_under_parent() const {
     const vec3 p = parent_->position();
     const vec3 s = parent_->lossy_scale();
-    const vec2 r = rotate_deg({local_position.x * s.x, local_position.y * s.y}, parent_->world_angle());
+    const turn& t = parent_->turn_for(parent_->world_angle());
+    const vec2 v{local_position.x * s.x, local_position.y * s.y};
+    const vec2 r{v.x * t.cos - v.y * t.sin, v.x * t.sin + v.y * t.cos};
     return {p.x + r.x, p.y + r.y, p.z + local_position.z * s.z};
 }
 
@@ -152,24 +165,23 @@ void game_object::set_position(vec3 world) {
     }
     const vec3 p = parent_->position();
     const vec3 s = parent_->lossy_scale();
-    const vec2 r = rotate_deg({world.x - p.x, world.y - p.y}, -parent_->world_angle());
+    // Turned back by the parent's angle: cos is even and sin odd to the bit in the C library (checked over every
+    // float), so the parent's kept turn gives what rotate_deg(v, -angle) gives.
+    const turn& t = parent_->turn_for(parent_->world_angle());
+    const vec2 v{world.x - p.x, world.y - p.y};
+    const vec2 r{v.x * t.cos + v.y * t.sin, -(v.x * t.sin) + v.y * t.cos};
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     local_position = {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }
-
-float game_object::world_angle() const { return local_euler.z + (parent_ ? parent_->world_angle() : 0.0f); }
 
 void game_object::set_world_angle(float degrees) {
     local_euler.z = degrees - (parent_ ? parent_->world_angle() : 0.0f);
 }
 
-vec3 game_object::lossy_scale() const {
-    if (!parent_) return local_scale;
-    const vec3 p = parent_->lossy_scale();
-    return {p.x * local_scale.x, p.y * local_scale.y, p.z * local_scale.z};
+vec2 game_object::up() const {
+    const turn& t = turn_for(world_angle());
+    return {0.0f * t.cos - 1.0f * t.sin, 0.0f * t.sin + 1.0f * t.cos};
 }
-
-vec2 game_object::up() const { return rotate_deg({0, 1}, world_angle()); }
 
 // ---- components ----
 

@@ -72,12 +72,16 @@ public:
     vec3 local_euler; // degrees
     vec3 local_scale{1, 1, 1};
 
-    vec3 position() const;
+    vec3 position() const { return parent_ ? position_under_parent() : local_position; }
     void set_position(vec3 world);
     // Rotation about the viewing axis in degrees, through the parents.
-    float world_angle() const;
+    float world_angle() const { return local_euler.z + (parent_ ? parent_->world_angle() : 0.0f); }
     void set_world_angle(float degrees);
-    vec3 lossy_scale() const;
+    vec3 lossy_scale() const {
+        if (!parent_) return local_scale;
+        const vec3 p = parent_->lossy_scale();
+        return {p.x * local_scale.x, p.y * local_scale.y, p.z * local_scale.z};
+    }
     // The local y axis in the world, the way the object faces on the field.
     vec2 up() const;
 
@@ -95,14 +99,14 @@ public:
     const std::vector<std::unique_ptr<component>>& components() const { return components_; }
 
     template <class T> T* get_component() const {
-        const class_desc& want = T::static_desc();
+        const class_desc& want = desc_of<T>();
         for (const auto& c : components_)
             if (!c->removing_ && is_of(*c, want)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
-        const class_desc& want = T::static_desc();
+        const class_desc& want = desc_of<T>();
         for (const auto& c : components_)
             if (!c->removing_ && is_of(*c, want)) out.push_back(static_cast<T*>(c.get()));
         return out;
@@ -145,9 +149,14 @@ private:
     static void disable_pass(game_object& o);
     template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         for (const auto& c : components_)
-            if (!c->removing_ && is_of(*c, T::static_desc())) out.push_back(static_cast<T*>(c.get()));
+            if (!c->removing_ && is_of(*c, desc_of<T>())) out.push_back(static_cast<T*>(c.get()));
         for (game_object* ch : children_)
             if (include_inactive || ch->active_in_hierarchy()) ch->collect_in_children<T>(out, include_inactive);
+    }
+    // The class's description, kept after the first look-up (static_desc() is dear to call).
+    template <class T> static const class_desc& desc_of() {
+        static const class_desc& kept = T::static_desc();
+        return kept;
     }
     // Whether the component is of that class or one derived from it; most look-ups ask for the exact class.
     static bool is_of(const component& c, const class_desc& want) {
@@ -158,6 +167,17 @@ private:
     void wake(); // runs creation and enable callbacks of the subtree if it is active
     void detach_from_parent();
     void refresh_activity(); // active_in_hierarchy_ of this subtree, after its flag or parent changed
+
+    vec3 position_under_parent() const;
+    // The cos and sin of a world angle, kept with the angle they were made for (compared bit for bit): the
+    // world angle of an object goes on its children's every position, and is mostly what it was the last time.
+    struct turn {
+        float degrees = 0;
+        float cos = 1, sin = 0;
+        bool made = false;
+    };
+    const turn& turn_for(float degrees) const;
+    mutable turn turn_;
 
     scene* scene_;
     object_id id_;

@@ -2,6 +2,7 @@
 // Handles to scene objects and to their components. A handle reads as empty once its object is destroyed
 // (or its component removed), so game code never holds a pointer that can dangle.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/assert.h"
 
@@ -30,30 +31,65 @@ struct object_id {
     }
 };
 
+// The scene's tables that handles read: a slot per object (its generation counts the objects it has held) and a
+// slot per component (with the serial of the component in it). A handle keeps its slot's index, so reading it is
+// one look-up, not a search. The scene fills the slots; a slot is emptied when its object goes or its component
+// leaves its object, and may then be taken by another, whose generation or serial no old handle matches.
+class handle_tables {
+public:
+    game_object* object_at(object_id id) const {
+        if (id.index >= object_slots_.size()) return nullptr;
+        const object_slot& s = object_slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    component* component_at(std::uint32_t slot, std::uint64_t serial) const {
+        if (slot >= component_slots_.size()) return nullptr;
+        const component_slot& s = component_slots_[slot];
+        return s.serial == serial ? s.held : nullptr;
+    }
+
+protected:
+    handle_tables() = default;
+    struct object_slot {
+        game_object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    struct component_slot {
+        component* held = nullptr;
+        std::uint64_t serial = 0; // 0 while the slot is free: no registered component has serial 0
+    };
+    std::vector<object_slot> object_slots_;
+    std::vector<component_slot> component_slots_;
+    std::vector<std::uint32_t> free_component_slots_;
+};
+
 class object_ref {
 public:
     object_ref() = default;
     object_ref(game_object* o); // NOLINT: a handle converts from the object it names
-    object_ref(const scene* s, object_id id) : scene_(s), id_(id) {}
+    object_ref(const scene* s, object_id id);
 
-    game_object* get() const;
+    game_object* get() const { return tables_ ? tables_->object_at(id_) : nullptr; }
     // Reading through an empty handle is a programmer error: check it first.
     game_object* operator->() const { return checked(get()); }
     game_object& operator*() const { return *checked(get()); }
     explicit operator bool() const { return get() != nullptr; }
     object_id id() const { return id_; }
     void reset() { *this = {}; }
-    bool operator==(const object_ref& o) const { return scene_ == o.scene_ && id_ == o.id_; }
+    bool operator==(const object_ref& o) const { return tables_ == o.tables_ && id_ == o.id_; }
     bool operator==(const game_object* o) const { return get() == o; }
 
 private:
-    const scene* scene_ = nullptr;
+    template <class T> friend class ref;
+    const handle_tables* tables_ = nullptr;
     object_id id_;
 };
 
 // Finds the component with a serial among the object's components (not yet dereferencing anything).
 component* find_component_by_serial(game_object* o, std::uint64_t serial);
 std::uint64_t serial_of(const component* c);
+// The component's slot in its scene's handle table.
+std::uint32_t handle_slot_of(const component* c);
 game_object* owner_of(const component* c);
 
 template <class T> class ref {
@@ -64,12 +100,15 @@ public:
         if (c) {
             object_ = owner_of(c);
             serial_ = serial_of(c);
+            slot_ = handle_slot_of(c);
         } else {
             *this = ref{};
         }
         return *this;
     }
-    T* get() const { return static_cast<T*>(find_component_by_serial(object_.get(), serial_)); }
+    T* get() const {
+        return object_.tables_ ? static_cast<T*>(object_.tables_->component_at(slot_, serial_)) : nullptr;
+    }
     // Reading through an empty handle is a programmer error: check it first.
     T* operator->() const { return checked(get()); }
     T& operator*() const { return *checked(get()); }
@@ -82,6 +121,7 @@ public:
 private:
     object_ref object_;
     std::uint64_t serial_ = 0;
+    std::uint32_t slot_ = 0;
 };
 
 // Used by reference fields of member descriptions.

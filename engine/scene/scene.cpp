@@ -24,25 +24,21 @@ game_object& scene::create(std::string name, game_object* parent) {
         index = free_slots_.back();
         free_slots_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = static_cast<std::uint32_t>(object_slots_.size());
+        object_slots_.emplace_back();
+        owned_.emplace_back();
     }
-    slot& s = slots_[index];
+    object_slot& s = object_slots_[index];
     ++s.generation;
-    s.object = std::make_unique<game_object>(*this, object_id{index, s.generation}, std::move(name));
-    game_object& o = *s.object;
+    owned_[index] = std::make_unique<game_object>(*this, object_id{index, s.generation}, std::move(name));
+    game_object& o = *owned_[index];
+    s.object = &o;
     o.parent_ = parent;
     o.refresh_activity();
     (parent ? parent->children_ : roots_).push_back(&o);
     if (parent && parent->building_) o.building_ = true;
     ++live_objects_;
     return o;
-}
-
-game_object* scene::resolve(object_id id) const {
-    if (!id || id.index >= slots_.size()) return nullptr;
-    const slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
 }
 
 game_object* scene::find(std::string_view path) const {
@@ -56,34 +52,85 @@ game_object* scene::find(std::string_view path) const {
     return nullptr;
 }
 
+void scene::take_handle_slot(component& c) {
+    if (free_component_slots_.empty()) {
+        c.handle_slot_ = static_cast<std::uint32_t>(component_slots_.size());
+        component_slots_.emplace_back();
+    } else {
+        c.handle_slot_ = free_component_slots_.back();
+        free_component_slots_.pop_back();
+    }
+    component_slots_[c.handle_slot_] = {&c, c.serial_};
+}
+
+void scene::free_handle_slot(component& c) {
+    component_slot& s = component_slots_[c.handle_slot_];
+    if (s.held != &c) return; // given back already
+    s = {};
+    free_component_slots_.push_back(c.handle_slot_);
+}
+
+void scene::enlist(component_list& l, component& c, list_kind k) {
+    c.list_at_[k] = static_cast<std::uint32_t>(l.items.size());
+    l.items.push_back(&c);
+}
+
+void scene::unlist(component_list& l, component& c, list_kind k, bool may_close) {
+    l.items[c.list_at_[k]] = nullptr;
+    ++l.gaps;
+    if (may_close && l.gaps * 4 > l.items.size()) close_gaps(l, k);
+}
+
+void scene::close_gaps(component_list& l, list_kind k) {
+    std::size_t kept = 0;
+    for (component* c : l.items)
+        if (c) {
+            c->list_at_[k] = static_cast<std::uint32_t>(kept);
+            l.items[kept++] = c;
+        }
+    l.items.resize(kept);
+    l.gaps = 0;
+}
+
 void scene::register_component(component& c) {
     c.serial_ = next_serial_++;
+    take_handle_slot(c);
     c.callbacks_ = c.frame_callbacks();
-    components_.push_back(&c);
-    if (c.callbacks_ & takes_fixed_update) fixed_updates_.push_back(&c);
-    if (c.callbacks_ & takes_update) updates_.push_back(&c);
-    if (c.callbacks_ & takes_late_update) late_updates_.push_back(&c);
-    by_class_[&c.desc()].push_back(&c);
+    enlist(all_, c, in_all);
+    if (c.callbacks_ & takes_fixed_update) enlist(fixed_updates_, c, in_fixed);
+    if (c.callbacks_ & takes_update) enlist(updates_, c, in_update);
+    if (c.callbacks_ & takes_late_update) enlist(late_updates_, c, in_late);
+    enlist(by_class_[&c.desc()], c, in_class);
+    c.listed_ = true;
+}
+
+// may_close: false while a frame pass may be walking the callback lists (they must not shrink under it).
+void scene::unlist_everywhere(component& c, bool may_close) {
+    if (!c.listed_) return;
+    c.listed_ = false;
+    unlist(all_, c, in_all, true);
+    if (c.callbacks_ & takes_fixed_update) unlist(fixed_updates_, c, in_fixed, may_close);
+    if (c.callbacks_ & takes_update) unlist(updates_, c, in_update, may_close);
+    if (c.callbacks_ & takes_late_update) unlist(late_updates_, c, in_late, may_close);
+    unlist(by_class_.find(&c.desc())->second, c, in_class, true);
+}
+
+const std::vector<component*>& scene::all_components() const {
+    if (all_.gaps) close_gaps(all_, in_all);
+    return all_.items;
 }
 
 const std::vector<component*>& scene::components_of(const class_desc& d) const {
     static const std::vector<component*> none;
     const auto it = by_class_.find(&d);
-    return it == by_class_.end() ? none : it->second;
+    if (it == by_class_.end()) return none;
+    if (it->second.gaps) close_gaps(it->second, in_class);
+    return it->second.items;
 }
 
 void scene::forget_components() {
-    const auto gone = [](const component* c) { return c->forgotten_; };
-    std::vector<const class_desc*> classes;
-    for (component* c : components_)
-        if (c->forgotten_) classes.push_back(&c->desc());
-    std::erase_if(components_, gone);
-    std::erase_if(fixed_updates_, gone);
-    std::erase_if(updates_, gone);
-    std::erase_if(late_updates_, gone);
-    std::sort(classes.begin(), classes.end());
-    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-    for (const class_desc* d : classes) std::erase_if(by_class_[d], gone);
+    for (component* c : forgetting_) unlist_everywhere(*c, true);
+    forgetting_.clear();
 }
 
 void scene::on_became_live(component& c) {
@@ -112,14 +159,15 @@ void scene::load_scene_now(std::string name) {
 void scene::run_pending_starts() {
     // A start may enable more components; they start in the same pass.
     for (int guard = 0; !pending_start_.empty() && guard < 64; ++guard) {
-        auto batch = std::move(pending_start_);
+        std::swap(start_batch_, pending_start_); // both keep their room from frame to frame
         pending_start_.clear();
-        for (auto& r : batch) {
+        for (auto& r : start_batch_) {
             component* c = r.get();
             if (!c || c->started_ || !c->live_ || !c->is_active_and_enabled()) continue;
             c->started_ = true;
             c->on_start();
         }
+        start_batch_.clear();
     }
     KOLVA_ASSERT(pending_start_.empty(), "starts that enable more components ran 64 passes without settling");
 }
@@ -130,7 +178,10 @@ template <class F> void scene::for_each_started(const std::vector<component*>& l
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         component* c = list[i];
-        if (c->started_ && c->live_ && c->is_active_and_enabled()) f(*c);
+        // is_active_and_enabled(), spelt out: this runs for every component each frame.
+        if (c && c->started_ && c->live_ && c->enabled_ && !c->removing_ && !c->forgotten_ &&
+            c->object_->active_in_hierarchy())
+            f(*c);
     }
 }
 
@@ -156,7 +207,7 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     for (int i = 0; i < plan.fixed_steps; ++i) {
         ++clock_.fixed_steps;
         clock_.fixed_time += clock_.fixed_delta;
-        for_each_started(fixed_updates_, [](component& c) { c.on_fixed_update(); });
+        for_each_started(fixed_updates_.items, [](component& c) { c.on_fixed_update(); });
         physics_bridge::before_step(*this);
         physics_->step(static_cast<float>(clock_.fixed_delta));
         physics_bridge::after_step(*this);
@@ -166,11 +217,11 @@ void scene::run_frame(const frame_plan& plan, frame_hooks* hooks) {
     run_pending_starts();
 
     // 3. Frame callbacks, then routines waiting for the frame, for seconds or for a condition.
-    for_each_started(updates_, [](component& c) { c.on_update(); });
+    for_each_started(updates_.items, [](component& c) { c.on_update(); });
     routines_.resume_frame();
 
     // 4. Late callbacks (camera, billboards).
-    for_each_started(late_updates_, [](component& c) { c.on_late_update(); });
+    for_each_started(late_updates_.items, [](component& c) { c.on_late_update(); });
 
     // 5. Render the field, then the screens.
     if (hooks) hooks->render(*this);
@@ -192,7 +243,9 @@ void scene::end_of_frame() {
             if (c->created_) c->on_destroy();
             auto& list = c->object_->components_;
             c->forgotten_ = true;
+            forgetting_.push_back(c);
             // Off its object at once (handles to it read as empty); freed with the rest of the batch.
+            free_handle_slot(*c);
             const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
                 removed_.push_back(std::move(*it));
@@ -240,12 +293,17 @@ void scene::retire(game_object& root) {
         }
     root.detach_from_parent();
     for (game_object* o : tree)
-        for (auto& c : o->components_) c->forgotten_ = true;
+        for (auto& c : o->components_) {
+            c->forgotten_ = true;
+            forgetting_.push_back(c.get());
+            free_handle_slot(*c);
+        }
     // Handles read as empty from now; the objects themselves go in bury(), children before parents.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         const object_id id = (*it)->id();
-        slot& sl = slots_[id.index];
-        retired_.push_back(std::move(sl.object));
+        object_slot& sl = object_slots_[id.index];
+        retired_.push_back(std::move(owned_[id.index]));
+        sl.object = nullptr;
         ++sl.generation;
         free_slots_.push_back(id.index);
         --live_objects_;
@@ -253,7 +311,7 @@ void scene::retire(game_object& root) {
 }
 
 void scene::bury() {
-    if (retired_.empty() && removed_.empty()) return;
+    if (retired_.empty() && removed_.empty() && forgetting_.empty()) return;
     forget_components();
     // In the order they were retired (a vector's clear() promises none).
     for (auto& c : removed_) c.reset();
@@ -264,9 +322,15 @@ void scene::bury() {
 
 void scene::free_object(game_object& o) {
     const object_id id = o.id();
-    slot& s = slots_[id.index];
-    s.object.reset();
+    // Off the lists at once: this may run inside a frame pass, so the callback lists keep their gaps.
+    for (auto& c : o.components_) {
+        free_handle_slot(*c);
+        unlist_everywhere(*c, false);
+    }
+    object_slot& s = object_slots_[id.index];
+    s.object = nullptr;
     ++s.generation; // handles to it now read as empty
+    owned_[id.index].reset();
     free_slots_.push_back(id.index);
     --live_objects_;
 }

@@ -30,7 +30,7 @@ public:
     virtual void render(scene& /*s*/) {}
 };
 
-class scene {
+class scene : public handle_tables {
 public:
     // Without content, only objects made in code (tests).
     explicit scene(const content_library* content = nullptr);
@@ -57,7 +57,7 @@ public:
                              game_object* parent = nullptr);
     // Builds a template tree from a parsed node ({"name", "components", "children", ...}).
     game_object& instantiate_node(const json_doc& doc, const std::string& pointer, game_object* parent);
-    game_object* resolve(object_id id) const;
+    game_object* resolve(object_id id) const { return object_at(id); }
     const std::vector<game_object*>& roots() const { return roots_; }
     // A root by name, or a descendant of one by path ("game/ui/basic").
     game_object* find(std::string_view path) const;
@@ -90,7 +90,7 @@ public:
     void on_became_live(component& c); // enabled and active: queue its start
     void register_component(component& c);
     // The components alive in the scene, in the order they were added.
-    const std::vector<component*>& all_components() const { return components_; }
+    const std::vector<component*>& all_components() const;
     // Those of exactly that class (not of classes derived from it), in the same order: what a pass over one
     // kind of component walks instead of the whole scene.
     const std::vector<component*>& components_of(const class_desc& d) const;
@@ -104,7 +104,7 @@ private:
                             const vec3* position, const vec3* euler);
     void run_pending_starts();
     template <class F> void for_each_started(const std::vector<component*>& list, F&& f);
-    void forget_components(); // drops the components marked forgotten_ from every list
+    void forget_components(); // drops the components retired or removed since the last call from every list
     void end_of_frame();
     void destroy_now(game_object& o);
     // Runs the destroy callbacks of the tree, takes it out of the scene and keeps its objects for bury().
@@ -123,21 +123,34 @@ private:
     std::unique_ptr<physics_world> physics_;
     loop_driver driver_;
 
-    struct slot {
-        std::unique_ptr<game_object> object;
-        std::uint32_t generation = 0;
-    };
-    std::vector<slot> slots_;
+    // The objects by slot (handle_tables::object_slots_ reads them); a freed slot is reused last in, first out.
+    std::vector<std::unique_ptr<game_object>> owned_;
     std::vector<std::uint32_t> free_slots_;
+    // Takes the component's handle slot, or gives it back when the component leaves its object.
+    void take_handle_slot(component& c);
+    void free_handle_slot(component& c);
     std::vector<game_object*> roots_;
     std::size_t live_objects_ = 0;
-    std::vector<component*> components_;
-    // The components whose class takes each frame callback (frame_callback bits), and those of each class.
-    std::vector<component*> fixed_updates_, updates_, late_updates_;
-    std::unordered_map<const class_desc*, std::vector<component*>> by_class_;
+    // A list of components in the order they were added. One that leaves is nulled in place (the component
+    // keeps its index in each list), and the list closes its gaps once they are a quarter of it, or before it
+    // is handed out: leaving costs no pass over the scene.
+    struct component_list {
+        std::vector<component*> items;
+        std::size_t gaps = 0;
+    };
+    enum list_kind : unsigned { in_all, in_class, in_fixed, in_update, in_late };
+    static void enlist(component_list& l, component& c, list_kind k);
+    static void unlist(component_list& l, component& c, list_kind k, bool may_close);
+    static void close_gaps(component_list& l, list_kind k);
+    void unlist_everywhere(component& c, bool may_close);
+    // Every component, those whose class takes each frame callback (frame_callback bits), those of each class.
+    mutable component_list all_;
+    component_list fixed_updates_, updates_, late_updates_;
+    mutable std::unordered_map<const class_desc*, component_list> by_class_;
+    std::vector<component*> forgetting_; // retired or removed, leaving the lists at the next bury()
     std::vector<collider*> live_colliders_;
     std::vector<rigidbody*> live_rigidbodies_;
-    std::vector<ref<component>> pending_start_;
+    std::vector<ref<component>> pending_start_, start_batch_;
     std::vector<object_ref> destroy_queue_;
     std::vector<ref<component>> remove_queue_;
     std::vector<std::unique_ptr<game_object>> retired_;

@@ -54,7 +54,7 @@ routine_slot& slot_of(routine::handle_type h) { return *h.promise().slot; }
 void park(routine::handle_type h, wait_kind kind, std::uint64_t since, double deadline = 0) {
     routine_slot& s = slot_of(h);
     s.current = h;
-    s.wait = kind;
+    s.owner_scheduler->set_wait(s, kind);
     s.since = since;
     s.deadline = deadline;
     s.condition = nullptr;
@@ -97,8 +97,16 @@ scheduler::~scheduler() {
 
 routine_id scheduler::start(routine r, const void* owner) {
     if (!r.valid()) return 0;
-    auto slot = std::make_unique<routine_slot>();
+    std::unique_ptr<routine_slot> slot;
+    if (spare_.empty()) {
+        slot = std::make_unique<routine_slot>();
+    } else {
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+        *slot = routine_slot{};
+    }
     routine_slot& s = *slot;
+    ++owned_[owner];
     s.id = next_id_++;
     s.owner = owner;
     s.owner_scheduler = this;
@@ -120,26 +128,33 @@ routine_id scheduler::start(routine r, const void* owner) {
 
 void scheduler::destroy(routine_slot& s) {
     s.dead = true;
-    s.wait = wait_kind::none;
+    set_wait(s, wait_kind::none);
     if (s.root) {
         auto root = std::exchange(s.root, nullptr);
+        ++destroyed_;
+        if (const auto it = owned_.find(s.owner); it != owned_.end() && --it->second == 0) owned_.erase(it);
         root.destroy(); // runs the locals' destructors, inner routines included
     }
     s.condition = nullptr;
 }
 
 void scheduler::stop(routine_id id) {
-    for (auto& s : slots_) {
-        if (s->id != id || s->dead) continue;
-        if (s->running)
-            s->dead = true; // it stopped itself: destroyed once it suspends
+    ++depth_; // a routine's locals may stop routines as they go: the slots stay where they are meanwhile
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        routine_slot& s = *slots_[i];
+        if (s.id != id || s.dead) continue;
+        if (s.running)
+            s.dead = true; // it stopped itself: destroyed once it suspends
         else
-            destroy(*s);
+            destroy(s);
     }
+    --depth_;
     compact();
 }
 
 void scheduler::stop_owned_by(const void* owner) {
+    if (!owned_.contains(owner)) return; // none of its routines is left to stop
+    ++depth_;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         routine_slot& s = *slots_[i];
         if (s.owner != owner || s.dead) continue;
@@ -148,6 +163,7 @@ void scheduler::stop_owned_by(const void* owner) {
         else
             destroy(s);
     }
+    --depth_;
     compact();
 }
 
@@ -165,9 +181,18 @@ std::size_t scheduler::count_owned_by(const void* owner) const {
         std::count_if(slots_.begin(), slots_.end(), [&](const auto& s) { return !s->dead && s->owner == owner; }));
 }
 
-void scheduler::compact() {
-    if (depth_ > 0) return;
-    std::erase_if(slots_, [](const auto& s) { return s->dead && !s->running; });
+void scheduler::compact(bool now) {
+    if (depth_ > 0 || destroyed_ == 0 || (!now && destroyed_ * 4 <= slots_.size())) return;
+    std::size_t kept = 0;
+    for (auto& s : slots_) {
+        if (s->dead && !s->running && !s->root) {
+            if (spare_.size() < 256) spare_.push_back(std::move(s));
+            continue;
+        }
+        slots_[kept++] = std::move(s);
+    }
+    slots_.resize(kept);
+    destroyed_ = 0;
 }
 
 template <class Due> void scheduler::resume_where(const Due& due) {
@@ -177,7 +202,7 @@ template <class Due> void scheduler::resume_where(const Due& due) {
     for (std::size_t i = 0; i < n; ++i) {
         routine_slot& s = *slots_[i];
         if (s.dead || s.running || !due(s)) continue;
-        s.wait = wait_kind::none;
+        set_wait(s, wait_kind::none);
         s.running = true;
         s.current.resume();
         s.running = false;
@@ -192,6 +217,10 @@ constexpr double deadline_slack = 1e-7; // sums of frame times are not exact in 
 }
 
 void scheduler::resume_frame() {
+    if (waiting(wait_kind::next_frame) + waiting(wait_kind::seconds) + waiting(wait_kind::real_seconds) +
+            waiting(wait_kind::condition) ==
+        0)
+        return;
     const std::uint64_t frame = clock_.frame;
     resume_where([&](const routine_slot& s) {
         if (s.since >= frame) return false;
@@ -211,12 +240,14 @@ void scheduler::resume_frame() {
 }
 
 void scheduler::resume_fixed_step() {
+    if (waiting(wait_kind::fixed_step) == 0) return;
     const std::uint64_t step = clock_.fixed_steps;
     resume_where([&](const routine_slot& s) { return s.wait == wait_kind::fixed_step && s.since < step; });
 }
 
 void scheduler::resume_end_of_frame() {
     const std::uint64_t tick = end_tick_++;
+    if (waiting(wait_kind::end_of_frame) == 0) return;
     // A wait begun during this pass records the new tick and so waits for the next end of frame.
     resume_where([&](const routine_slot& s) { return s.wait == wait_kind::end_of_frame && s.since <= tick; });
 }

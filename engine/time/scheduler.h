@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/time/clock.h"
@@ -53,14 +54,27 @@ public:
     std::uint64_t frame_tick() const { return frame_tick_; }
     std::uint64_t fixed_tick() const { return fixed_tick_; }
     std::uint64_t end_tick() const { return end_tick_; }
+    // What the awaitables call to make a routine wait (or stop waiting): keeps the count of each kind of wait.
+    void set_wait(routine_slot& s, wait_kind kind) {
+        --waiting_[static_cast<std::size_t>(s.wait)];
+        ++waiting_[static_cast<std::size_t>(kind)];
+        s.wait = kind;
+    }
 
 private:
     template <class Due> void resume_where(const Due& due); // a template: the test is inlined into the loop
     void destroy(routine_slot& slot);
-    void compact();
+    // Drops the destroyed slots once they are a quarter of all (a pass over every slot); `now` drops them at once.
+    void compact(bool now = false);
+    std::size_t waiting(wait_kind kind) const { return waiting_[static_cast<std::size_t>(kind)]; }
 
     const game_clock& clock_;
     std::vector<std::unique_ptr<routine_slot>> slots_; // in start order
+    std::vector<std::unique_ptr<routine_slot>> spare_; // dropped slots kept for the next starts
+    // Routines not yet destroyed, by owner (stopping an owner's routines asks here before it looks at every slot).
+    std::unordered_map<const void*, std::uint32_t> owned_;
+    std::size_t destroyed_ = 0; // destroyed slots still in slots_
+    std::size_t waiting_[static_cast<std::size_t>(wait_kind::condition) + 1] = {}; // routines by wait kind
     routine_id next_id_ = 1;
     std::uint64_t frame_tick_ = 0, fixed_tick_ = 0, end_tick_ = 0;
     int depth_ = 0; // resume phases under way; compaction waits until none
