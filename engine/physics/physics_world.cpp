@@ -65,12 +65,14 @@ struct physics_world::impl final : b2ContactListener {
         std::uint64_t body_user = 0; // its body's, which never changes
         bool moved = false;          // its body's moved
         std::uint32_t grid_slot = 0; // its entry in its grid's last build
+        const void* tag = nullptr;   // set_tag's
     };
     // A fixture as the last grid build found it: what a circle query tests without asking Box2D.
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
-        const body_rec* body = nullptr; // stays put in its map until the body goes, which builds the grid again
+        const body_rec* body = nullptr;   // stays put in its map until the body goes, which builds the grid again
+        const fixture_rec* rec = nullptr; // the same for the fixture (its tag is read at each hit)
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
@@ -167,7 +169,7 @@ struct physics_world::impl final : b2ContactListener {
             const b2AABB box = grid_box(f, owner);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
                        from_b2(box.upperBound), f->GetFilterData().categoryBits);
-            g.entries.push_back({f, id, owner, f->GetFilterData().categoryBits, f->IsSensor(),
+            g.entries.push_back({f, id, owner, &rec, f->GetFilterData().categoryBits, f->IsSensor(),
                                  f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
         }
         g.grid.build();
@@ -347,6 +349,7 @@ struct physics_world::impl final : b2ContactListener {
         if (it != fixtures.end()) {
             h.user = it->second.user;
             h.body_user = it->second.body_user;
+            h.tag = it->second.tag;
         }
         return h;
     }
@@ -412,7 +415,11 @@ body_id physics_world::create_body(const body_def& def) {
 }
 
 void physics_world::destroy_body(body_id body) {
-    if (impl_->defer([this, body] { destroy_body(body); })) return;
+    if (impl_->defer([this, body] { destroy_body(body); })) {
+        if (const impl::body_rec* r = impl_->find_body(body))
+            for (fixture_id f : r->fixtures) set_tag(f, nullptr);
+        return;
+    }
     impl::body_rec* r = impl_->find_body(body);
     if (!r) return;
     if (b2Body* b = r->body) {
@@ -481,7 +488,10 @@ fixture_id physics_world::add_box(body_id body, const box_def& def) {
 }
 
 void physics_world::remove_fixture(fixture_id fixture) {
-    if (impl_->defer([this, fixture] { remove_fixture(fixture); })) return;
+    if (impl_->defer([this, fixture] { remove_fixture(fixture); })) {
+        set_tag(fixture, nullptr);
+        return;
+    }
     auto it = impl_->fixtures.find(fixture);
     if (it == impl_->fixtures.end()) return;
     body_id body = it->second.body;
@@ -651,7 +661,20 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     b2Transform at;
     at.Set(to_b2(center), 0);
     const b2Vec2 c = to_b2(center);
-    auto overlaps = [&](const impl::grid_entry& e) {
+    auto overlaps = [&](const impl::fixture_grid& g, std::uint32_t i) {
+        const impl::grid_entry& e = g.entries[i];
+        if (e.circle) {
+            // A circle's grid box is its bounding square, as fresh as its body's place: its middle and half
+            // width give the circle to within rounding, far inside the margin of the test below, so only a
+            // circle about as near as that margin is looked up in Box2D. Sign tests on squares: no root.
+            const vec2 lo = g.grid.lo_of(i), hi = g.grid.hi_of(i);
+            const float dx = (lo.x + hi.x) * 0.5f - center.x, dy = (lo.y + hi.y) * 0.5f - center.y;
+            const float d2 = dx * dx + dy * dy;
+            const float reach = (hi.x - lo.x) * 0.5f + radius;
+            constexpr float band = 2e-3f;
+            if (d2 > (reach + band) * (reach + band)) return false;
+            if (reach > band && d2 < (reach - band) * (reach - band)) return true;
+        }
         const b2Transform& xf = e.fixture->GetBody()->GetTransform();
         if (e.circle) {
             // Two circles: the gap between their rims decides, unless it is so near zero that only Box2D's own
@@ -672,11 +695,12 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     for (const impl::fixture_grid* g : {&w.fixed_grid, &w.placed_grid, &w.moving_grid})
         g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
             const impl::grid_entry& e = g->entries[i];
-            if ((!include_sensors && e.sensor) || !overlaps(e)) return;
+            if ((!include_sensors && e.sensor) || !overlaps(*g, i)) return;
             query_hit h;
             h.fixture = e.id;
             h.user = e.user;
             h.body_user = e.body_user;
+            h.tag = e.rec->tag;
             hits.push_back(h);
         });
     std::sort(hits.begin(), hits.end(),
@@ -717,26 +741,27 @@ std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t
 
 bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
     if (mask == 0) return false;
-    struct callback final : b2QueryCallback {
-        b2Vec2 p;
-        std::uint16_t mask;
-        bool found = false;
-        bool ReportFixture(b2Fixture* f) override {
-            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) {
-                found = true;
-                return false;
-            }
-            return true;
-        }
-    } cb;
-    cb.p = to_b2(point);
-    cb.mask = mask;
+    // The grids hold each fixture's own box, inside which its shape lies (Box2D's broad phase holds wider
+    // ones): the shapes whose boxes touch a tiny box around the point are the ones to test.
+    impl& w = *impl_;
+    w.refresh_grid(w.fixed_grid, impl::grid_kind::fixed);
+    w.refresh_grid(w.placed_grid, impl::grid_kind::placed);
+    w.refresh_grid(w.moving_grid, impl::grid_kind::moving);
+    const b2Vec2 p = to_b2(point);
     constexpr float e = 1e-4f;
-    b2AABB box;
-    box.lowerBound = b2Vec2(point.x - e, point.y - e);
-    box.upperBound = b2Vec2(point.x + e, point.y + e);
-    impl_->world.QueryAABB(&cb, box);
-    return cb.found;
+    const vec2 lo{point.x - e, point.y - e}, hi{point.x + e, point.y + e};
+    bool found = false;
+    for (const impl::fixture_grid* g : {&w.fixed_grid, &w.placed_grid, &w.moving_grid}) {
+        g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
+            if (!found && g->entries[i].fixture->TestPoint(p)) found = true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+void physics_world::set_tag(fixture_id fixture, const void* tag) {
+    if (auto it = impl_->fixtures.find(fixture); it != impl_->fixtures.end()) it->second.tag = tag;
 }
 
 std::size_t physics_world::body_count() const { return impl_->bodies.size(); }

@@ -15,6 +15,7 @@ void spatial_grid::clear() {
     loose_.clear();
     members_.clear();
     cells_x_ = cells_y_ = 0;
+    all_bits_ = 0;
 }
 
 void spatial_grid::add(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits) {
@@ -67,6 +68,9 @@ void spatial_grid::build() {
     cells_y_ = any ? std::min(max_cells_a_side, static_cast<int>((hi.y - lo.y) / cell_) + 1) : 0;
     const std::size_t cells = static_cast<std::size_t>(cells_x_) * static_cast<std::size_t>(cells_y_);
     starts_.assign(cells + 1, 0);
+    cell_bits_.assign(cells, 0);
+    all_bits_ = 0;
+    for (const box& b : boxes_) all_bits_ = static_cast<std::uint16_t>(all_bits_ | b.bits);
     seen_.assign(boxes_.size(), 0);
     stamp_ = 0;
 
@@ -82,7 +86,10 @@ void spatial_grid::build() {
             continue;
         }
         for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) ++starts_[cell_index(x, y) + 1];
+            for (int x = r.x0; x <= r.x1; ++x) {
+                ++starts_[cell_index(x, y) + 1];
+                cell_bits_[cell_index(x, y)] = static_cast<std::uint16_t>(cell_bits_[cell_index(x, y)] | b.bits);
+            }
     }
     // Counted, then placed: each cell's members sit together, in the order the boxes were added.
     for (std::size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];

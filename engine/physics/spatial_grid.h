@@ -30,10 +30,14 @@ public:
     // left theirs (build again then).
     bool update(std::uint32_t index, vec2 lo, vec2 hi);
     std::size_t size() const { return boxes_.size(); }
+    // The index-th box added (as last built or updated).
+    vec2 lo_of(std::uint32_t index) const { return boxes_[index].lo; }
+    vec2 hi_of(std::uint32_t index) const { return boxes_[index].hi; }
 
     // Calls visit(item) once for each box that touches [lo, hi] (edges included) and has a bit of the mask,
     // in no promised order.
     template <class F> void query(vec2 lo, vec2 hi, std::uint16_t mask, F&& visit) const {
+        if ((all_bits_ & mask) == 0) return;
         if (++stamp_ == 0) { // the counter wrapped: no mark may look current
             std::fill(seen_.begin(), seen_.end(), 0u);
             stamp_ = 1;
@@ -50,6 +54,7 @@ public:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const std::size_t c = cell_index(x, y);
+                if ((cell_bits_[c] & mask) == 0) continue; // none of its boxes is on the layers asked
                 for (std::uint32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
                     const std::uint32_t i = members_[k];
                     if (seen_[i] == stamp_) continue; // a box in several cells is met once
@@ -90,10 +95,12 @@ private:
     vec2 origin_;
     int cells_x_ = 0, cells_y_ = 0;
     std::vector<box> boxes_;
-    std::vector<std::uint32_t> wide_;    // boxes every query looks at
-    std::vector<std::uint32_t> loose_;   // boxes moved out of their cells since the build, also always asked
-    std::vector<std::uint32_t> starts_;  // per cell, where its members begin (one more than the cells)
-    std::vector<std::uint32_t> members_; // box indices, cell after cell
+    std::vector<std::uint32_t> wide_;      // boxes every query looks at
+    std::vector<std::uint32_t> loose_;     // boxes moved out of their cells since the build, also always asked
+    std::vector<std::uint32_t> starts_;    // per cell, where its members begin (one more than the cells)
+    std::vector<std::uint32_t> members_;   // box indices, cell after cell
+    std::vector<std::uint16_t> cell_bits_; // per cell, the layer bits of its members together
+    std::uint16_t all_bits_ = 0;           // the layer bits of every box together
     struct span {
         int x0, x1, y0, y1; // x0 < 0: a wide box
         bool loose = false; // moved out of its cells
