@@ -89,6 +89,7 @@ struct physics_world::impl final : b2ContactListener {
         // Only bodies moved (a step): move every box, building again only when too many leave their cells.
         bool shifted = false;
         std::vector<std::uint32_t> dirty; // entries put somewhere else since (the placed grid's)
+        std::size_t dead = 0;             // entries dropped since the build (their fixture is null)
         std::size_t builds = 0;
     };
 
@@ -112,8 +113,62 @@ struct physics_world::impl final : b2ContactListener {
     }
     fixture_grid& grid_of(b2Body* b, const body_rec* r) { return grid_of(kind_of(b->GetType(), r && r->moved)); }
 
-    // After a change of a fixture's place, shape, filter or existence on a body of that kind.
-    void touch(b2Body* b) { grid_of(b, find_body(static_cast<body_id>(b->GetUserData().pointer))).stale = true; }
+    // A built grid follows fixtures coming, going and changing layer without being built again: a new one joins
+    // as a box every query asks, a gone one's entry is dropped (null, out of every query), a new filter changes
+    // its bits. Too many of either builds it again, which also forgets the dropped. A grid not yet built again
+    // (stale) needs none of this.
+    static std::size_t max_dead(const fixture_grid& g) { return 8 + g.entries.size() / 4; }
+    // After the fixture was made, or its body enabled.
+    void joined(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        const body_rec* owner = find_body(rec.body);
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (g.stale || !b->IsEnabled()) return; // a disabled body's fixtures are in no grid
+        const b2AABB box = grid_box(f, owner);
+        const std::uint16_t category = f->GetFilterData().categoryBits;
+        rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
+        g.entries.push_back({f, id, owner, &rec, category, f->IsSensor(), f->GetType() == b2Shape::e_circle,
+                             rec.user, rec.body_user});
+        if (!g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
+            g.stale = true;
+    }
+    // Before the fixture goes, or its body is disabled (Box2D reports the contacts that end then).
+    void dropped(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (g.stale || !b->IsEnabled()) return;
+        const std::uint32_t slot = rec.grid_slot;
+        if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
+            g.stale = true; // not where the grid has it: build again to be sure
+            return;
+        }
+        g.entries[slot].fixture = nullptr;
+        g.entries[slot].id = 0;
+        g.grid.set_bits(slot, 0);
+        if (++g.dead > max_dead(g)) g.stale = true;
+    }
+    void dropped(fixture_id id) {
+        if (auto it = fixtures.find(id); it != fixtures.end()) dropped(id, it->second);
+    }
+    // After the fixture's filter changed.
+    void filtered(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (g.stale || !b->IsEnabled()) return;
+        const std::uint32_t slot = rec.grid_slot;
+        if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
+            g.stale = true;
+            return;
+        }
+        g.entries[slot].category = f->GetFilterData().categoryBits;
+        g.grid.set_bits(slot, g.entries[slot].category);
+    }
     // After a body's fixtures changed their place or shape only: outside the grid of still bodies their boxes
     // just move.
     void reshaped_in_grid(b2Body* b) {
@@ -128,7 +183,7 @@ struct physics_world::impl final : b2ContactListener {
                 const auto it = fixtures.find(id);
                 if (it == fixtures.end()) continue;
                 const std::uint32_t slot = it->second.grid_slot;
-                if (slot < g.entries.size() && g.entries[slot].id == id)
+                if (slot < g.entries.size() && g.entries[slot].id == id && g.entries[slot].fixture)
                     g.dirty.push_back(slot);
                 else
                     g.stale = true; // not in the last build: build again
@@ -174,13 +229,24 @@ struct physics_world::impl final : b2ContactListener {
         }
         g.grid.build();
         g.stale = g.shifted = false;
+        g.dead = 0;
         ++g.builds;
+    }
+
+    // Before a query of the mask: a grid whose fixtures are all known and none on those layers (it was only
+    // moved since) is left as it is until a query needs it.
+    void refresh_grids(std::uint16_t mask) {
+        for (grid_kind k : {grid_kind::fixed, grid_kind::placed, grid_kind::moving}) {
+            fixture_grid& g = grid_of(k);
+            if (g.stale || (g.grid.bits() & mask) != 0) refresh_grid(g, k);
+        }
     }
 
     void refresh_grid(fixture_grid& g, grid_kind kind) {
         if (!g.stale && (g.shifted || !g.dirty.empty())) {
             bool moved_out = false;
             auto move = [&](std::uint32_t i) {
+                if (!g.entries[i].fixture) return; // dropped
                 const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
                 moved_out = !g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound));
             };
@@ -190,7 +256,9 @@ struct physics_world::impl final : b2ContactListener {
                 for (std::size_t k = 0; k < g.dirty.size() && !moved_out; ++k) move(g.dirty[k]);
             g.shifted = false;
             g.dirty.clear();
-            if (moved_out) {
+            if (moved_out && g.dead > 0) {
+                g.stale = true; // built afresh below, without the dropped
+            } else if (moved_out) {
                 // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
                 g.grid.clear();
                 for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
@@ -286,7 +354,7 @@ struct physics_world::impl final : b2ContactListener {
         fd.shape = &shape;
         fd.userData.pointer = id;
         it->second.fixture = b->body->CreateFixture(&fd);
-        touch(b->body);
+        joined(id, it->second);
         refit_mass(*b);
     }
 
@@ -423,7 +491,7 @@ void physics_world::destroy_body(body_id body) {
     impl::body_rec* r = impl_->find_body(body);
     if (!r) return;
     if (b2Body* b = r->body) {
-        impl_->touch(b);
+        for (fixture_id f : r->fixtures) impl_->dropped(f);
         impl_->guarded([&] { impl_->world.DestroyBody(b); });
     }
     // The records stay until Box2D has reported the contacts that ended with the body.
@@ -498,7 +566,7 @@ void physics_world::remove_fixture(fixture_id fixture) {
     impl::body_rec* b = impl_->find_body(body);
     if (b2Fixture* f = it->second.fixture; f && b && b->body) {
         b2Body* bb = b->body;
-        impl_->touch(bb);
+        impl_->dropped(fixture, it->second);
         impl_->guarded([&] { bb->DestroyFixture(f); });
     }
     impl_->fixtures.erase(fixture);
@@ -540,14 +608,19 @@ void physics_world::set_filter(fixture_id fixture, std::uint16_t category, std::
     filter.maskBits = mask;
     // Contacts the new filter forbids end in the next step.
     f->SetFilterData(filter);
-    impl_->touch(f->GetBody());
+    if (auto it = impl_->fixtures.find(fixture); it != impl_->fixtures.end()) impl_->filtered(fixture, it->second);
 }
 
 void physics_world::set_body_enabled(body_id body, bool enabled) {
     if (impl_->defer([this, body, enabled] { set_body_enabled(body, enabled); })) return;
     if (b2Body* b = impl_->live_body(body); b && b->IsEnabled() != enabled) {
-        impl_->touch(b);
+        const impl::body_rec* r = impl_->find_body(body);
+        if (!enabled)
+            for (fixture_id f : r->fixtures) impl_->dropped(f);
         impl_->guarded([&] { b->SetEnabled(enabled); });
+        if (enabled && (r = impl_->find_body(body)))
+            for (fixture_id f : r->fixtures)
+                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) impl_->joined(f, it->second);
     }
 }
 
@@ -653,9 +726,7 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     if (!(radius >= 0) || mask == 0) return;
 
     impl& w = *impl_;
-    w.refresh_grid(w.fixed_grid, impl::grid_kind::fixed);
-    w.refresh_grid(w.placed_grid, impl::grid_kind::placed);
-    w.refresh_grid(w.moving_grid, impl::grid_kind::moving);
+    w.refresh_grids(mask);
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
@@ -744,9 +815,7 @@ bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
     // The grids hold each fixture's own box, inside which its shape lies (Box2D's broad phase holds wider
     // ones): the shapes whose boxes touch a tiny box around the point are the ones to test.
     impl& w = *impl_;
-    w.refresh_grid(w.fixed_grid, impl::grid_kind::fixed);
-    w.refresh_grid(w.placed_grid, impl::grid_kind::placed);
-    w.refresh_grid(w.moving_grid, impl::grid_kind::moving);
+    w.refresh_grids(mask);
     const b2Vec2 p = to_b2(point);
     constexpr float e = 1e-4f;
     const vec2 lo{point.x - e, point.y - e}, hi{point.x + e, point.y + e};

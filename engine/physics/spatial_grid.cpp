@@ -41,6 +41,32 @@ bool spatial_grid::update(std::uint32_t index, vec2 lo, vec2 hi) {
     return true;
 }
 
+bool spatial_grid::append(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits) {
+    const bool room = loose_.size() < max_loose();
+    const auto index = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.push_back({lo, hi, item, bits});
+    span r{0, 0, 0, 0};
+    r.loose = true;
+    spans_.resize(boxes_.size()); // spans_ may be longer than boxes_ (kept room): index is the new box's
+    spans_[index] = r;
+    seen_.resize(boxes_.size(), 0);
+    loose_.push_back(index);
+    all_bits_ = static_cast<std::uint16_t>(all_bits_ | bits);
+    return room;
+}
+
+void spatial_grid::set_bits(std::uint32_t index, std::uint16_t bits) {
+    if (index >= boxes_.size()) return;
+    boxes_[index].bits = bits;
+    all_bits_ = static_cast<std::uint16_t>(all_bits_ | bits);
+    if (index >= spans_.size()) return;
+    const span& r = spans_[index];
+    if (r.x0 < 0 || r.loose) return; // asked by every query, not through its cells
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            cell_bits_[cell_index(x, y)] = static_cast<std::uint16_t>(cell_bits_[cell_index(x, y)] | bits);
+}
+
 void spatial_grid::build() {
     wide_.clear();
     loose_.clear();

@@ -29,6 +29,13 @@ public:
     // every query from then on, as a wide one is, until the next build; false, leaving it, when too many have
     // left theirs (build again then).
     bool update(std::uint32_t index, vec2 lo, vec2 hi);
+    // Adds a box after the build, as the next index: asked by every query (as a moved-out one is) until the
+    // next build; false, adding it all the same, when too many boxes are out of their cells (build again then).
+    bool append(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits);
+    // Gives the index-th box other layer bits; 0 takes it out of every query.
+    void set_bits(std::uint32_t index, std::uint16_t bits);
+    // The layer bits of every box together (of those dropped too, until the next build).
+    std::uint16_t bits() const { return all_bits_; }
     std::size_t size() const { return boxes_.size(); }
     // The index-th box added (as last built or updated).
     vec2 lo_of(std::uint32_t index) const { return boxes_[index].lo; }
