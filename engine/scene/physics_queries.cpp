@@ -35,12 +35,18 @@ collider* find_in_tree(game_object& o, std::uint64_t serial) {
     return nullptr;
 }
 
-// The collider of a query's hit. A fixture lives exactly as long as its collider is attached (a collider
-// removes it when disabled or destroyed, and the world forgets a fixture's tag as soon as its removal is
-// queued), so the collider found for a fixture once is tagged onto it and read back from then on, instead of
-// walking its object's tree at every hit.
+// The collider of a query's hit. A fixture lives no longer than its collider is attached (a collider removes
+// it when disabled or destroyed, and the world forgets a fixture's tag as soon as its removal is queued), so
+// the collider found for a fixture once is tagged onto it and read back from then on, instead of searching
+// its body's object tree at every hit. What the search would still tell: whether the collider's object is in
+// that tree now (it may have been moved out since, until its next fit), a walk up of a step or two.
 collider* collider_of_hit(scene& s, const query_hit& h) {
-    if (h.tag) return static_cast<collider*>(const_cast<void*>(h.tag));
+    if (h.tag) {
+        auto* tagged = static_cast<collider*>(const_cast<void*>(h.tag));
+        if (const game_object* holder = s.resolve(object_id::unpack(h.body_user)))
+            for (const game_object* o = &tagged->object(); o; o = o->parent())
+                if (o == holder) return tagged;
+    }
     collider* c = collider_of(s, h.body_user, h.user);
     if (c) s.physics().set_tag(h.fixture, c);
     return c;
