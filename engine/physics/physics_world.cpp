@@ -77,6 +77,7 @@ struct physics_world::impl final : b2ContactListener {
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
         std::uint64_t user = 0, body_user = 0;
+        b2Transform xf; // where its box was computed: the same place and shape give the same box
     };
     // The fixtures of static bodies that stay where they were made (walls, floors, houses, lying items), of
     // static bodies game code moves (items flying to the hero) and of the bodies that move (units and their
@@ -90,6 +91,7 @@ struct physics_world::impl final : b2ContactListener {
         bool shifted = false;
         std::vector<std::uint32_t> dirty; // entries put somewhere else since (the placed grid's)
         std::size_t dead = 0;             // entries dropped since the build (their fixture is null)
+        bool reshaped = false;            // a shape changed since: every box is computed again
         std::size_t builds = 0;
     };
 
@@ -126,11 +128,12 @@ struct physics_world::impl final : b2ContactListener {
         const body_rec* owner = find_body(rec.body);
         fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
         if (g.stale || !b->IsEnabled()) return; // a disabled body's fixtures are in no grid
-        const b2AABB box = grid_box(f, owner);
+        const b2Transform xf = grid_xf(f, owner);
+        const b2AABB box = box_at(f, xf);
         const std::uint16_t category = f->GetFilterData().categoryBits;
         rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
         g.entries.push_back({f, id, owner, &rec, category, f->IsSensor(), f->GetType() == b2Shape::e_circle,
-                             rec.user, rec.body_user});
+                             rec.user, rec.body_user, xf});
         if (!g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
             g.stale = true;
     }
@@ -169,14 +172,13 @@ struct physics_world::impl final : b2ContactListener {
         g.entries[slot].category = f->GetFilterData().categoryBits;
         g.grid.set_bits(slot, g.entries[slot].category);
     }
-    // After a body's fixtures changed their place or shape only: outside the grid of still bodies their boxes
-    // just move.
-    void reshaped_in_grid(b2Body* b) {
+    // After a body's fixtures changed their place or shape only: their boxes just move (all of them, in the grid
+    // of bodies that move; those of the body, in the others).
+    void reshaped_in_grid(b2Body* b, bool shape) {
         const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
         fixture_grid& g = grid_of(b, r);
-        if (&g == &fixed_grid) {
-            g.stale = true;
-        } else if (&g == &moving_grid) {
+        g.reshaped |= shape;
+        if (&g == &moving_grid) {
             g.shifted = true;
         } else if (!g.stale && !g.shifted && r) {
             for (fixture_id id : r->fixtures) {
@@ -200,13 +202,19 @@ struct physics_world::impl final : b2ContactListener {
     // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
     // last put (a step never moves one there, even when the solver has written numbers that are not numbers
     // into its place).
-    static b2AABB grid_box(const b2Fixture* f, const body_rec* r) {
+    static b2Transform grid_xf(const b2Fixture* f, const body_rec* r) {
         const b2Body* b = f->GetBody();
         b2Transform xf = b->GetTransform();
         if (b->GetType() == b2_staticBody && r) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        return xf;
+    }
+    static b2AABB box_at(const b2Fixture* f, const b2Transform& xf) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, 0);
         return box;
+    }
+    static bool same_place(const b2Transform& a, const b2Transform& b) {
+        return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
     }
 
     void build_grid(fixture_grid& g, grid_kind kind) {
@@ -221,14 +229,15 @@ struct physics_world::impl final : b2ContactListener {
             if (kind_of(b->GetType(), rec.moved) != kind || !b->IsEnabled()) continue;
             rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
             const body_rec* owner = find_body(rec.body);
-            const b2AABB box = grid_box(f, owner);
+            const b2Transform xf = grid_xf(f, owner);
+            const b2AABB box = box_at(f, xf);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
                        from_b2(box.upperBound), f->GetFilterData().categoryBits);
             g.entries.push_back({f, id, owner, &rec, f->GetFilterData().categoryBits, f->IsSensor(),
-                                 f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
+                                 f->GetType() == b2Shape::e_circle, rec.user, rec.body_user, xf});
         }
         g.grid.build();
-        g.stale = g.shifted = false;
+        g.stale = g.shifted = g.reshaped = false;
         g.dead = 0;
         ++g.builds;
     }
@@ -246,15 +255,19 @@ struct physics_world::impl final : b2ContactListener {
         if (!g.stale && (g.shifted || !g.dirty.empty())) {
             bool moved_out = false;
             auto move = [&](std::uint32_t i) {
-                if (!g.entries[i].fixture) return; // dropped
-                const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
+                grid_entry& e = g.entries[i];
+                if (!e.fixture) return; // dropped
+                const b2Transform xf = grid_xf(e.fixture, e.body);
+                if (!g.reshaped && same_place(xf, e.xf)) return; // a body at rest keeps its box
+                e.xf = xf;
+                const b2AABB box = box_at(e.fixture, xf);
                 moved_out = !g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound));
             };
             if (g.shifted)
                 for (std::uint32_t i = 0; i < g.entries.size() && !moved_out; ++i) move(i);
             else
                 for (std::size_t k = 0; k < g.dirty.size() && !moved_out; ++k) move(g.dirty[k]);
-            g.shifted = false;
+            g.shifted = g.reshaped = false;
             g.dirty.clear();
             if (moved_out && g.dead > 0) {
                 g.stale = true; // built afresh below, without the dropped
@@ -262,8 +275,10 @@ struct physics_world::impl final : b2ContactListener {
                 // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
                 g.grid.clear();
                 for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
-                    const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
-                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), g.entries[i].category);
+                    grid_entry& e = g.entries[i];
+                    e.xf = grid_xf(e.fixture, e.body);
+                    const b2AABB box = box_at(e.fixture, e.xf);
+                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), e.category);
                 }
                 g.grid.build();
                 ++g.builds;
@@ -427,7 +442,7 @@ struct physics_world::impl final : b2ContactListener {
     void reshaped(fixture_id id) {
         fixture_rec& r = fixtures[id];
         b2Body* b = r.fixture->GetBody();
-        reshaped_in_grid(b);
+        reshaped_in_grid(b, true);
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
@@ -645,16 +660,22 @@ void physics_world::set_transform(body_id body, vec2 position, float angle_deg) 
     r->placed = position;
     r->placed_angle_deg = angle_deg;
     if (b2Body* b = r->body) {
+        const bool first_move = b->GetType() == b2_staticBody && !r->moved;
+        // Out of the grid of still bodies while it still counts as one, into that of bodies game code moves.
+        if (first_move)
+            for (fixture_id f : r->fixtures) impl_->dropped(f);
         b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
-        if (b->GetType() == b2_staticBody && !r->moved) {
-            // From now on with the bodies that move: a static body moved once is often moved again (an item
-            // flying to the hero), and each move would build the grid of the still ones again.
+        if (first_move) {
+            // From now on with the bodies game code moves: a static body moved once is often moved again (an
+            // item flying to the hero), and each move would change the grid of the still ones.
             r->moved = true;
             for (fixture_id f : r->fixtures)
-                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) it->second.moved = true;
-            impl_->touch_all();
+                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) {
+                    it->second.moved = true;
+                    impl_->joined(f, it->second);
+                }
         } else {
-            impl_->reshaped_in_grid(b);
+            impl_->reshaped_in_grid(b, false);
         }
     }
 }

@@ -456,6 +456,13 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     }
     body_id floor = w.create_body({.kind = body_kind::static_body, .position = {0, 0}});
     w.add_box(floor, box({25, 25}, 0, 16, true));
+    // Units at rest (their boxes are kept while they do not move), one of them pushed later.
+    std::vector<body_id> resting;
+    for (int i = 0; i < 4; ++i) {
+        resting.push_back(
+            w.create_body({.kind = body_kind::dynamic, .position = {-15.0f + 9.0f * static_cast<float>(i), 15}}));
+        w.add_circle(resting.back(), circle(0.6f, 2, false));
+    }
 
     auto agree = [&](const char* after) {
         std::uniform_real_distribution<float> radius(0, 10);
@@ -503,11 +510,15 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     agree("a filter changed and a body disabled");
     w.set_circle(unit_fixtures[5], 3, {1, 0});
     w.set_circle(unit_fixtures[6], 4, {0, 0});
+    w.set_circle(still_fixtures[5], 2.5f, {0.5f, 0}); // a still body that never moved
     agree("reshapes");
     w.set_body_enabled(units[4], true);
     w.set_kind(still[3], body_kind::dynamic);
     w.step(dt);
     agree("a body enabled again and a static body made dynamic");
+    w.set_velocity(resting[1], {0, -5});
+    for (int i = 0; i < 10; ++i) w.step(dt);
+    agree("a unit at rest pushed");
 
     // A built grid follows fixtures coming, going and changing layers without a build; many such changes in a
     // row build it again. Each row: between two queries, on units, still bodies or both.
