@@ -58,17 +58,20 @@ public:
         }
         if (!(lo.x <= hi.x && lo.y <= hi.y) || cells_x_ == 0) return;
         const int x0 = cell_x(lo.x), x1 = cell_x(hi.x), y0 = cell_y(lo.y), y1 = cell_y(hi.y);
-        for (int y = y0; y <= y1; ++y)
+        for (int y = y0; y <= y1; ++y) {
+            const std::size_t row = cell_index(0, y);
+            const std::uint16_t* bits = cell_bits_.data() + row;
+            const std::uint32_t* starts = starts_.data() + row;
             for (int x = x0; x <= x1; ++x) {
-                const std::size_t c = cell_index(x, y);
-                if ((cell_bits_[c] & mask) == 0) continue; // none of its boxes is on the layers asked
-                for (std::uint32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
+                if ((bits[x] & mask) == 0) continue; // none of its boxes is on the layers asked
+                for (std::uint32_t k = starts[x], end = starts[x + 1]; k < end; ++k) {
                     const std::uint32_t i = members_[k];
                     if (seen_[i] == stamp_) continue; // a box in several cells is met once
                     seen_[i] = stamp_;
                     if (touches(i, lo, hi, mask)) visit(boxes_[i].item);
                 }
             }
+        }
     }
 
 private:
