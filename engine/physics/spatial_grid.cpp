@@ -89,6 +89,7 @@ void spatial_grid::build() {
     const float area = (hi.x - lo.x) * (hi.y - lo.y);
     cell_ = std::max({cell_size_, extent / static_cast<float>(max_cells_a_side),
                       std::sqrt(area / static_cast<float>(2 * boxes_.size() + 1))});
+    per_unit_ = 1 / cell_;
     origin_ = lo;
     cells_x_ = any ? std::min(max_cells_a_side, static_cast<int>((hi.x - lo.x) / cell_) + 1) : 0;
     cells_y_ = any ? std::min(max_cells_a_side, static_cast<int>((hi.y - lo.y) / cell_) + 1) : 0;

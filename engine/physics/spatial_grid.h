@@ -93,8 +93,9 @@ private:
     std::size_t cell_index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(cells_x_) + static_cast<std::size_t>(x);
     }
-    int cell_x(float x) const { return clamp_cell((x - origin_.x) / cell_, cells_x_); }
-    int cell_y(float y) const { return clamp_cell((y - origin_.y) / cell_, cells_y_); }
+    // Every box and query finds its cells through these, so a box and a query that meet share a cell.
+    int cell_x(float x) const { return clamp_cell((x - origin_.x) * per_unit_, cells_x_); }
+    int cell_y(float y) const { return clamp_cell((y - origin_.y) * per_unit_, cells_y_); }
     static int clamp_cell(float f, int n) {
         if (!(f > 0)) return 0;
         return f >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(f);
@@ -102,6 +103,7 @@ private:
 
     float cell_size_;
     float cell_ = 1;
+    float per_unit_ = 1; // 1 / cell_
     vec2 origin_;
     int cells_x_ = 0, cells_y_ = 0;
     std::vector<box> boxes_;
