@@ -71,8 +71,8 @@ struct physics_world::impl final : b2ContactListener {
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
-        const body_rec* body = nullptr;   // stays put in its map until the body goes, which builds the grid again
-        const fixture_rec* rec = nullptr; // the same for the fixture (its tag is read at each hit)
+        const body_rec* body = nullptr; // stays put in its map until the body goes, which builds the grid again
+        fixture_rec* rec = nullptr;     // the same for the fixture (its tag is read at each hit)
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
@@ -87,6 +87,9 @@ struct physics_world::impl final : b2ContactListener {
         spatial_grid grid;
         std::vector<grid_entry> entries;
         bool stale = true; // fixtures came, went or changed: build again
+        // The entries hold every fixture of the kind (those gone as null): the grid is built again from them,
+        // without a walk over every fixture of the world. When false, stale is true.
+        bool complete = false;
         // Only bodies moved (a step): move every box, building again only when too many leave their cells.
         bool shifted = false;
         std::vector<std::uint32_t> dirty; // entries put somewhere else since (the placed grid's)
@@ -117,8 +120,9 @@ struct physics_world::impl final : b2ContactListener {
 
     // A built grid follows fixtures coming, going and changing layer without being built again: a new one joins
     // as a box every query asks, a gone one's entry is dropped (null, out of every query), a new filter changes
-    // its bits. Too many of either builds it again, which also forgets the dropped. A grid not yet built again
-    // (stale) needs none of this.
+    // its bits. Too many of either builds it again, which also forgets the dropped. A grid to be built again
+    // (stale) from its entries keeps them up to date the same way; one to be built from the world's fixtures
+    // (not complete) needs none of this.
     static std::size_t max_dead(const fixture_grid& g) { return 8 + g.entries.size() / 4; }
     // After the fixture was made, or its body enabled.
     void joined(fixture_id id, fixture_rec& rec) {
@@ -127,14 +131,14 @@ struct physics_world::impl final : b2ContactListener {
         b2Body* b = f->GetBody();
         const body_rec* owner = find_body(rec.body);
         fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
-        if (g.stale || !b->IsEnabled()) return; // a disabled body's fixtures are in no grid
+        if (!g.complete || !b->IsEnabled()) return; // a disabled body's fixtures are in no grid
         const b2Transform xf = grid_xf(f, owner);
         const b2AABB box = box_at(f, xf);
         const std::uint16_t category = f->GetFilterData().categoryBits;
         rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
         g.entries.push_back({f, id, owner, &rec, category, f->IsSensor(), f->GetType() == b2Shape::e_circle,
                              rec.user, rec.body_user, xf});
-        if (!g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
+        if (!g.stale && !g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
             g.stale = true;
     }
     // Before the fixture goes, or its body is disabled (Box2D reports the contacts that end then).
@@ -143,15 +147,16 @@ struct physics_world::impl final : b2ContactListener {
         if (!f) return;
         b2Body* b = f->GetBody();
         fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
-        if (g.stale || !b->IsEnabled()) return;
+        if (!g.complete || !b->IsEnabled()) return;
         const std::uint32_t slot = rec.grid_slot;
         if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
-            g.stale = true; // not where the grid has it: build again to be sure
+            g.stale = true; // not where the grid has it: build again from the world to be sure
+            g.complete = false;
             return;
         }
         g.entries[slot].fixture = nullptr;
         g.entries[slot].id = 0;
-        g.grid.set_bits(slot, 0);
+        if (!g.stale) g.grid.set_bits(slot, 0);
         if (++g.dead > max_dead(g)) g.stale = true;
     }
     void dropped(fixture_id id) {
@@ -163,14 +168,15 @@ struct physics_world::impl final : b2ContactListener {
         if (!f) return;
         b2Body* b = f->GetBody();
         fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
-        if (g.stale || !b->IsEnabled()) return;
+        if (!g.complete || !b->IsEnabled()) return;
         const std::uint32_t slot = rec.grid_slot;
         if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
             g.stale = true;
+            g.complete = false;
             return;
         }
         g.entries[slot].category = f->GetFilterData().categoryBits;
-        g.grid.set_bits(slot, g.entries[slot].category);
+        if (!g.stale) g.grid.set_bits(slot, g.entries[slot].category);
     }
     // After a body's fixtures changed their place or shape only: their boxes just move (all of them, in the grid
     // of bodies that move; those of the body, in the others).
@@ -188,7 +194,7 @@ struct physics_world::impl final : b2ContactListener {
                 if (slot < g.entries.size() && g.entries[slot].id == id && g.entries[slot].fixture)
                     g.dirty.push_back(slot);
                 else
-                    g.stale = true; // not in the last build: build again
+                    g.stale = true, g.complete = false; // not in the last build: build again from the world
             }
             // Put again and again with no query between: every box is moved once instead.
             if (g.dirty.size() > g.entries.size()) {
@@ -197,7 +203,9 @@ struct physics_world::impl final : b2ContactListener {
             }
         }
     }
-    void touch_all() { fixed_grid.stale = placed_grid.stale = moving_grid.stale = true; }
+    void touch_all() {
+        for (fixture_grid* g : {&fixed_grid, &placed_grid, &moving_grid}) g->stale = true, g->complete = false;
+    }
 
     // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
     // last put (a step never moves one there, even when the solver has written numbers that are not numbers
@@ -238,6 +246,28 @@ struct physics_world::impl final : b2ContactListener {
         }
         g.grid.build();
         g.stale = g.shifted = g.reshaped = false;
+        g.complete = true;
+        g.dead = 0;
+        ++g.builds;
+    }
+
+    // The same from the grid's own entries, leaving out the dropped.
+    void rebuild_from_entries(fixture_grid& g) {
+        g.grid.clear();
+        g.dirty.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < g.entries.size(); ++i) {
+            if (!g.entries[i].fixture) continue;
+            grid_entry& e = g.entries[kept] = g.entries[i];
+            const auto slot = static_cast<std::uint32_t>(kept++);
+            e.rec->grid_slot = slot;
+            e.xf = grid_xf(e.fixture, e.body);
+            const b2AABB box = box_at(e.fixture, e.xf);
+            g.grid.add(slot, from_b2(box.lowerBound), from_b2(box.upperBound), e.category);
+        }
+        g.entries.resize(kept);
+        g.grid.build();
+        g.stale = g.shifted = g.reshaped = false;
         g.dead = 0;
         ++g.builds;
     }
@@ -269,22 +299,14 @@ struct physics_world::impl final : b2ContactListener {
                 for (std::size_t k = 0; k < g.dirty.size() && !moved_out; ++k) move(g.dirty[k]);
             g.shifted = g.reshaped = false;
             g.dirty.clear();
-            if (moved_out && g.dead > 0) {
-                g.stale = true; // built afresh below, without the dropped
-            } else if (moved_out) {
-                // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
-                g.grid.clear();
-                for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
-                    grid_entry& e = g.entries[i];
-                    e.xf = grid_xf(e.fixture, e.body);
-                    const b2AABB box = box_at(e.fixture, e.xf);
-                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), e.category);
-                }
-                g.grid.build();
-                ++g.builds;
-            }
+            if (moved_out) g.stale = true; // the same fixtures, only moved: their cells afresh, below
         }
-        if (g.stale) build_grid(g, kind);
+        if (g.stale) {
+            if (g.complete)
+                rebuild_from_entries(g);
+            else
+                build_grid(g, kind);
+        }
     }
 
     impl() {
