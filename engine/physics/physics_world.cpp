@@ -65,16 +65,19 @@ struct physics_world::impl final : b2ContactListener {
         std::uint64_t body_user = 0; // its body's, which never changes
         bool moved = false;          // its body's moved
         std::uint32_t grid_slot = 0; // its entry in its grid's last build
+        const void* tag = nullptr;   // set_tag's
     };
     // A fixture as the last grid build found it: what a circle query tests without asking Box2D.
     struct grid_entry {
         b2Fixture* fixture = nullptr;
         fixture_id id = 0;
         const body_rec* body = nullptr; // stays put in its map until the body goes, which builds the grid again
+        fixture_rec* rec = nullptr;     // the same for the fixture (its tag is read at each hit)
         std::uint16_t category = 0;
         bool sensor = false;
         bool circle = false; // a circle: tested here, without Box2D's general distance
         std::uint64_t user = 0, body_user = 0;
+        b2Transform xf; // where its box was computed: the same place and shape give the same box
     };
     // The fixtures of static bodies that stay where they were made (walls, floors, houses, lying items), of
     // static bodies game code moves (items flying to the hero) and of the bodies that move (units and their
@@ -84,9 +87,14 @@ struct physics_world::impl final : b2ContactListener {
         spatial_grid grid;
         std::vector<grid_entry> entries;
         bool stale = true; // fixtures came, went or changed: build again
+        // The entries hold every fixture of the kind (those gone as null): the grid is built again from them,
+        // without a walk over every fixture of the world. When false, stale is true.
+        bool complete = false;
         // Only bodies moved (a step): move every box, building again only when too many leave their cells.
         bool shifted = false;
         std::vector<std::uint32_t> dirty; // entries put somewhere else since (the placed grid's)
+        std::size_t dead = 0;             // entries dropped since the build (their fixture is null)
+        bool reshaped = false;            // a shape changed since: every box is computed again
         std::size_t builds = 0;
     };
 
@@ -110,26 +118,83 @@ struct physics_world::impl final : b2ContactListener {
     }
     fixture_grid& grid_of(b2Body* b, const body_rec* r) { return grid_of(kind_of(b->GetType(), r && r->moved)); }
 
-    // After a change of a fixture's place, shape, filter or existence on a body of that kind.
-    void touch(b2Body* b) { grid_of(b, find_body(static_cast<body_id>(b->GetUserData().pointer))).stale = true; }
-    // After a body's fixtures changed their place or shape only: outside the grid of still bodies their boxes
-    // just move.
-    void reshaped_in_grid(b2Body* b) {
+    // A built grid follows fixtures coming, going and changing layer without being built again: a new one joins
+    // as a box every query asks, a gone one's entry is dropped (null, out of every query), a new filter changes
+    // its bits. Too many of either builds it again, which also forgets the dropped. A grid to be built again
+    // (stale) from its entries keeps them up to date the same way; one to be built from the world's fixtures
+    // (not complete) needs none of this.
+    static std::size_t max_dead(const fixture_grid& g) { return 8 + g.entries.size() / 4; }
+    // After the fixture was made, or its body enabled.
+    void joined(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        const body_rec* owner = find_body(rec.body);
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (!g.complete || !b->IsEnabled()) return; // a disabled body's fixtures are in no grid
+        const b2Transform xf = grid_xf(f, owner);
+        const b2AABB box = box_at(f, xf);
+        const std::uint16_t category = f->GetFilterData().categoryBits;
+        rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
+        g.entries.push_back({f, id, owner, &rec, category, f->IsSensor(), f->GetType() == b2Shape::e_circle,
+                             rec.user, rec.body_user, xf});
+        if (!g.stale && !g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
+            g.stale = true;
+    }
+    // Before the fixture goes, or its body is disabled (Box2D reports the contacts that end then).
+    void dropped(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (!g.complete || !b->IsEnabled()) return;
+        const std::uint32_t slot = rec.grid_slot;
+        if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
+            g.stale = true; // not where the grid has it: build again from the world to be sure
+            g.complete = false;
+            return;
+        }
+        g.entries[slot].fixture = nullptr;
+        g.entries[slot].id = 0;
+        if (!g.stale) g.grid.set_bits(slot, 0);
+        if (++g.dead > max_dead(g)) g.stale = true;
+    }
+    void dropped(fixture_id id) {
+        if (auto it = fixtures.find(id); it != fixtures.end()) dropped(id, it->second);
+    }
+    // After the fixture's filter changed.
+    void filtered(fixture_id id, fixture_rec& rec) {
+        b2Fixture* f = rec.fixture;
+        if (!f) return;
+        b2Body* b = f->GetBody();
+        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
+        if (!g.complete || !b->IsEnabled()) return;
+        const std::uint32_t slot = rec.grid_slot;
+        if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
+            g.stale = true;
+            g.complete = false;
+            return;
+        }
+        g.entries[slot].category = f->GetFilterData().categoryBits;
+        if (!g.stale) g.grid.set_bits(slot, g.entries[slot].category);
+    }
+    // After a body's fixtures changed their place or shape only: their boxes just move (all of them, in the grid
+    // of bodies that move; those of the body, in the others).
+    void reshaped_in_grid(b2Body* b, bool shape) {
         const body_rec* r = find_body(static_cast<body_id>(b->GetUserData().pointer));
         fixture_grid& g = grid_of(b, r);
-        if (&g == &fixed_grid) {
-            g.stale = true;
-        } else if (&g == &moving_grid) {
+        g.reshaped |= shape;
+        if (&g == &moving_grid) {
             g.shifted = true;
         } else if (!g.stale && !g.shifted && r) {
             for (fixture_id id : r->fixtures) {
                 const auto it = fixtures.find(id);
                 if (it == fixtures.end()) continue;
                 const std::uint32_t slot = it->second.grid_slot;
-                if (slot < g.entries.size() && g.entries[slot].id == id)
+                if (slot < g.entries.size() && g.entries[slot].id == id && g.entries[slot].fixture)
                     g.dirty.push_back(slot);
                 else
-                    g.stale = true; // not in the last build: build again
+                    g.stale = true, g.complete = false; // not in the last build: build again from the world
             }
             // Put again and again with no query between: every box is moved once instead.
             if (g.dirty.size() > g.entries.size()) {
@@ -138,18 +203,26 @@ struct physics_world::impl final : b2ContactListener {
             }
         }
     }
-    void touch_all() { fixed_grid.stale = placed_grid.stale = moving_grid.stale = true; }
+    void touch_all() {
+        for (fixture_grid* g : {&fixed_grid, &placed_grid, &moving_grid}) g->stale = true, g->complete = false;
+    }
 
     // The box Box2D's broad phase holds for the fixture: where its body is, but for a static body where it was
     // last put (a step never moves one there, even when the solver has written numbers that are not numbers
     // into its place).
-    static b2AABB grid_box(const b2Fixture* f, const body_rec* r) {
+    static b2Transform grid_xf(const b2Fixture* f, const body_rec* r) {
         const b2Body* b = f->GetBody();
         b2Transform xf = b->GetTransform();
         if (b->GetType() == b2_staticBody && r) xf.Set(to_b2(r->placed), r->placed_angle_deg * deg_to_rad);
+        return xf;
+    }
+    static b2AABB box_at(const b2Fixture* f, const b2Transform& xf) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, 0);
         return box;
+    }
+    static bool same_place(const b2Transform& a, const b2Transform& b) {
+        return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
     }
 
     void build_grid(fixture_grid& g, grid_kind kind) {
@@ -164,42 +237,76 @@ struct physics_world::impl final : b2ContactListener {
             if (kind_of(b->GetType(), rec.moved) != kind || !b->IsEnabled()) continue;
             rec.grid_slot = static_cast<std::uint32_t>(g.entries.size());
             const body_rec* owner = find_body(rec.body);
-            const b2AABB box = grid_box(f, owner);
+            const b2Transform xf = grid_xf(f, owner);
+            const b2AABB box = box_at(f, xf);
             g.grid.add(static_cast<std::uint32_t>(g.entries.size()), from_b2(box.lowerBound),
                        from_b2(box.upperBound), f->GetFilterData().categoryBits);
-            g.entries.push_back({f, id, owner, f->GetFilterData().categoryBits, f->IsSensor(),
-                                 f->GetType() == b2Shape::e_circle, rec.user, rec.body_user});
+            g.entries.push_back({f, id, owner, &rec, f->GetFilterData().categoryBits, f->IsSensor(),
+                                 f->GetType() == b2Shape::e_circle, rec.user, rec.body_user, xf});
         }
         g.grid.build();
-        g.stale = g.shifted = false;
+        g.stale = g.shifted = g.reshaped = false;
+        g.complete = true;
+        g.dead = 0;
         ++g.builds;
+    }
+
+    // The same from the grid's own entries, leaving out the dropped.
+    void rebuild_from_entries(fixture_grid& g) {
+        g.grid.clear();
+        g.dirty.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < g.entries.size(); ++i) {
+            if (!g.entries[i].fixture) continue;
+            grid_entry& e = g.entries[kept] = g.entries[i];
+            const auto slot = static_cast<std::uint32_t>(kept++);
+            e.rec->grid_slot = slot;
+            e.xf = grid_xf(e.fixture, e.body);
+            const b2AABB box = box_at(e.fixture, e.xf);
+            g.grid.add(slot, from_b2(box.lowerBound), from_b2(box.upperBound), e.category);
+        }
+        g.entries.resize(kept);
+        g.grid.build();
+        g.stale = g.shifted = g.reshaped = false;
+        g.dead = 0;
+        ++g.builds;
+    }
+
+    // Before a query of the mask: a grid whose fixtures are all known and none on those layers (it was only
+    // moved since) is left as it is until a query needs it.
+    void refresh_grids(std::uint16_t mask) {
+        for (grid_kind k : {grid_kind::fixed, grid_kind::placed, grid_kind::moving}) {
+            fixture_grid& g = grid_of(k);
+            if (g.stale || (g.grid.bits() & mask) != 0) refresh_grid(g, k);
+        }
     }
 
     void refresh_grid(fixture_grid& g, grid_kind kind) {
         if (!g.stale && (g.shifted || !g.dirty.empty())) {
             bool moved_out = false;
             auto move = [&](std::uint32_t i) {
-                const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
+                grid_entry& e = g.entries[i];
+                if (!e.fixture) return; // dropped
+                const b2Transform xf = grid_xf(e.fixture, e.body);
+                if (!g.reshaped && same_place(xf, e.xf)) return; // a body at rest keeps its box
+                e.xf = xf;
+                const b2AABB box = box_at(e.fixture, xf);
                 moved_out = !g.grid.update(i, from_b2(box.lowerBound), from_b2(box.upperBound));
             };
             if (g.shifted)
                 for (std::uint32_t i = 0; i < g.entries.size() && !moved_out; ++i) move(i);
             else
                 for (std::size_t k = 0; k < g.dirty.size() && !moved_out; ++k) move(g.dirty[k]);
-            g.shifted = false;
+            g.shifted = g.reshaped = false;
             g.dirty.clear();
-            if (moved_out) {
-                // The same fixtures, only moved: their cells afresh, without a walk over every fixture.
-                g.grid.clear();
-                for (std::uint32_t i = 0; i < g.entries.size(); ++i) {
-                    const b2AABB box = grid_box(g.entries[i].fixture, g.entries[i].body);
-                    g.grid.add(i, from_b2(box.lowerBound), from_b2(box.upperBound), g.entries[i].category);
-                }
-                g.grid.build();
-                ++g.builds;
-            }
+            if (moved_out) g.stale = true; // the same fixtures, only moved: their cells afresh, below
         }
-        if (g.stale) build_grid(g, kind);
+        if (g.stale) {
+            if (g.complete)
+                rebuild_from_entries(g);
+            else
+                build_grid(g, kind);
+        }
     }
 
     impl() {
@@ -284,7 +391,7 @@ struct physics_world::impl final : b2ContactListener {
         fd.shape = &shape;
         fd.userData.pointer = id;
         it->second.fixture = b->body->CreateFixture(&fd);
-        touch(b->body);
+        joined(id, it->second);
         refit_mass(*b);
     }
 
@@ -347,6 +454,7 @@ struct physics_world::impl final : b2ContactListener {
         if (it != fixtures.end()) {
             h.user = it->second.user;
             h.body_user = it->second.body_user;
+            h.tag = it->second.tag;
         }
         return h;
     }
@@ -356,7 +464,7 @@ struct physics_world::impl final : b2ContactListener {
     void reshaped(fixture_id id) {
         fixture_rec& r = fixtures[id];
         b2Body* b = r.fixture->GetBody();
-        reshaped_in_grid(b);
+        reshaped_in_grid(b, true);
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
@@ -412,11 +520,15 @@ body_id physics_world::create_body(const body_def& def) {
 }
 
 void physics_world::destroy_body(body_id body) {
-    if (impl_->defer([this, body] { destroy_body(body); })) return;
+    if (impl_->defer([this, body] { destroy_body(body); })) {
+        if (const impl::body_rec* r = impl_->find_body(body))
+            for (fixture_id f : r->fixtures) set_tag(f, nullptr);
+        return;
+    }
     impl::body_rec* r = impl_->find_body(body);
     if (!r) return;
     if (b2Body* b = r->body) {
-        impl_->touch(b);
+        for (fixture_id f : r->fixtures) impl_->dropped(f);
         impl_->guarded([&] { impl_->world.DestroyBody(b); });
     }
     // The records stay until Box2D has reported the contacts that ended with the body.
@@ -481,14 +593,17 @@ fixture_id physics_world::add_box(body_id body, const box_def& def) {
 }
 
 void physics_world::remove_fixture(fixture_id fixture) {
-    if (impl_->defer([this, fixture] { remove_fixture(fixture); })) return;
+    if (impl_->defer([this, fixture] { remove_fixture(fixture); })) {
+        set_tag(fixture, nullptr);
+        return;
+    }
     auto it = impl_->fixtures.find(fixture);
     if (it == impl_->fixtures.end()) return;
     body_id body = it->second.body;
     impl::body_rec* b = impl_->find_body(body);
     if (b2Fixture* f = it->second.fixture; f && b && b->body) {
         b2Body* bb = b->body;
-        impl_->touch(bb);
+        impl_->dropped(fixture, it->second);
         impl_->guarded([&] { bb->DestroyFixture(f); });
     }
     impl_->fixtures.erase(fixture);
@@ -530,14 +645,19 @@ void physics_world::set_filter(fixture_id fixture, std::uint16_t category, std::
     filter.maskBits = mask;
     // Contacts the new filter forbids end in the next step.
     f->SetFilterData(filter);
-    impl_->touch(f->GetBody());
+    if (auto it = impl_->fixtures.find(fixture); it != impl_->fixtures.end()) impl_->filtered(fixture, it->second);
 }
 
 void physics_world::set_body_enabled(body_id body, bool enabled) {
     if (impl_->defer([this, body, enabled] { set_body_enabled(body, enabled); })) return;
     if (b2Body* b = impl_->live_body(body); b && b->IsEnabled() != enabled) {
-        impl_->touch(b);
+        const impl::body_rec* r = impl_->find_body(body);
+        if (!enabled)
+            for (fixture_id f : r->fixtures) impl_->dropped(f);
         impl_->guarded([&] { b->SetEnabled(enabled); });
+        if (enabled && (r = impl_->find_body(body)))
+            for (fixture_id f : r->fixtures)
+                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) impl_->joined(f, it->second);
     }
 }
 
@@ -562,16 +682,22 @@ void physics_world::set_transform(body_id body, vec2 position, float angle_deg) 
     r->placed = position;
     r->placed_angle_deg = angle_deg;
     if (b2Body* b = r->body) {
+        const bool first_move = b->GetType() == b2_staticBody && !r->moved;
+        // Out of the grid of still bodies while it still counts as one, into that of bodies game code moves.
+        if (first_move)
+            for (fixture_id f : r->fixtures) impl_->dropped(f);
         b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
-        if (b->GetType() == b2_staticBody && !r->moved) {
-            // From now on with the bodies that move: a static body moved once is often moved again (an item
-            // flying to the hero), and each move would build the grid of the still ones again.
+        if (first_move) {
+            // From now on with the bodies game code moves: a static body moved once is often moved again (an
+            // item flying to the hero), and each move would change the grid of the still ones.
             r->moved = true;
             for (fixture_id f : r->fixtures)
-                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) it->second.moved = true;
-            impl_->touch_all();
+                if (auto it = impl_->fixtures.find(f); it != impl_->fixtures.end()) {
+                    it->second.moved = true;
+                    impl_->joined(f, it->second);
+                }
         } else {
-            impl_->reshaped_in_grid(b);
+            impl_->reshaped_in_grid(b, false);
         }
     }
 }
@@ -643,15 +769,26 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     if (!(radius >= 0) || mask == 0) return;
 
     impl& w = *impl_;
-    w.refresh_grid(w.fixed_grid, impl::grid_kind::fixed);
-    w.refresh_grid(w.placed_grid, impl::grid_kind::placed);
-    w.refresh_grid(w.moving_grid, impl::grid_kind::moving);
+    w.refresh_grids(mask);
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
     at.Set(to_b2(center), 0);
     const b2Vec2 c = to_b2(center);
-    auto overlaps = [&](const impl::grid_entry& e) {
+    auto overlaps = [&](const impl::fixture_grid& g, std::uint32_t i) {
+        const impl::grid_entry& e = g.entries[i];
+        if (e.circle) {
+            // A circle's grid box is its bounding square, as fresh as its body's place: its middle and half
+            // width give the circle to within rounding, far inside the margin of the test below, so only a
+            // circle about as near as that margin is looked up in Box2D. Sign tests on squares: no root.
+            const vec2 lo = g.grid.lo_of(i), hi = g.grid.hi_of(i);
+            const float dx = (lo.x + hi.x) * 0.5f - center.x, dy = (lo.y + hi.y) * 0.5f - center.y;
+            const float d2 = dx * dx + dy * dy;
+            const float reach = (hi.x - lo.x) * 0.5f + radius;
+            constexpr float band = 2e-3f;
+            if (d2 > (reach + band) * (reach + band)) return false;
+            if (reach > band && d2 < (reach - band) * (reach - band)) return true;
+        }
         const b2Transform& xf = e.fixture->GetBody()->GetTransform();
         if (e.circle) {
             // Two circles: the gap between their rims decides, unless it is so near zero that only Box2D's own
@@ -672,11 +809,12 @@ void physics_world::overlap_circle(vec2 center, float radius, std::uint16_t mask
     for (const impl::fixture_grid* g : {&w.fixed_grid, &w.placed_grid, &w.moving_grid})
         g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
             const impl::grid_entry& e = g->entries[i];
-            if ((!include_sensors && e.sensor) || !overlaps(e)) return;
+            if ((!include_sensors && e.sensor) || !overlaps(*g, i)) return;
             query_hit h;
             h.fixture = e.id;
             h.user = e.user;
             h.body_user = e.body_user;
+            h.tag = e.rec->tag;
             hits.push_back(h);
         });
     std::sort(hits.begin(), hits.end(),
@@ -752,26 +890,25 @@ std::vector<query_hit> physics_world::ray_cast(vec2 from, vec2 to, std::uint16_t
 
 bool physics_world::point_on(vec2 point, std::uint16_t mask) const {
     if (mask == 0) return false;
-    struct callback final : b2QueryCallback {
-        b2Vec2 p;
-        std::uint16_t mask;
-        bool found = false;
-        bool ReportFixture(b2Fixture* f) override {
-            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) {
-                found = true;
-                return false;
-            }
-            return true;
-        }
-    } cb;
-    cb.p = to_b2(point);
-    cb.mask = mask;
+    // The grids hold each fixture's own box, inside which its shape lies (Box2D's broad phase holds wider
+    // ones): the shapes whose boxes touch a tiny box around the point are the ones to test.
+    impl& w = *impl_;
+    w.refresh_grids(mask);
+    const b2Vec2 p = to_b2(point);
     constexpr float e = 1e-4f;
-    b2AABB box;
-    box.lowerBound = b2Vec2(point.x - e, point.y - e);
-    box.upperBound = b2Vec2(point.x + e, point.y + e);
-    impl_->world.QueryAABB(&cb, box);
-    return cb.found;
+    const vec2 lo{point.x - e, point.y - e}, hi{point.x + e, point.y + e};
+    bool found = false;
+    for (const impl::fixture_grid* g : {&w.fixed_grid, &w.placed_grid, &w.moving_grid}) {
+        g->grid.query(lo, hi, mask, [&](std::uint32_t i) {
+            if (!found && g->entries[i].fixture->TestPoint(p)) found = true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+void physics_world::set_tag(fixture_id fixture, const void* tag) {
+    if (auto it = impl_->fixtures.find(fixture); it != impl_->fixtures.end()) it->second.tag = tag;
 }
 
 fixture_id physics_world::fixture_at(vec2 point, std::uint16_t mask) const {

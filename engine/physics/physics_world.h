@@ -71,6 +71,7 @@ struct query_hit {
     std::uint64_t body_user = 0; // body's user value
     vec2 point;                  // ray casts: where it was hit
     float fraction = 0;          // ray casts: 0 at the start, 1 at the end
+    const void* tag = nullptr;   // what set_tag last gave the fixture
 };
 
 class physics_world {
@@ -135,6 +136,10 @@ public:
     // Whether point_on would find this fixture at the point: it is still there, on the mask, on an enabled
     // body, and contains the point. Asks that one fixture instead of the world (ground a unit already knows).
     bool fixture_contains(fixture_id fixture, vec2 point, std::uint16_t mask) const;
+    // A value of the caller's that queries hand back with the fixture's hits (what owns it, found once instead
+    // of on every hit). It goes with the fixture, and is cleared as soon as the fixture's or its body's removal
+    // is queued: a query never hands back the tag of a fixture on its way out.
+    void set_tag(fixture_id fixture, const void* tag);
 
     std::size_t body_count() const;
     std::size_t fixture_count() const;

@@ -15,6 +15,7 @@ void spatial_grid::clear() {
     loose_.clear();
     members_.clear();
     cells_x_ = cells_y_ = 0;
+    all_bits_ = 0;
 }
 
 void spatial_grid::add(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits) {
@@ -40,6 +41,32 @@ bool spatial_grid::update(std::uint32_t index, vec2 lo, vec2 hi) {
     return true;
 }
 
+bool spatial_grid::append(std::uint32_t item, vec2 lo, vec2 hi, std::uint16_t bits) {
+    const bool room = loose_.size() < max_loose();
+    const auto index = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.push_back({lo, hi, item, bits});
+    span r{0, 0, 0, 0};
+    r.loose = true;
+    spans_.resize(boxes_.size()); // spans_ may be longer than boxes_ (kept room): index is the new box's
+    spans_[index] = r;
+    seen_.resize(boxes_.size(), 0);
+    loose_.push_back(index);
+    all_bits_ = static_cast<std::uint16_t>(all_bits_ | bits);
+    return room;
+}
+
+void spatial_grid::set_bits(std::uint32_t index, std::uint16_t bits) {
+    if (index >= boxes_.size()) return;
+    boxes_[index].bits = bits;
+    all_bits_ = static_cast<std::uint16_t>(all_bits_ | bits);
+    if (index >= spans_.size()) return;
+    const span& r = spans_[index];
+    if (r.x0 < 0 || r.loose) return; // asked by every query, not through its cells
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            cell_bits_[cell_index(x, y)] = static_cast<std::uint16_t>(cell_bits_[cell_index(x, y)] | bits);
+}
+
 void spatial_grid::build() {
     wide_.clear();
     loose_.clear();
@@ -62,11 +89,15 @@ void spatial_grid::build() {
     const float area = (hi.x - lo.x) * (hi.y - lo.y);
     cell_ = std::max({cell_size_, extent / static_cast<float>(max_cells_a_side),
                       std::sqrt(area / static_cast<float>(2 * boxes_.size() + 1))});
+    per_unit_ = 1 / cell_;
     origin_ = lo;
     cells_x_ = any ? std::min(max_cells_a_side, static_cast<int>((hi.x - lo.x) / cell_) + 1) : 0;
     cells_y_ = any ? std::min(max_cells_a_side, static_cast<int>((hi.y - lo.y) / cell_) + 1) : 0;
     const std::size_t cells = static_cast<std::size_t>(cells_x_) * static_cast<std::size_t>(cells_y_);
     starts_.assign(cells + 1, 0);
+    cell_bits_.assign(cells, 0);
+    all_bits_ = 0;
+    for (const box& b : boxes_) all_bits_ = static_cast<std::uint16_t>(all_bits_ | b.bits);
     seen_.assign(boxes_.size(), 0);
     stamp_ = 0;
 
@@ -82,7 +113,10 @@ void spatial_grid::build() {
             continue;
         }
         for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) ++starts_[cell_index(x, y) + 1];
+            for (int x = r.x0; x <= r.x1; ++x) {
+                ++starts_[cell_index(x, y) + 1];
+                cell_bits_[cell_index(x, y)] = static_cast<std::uint16_t>(cell_bits_[cell_index(x, y)] | b.bits);
+            }
     }
     // Counted, then placed: each cell's members sit together, in the order the boxes were added.
     for (std::size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];

@@ -35,13 +35,27 @@ collider* find_in_tree(game_object& o, std::uint64_t serial) {
     return nullptr;
 }
 
-std::vector<collider_hit> to_hits(const scene& s, const std::vector<query_hit>& found) {
-    std::vector<collider_hit> out;
-    out.reserve(found.size());
+// The collider of a query's hit. A fixture lives no longer than its collider is attached (a collider removes
+// it when disabled or destroyed, and the world forgets a fixture's tag as soon as its removal is queued), so
+// the collider found for a fixture once is tagged onto it and read back from then on, instead of searching
+// its body's object tree at every hit. What the search would still tell: whether the collider's object is in
+// that tree now (it may have been moved out since, until its next fit), a walk up of a step or two.
+collider* collider_of_hit(scene& s, const query_hit& h) {
+    if (h.tag) {
+        auto* tagged = static_cast<collider*>(const_cast<void*>(h.tag));
+        if (const game_object* holder = s.resolve(object_id::unpack(h.body_user)))
+            for (const game_object* o = &tagged->object(); o; o = o->parent())
+                if (o == holder) return tagged;
+    }
+    collider* c = collider_of(s, h.body_user, h.user);
+    if (c) s.physics().set_tag(h.fixture, c);
+    return c;
+}
+
+void to_hits(scene& s, const std::vector<query_hit>& found, std::vector<collider_hit>& out) {
+    out.clear();
     for (const query_hit& h : found)
-        if (collider* c = collider_of(s, h.body_user, h.user))
-            out.push_back({c, &c->object(), h.point, h.fraction});
-    return out;
+        if (collider* c = collider_of_hit(s, h)) out.push_back({c, &c->object(), h.point, h.fraction});
 }
 
 } // namespace
@@ -75,21 +89,22 @@ collider* collider_of(const scene& s, std::uint64_t body_user, std::uint64_t fix
 
 std::vector<collider_hit> overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask,
                                          bool include_triggers) {
-    return to_hits(s, s.physics().overlap_circle(center, radius, mask, include_triggers));
+    std::vector<collider_hit> out;
+    overlap_circle(s, center, radius, mask, include_triggers, out);
+    return out;
 }
 
 void overlap_circle(scene& s, vec2 center, float radius, std::uint16_t mask, bool include_triggers,
                     std::vector<collider_hit>& out) {
     thread_local std::vector<query_hit> found; // the main thread's, kept for its room
     s.physics().overlap_circle(center, radius, mask, include_triggers, found);
-    out.clear();
-    for (const query_hit& h : found)
-        if (collider* c = collider_of(s, h.body_user, h.user))
-            out.push_back({c, &c->object(), h.point, h.fraction});
+    to_hits(s, found, out);
 }
 
 std::vector<collider_hit> ray_cast(scene& s, vec2 from, vec2 to, std::uint16_t mask, bool include_triggers) {
-    return to_hits(s, s.physics().ray_cast(from, to, mask, include_triggers));
+    std::vector<collider_hit> out;
+    to_hits(s, s.physics().ray_cast(from, to, mask, include_triggers), out);
+    return out;
 }
 
 bool point_on(scene& s, vec2 point, std::uint16_t mask) { return s.physics().point_on(point, mask); }

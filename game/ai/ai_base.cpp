@@ -136,15 +136,15 @@ const std::vector<obj*>& ai_base::perceive() const {
     // One entry per object, where its first collider was reported: a hero's body and its pick-up trigger
     // would otherwise count it twice among the enemies.
     engine::overlap_circle(world(), u->position().xy(), sensRange, mask, true, hits_);
-    // The objects met so far, kept sorted to tell a second collider of one of them.
+    // The objects met so far, kept sorted to tell a second collider of one of them before asking it again for
+    // its obj (each object has one obj or none, so this is the same as telling the objs apart).
     seenSorted_.clear();
     for (const engine::collider_hit& h : hits_) {
-        obj* o = obj::of(h.object);
-        if (!o) continue;
-        const auto at = std::lower_bound(seenSorted_.begin(), seenSorted_.end(), o);
-        if (at != seenSorted_.end() && *at == o) continue;
-        seenSorted_.insert(at, o);
-        out.push_back(o);
+        const engine::game_object* g = h.object;
+        const auto at = std::lower_bound(seenSorted_.begin(), seenSorted_.end(), g);
+        if (at != seenSorted_.end() && *at == g) continue;
+        seenSorted_.insert(at, g);
+        if (obj* o = obj::of(g)) out.push_back(o);
     }
     return out;
 }
@@ -168,16 +168,20 @@ int ai_base::getEnemyCount(const std::vector<obj*>& seen) const {
     return static_cast<int>(std::count_if(seen.begin(), seen.end(), [this](obj* o) { return isEnemy(*o); }));
 }
 
+// The object's own tests first: most of what a brain sees is not a living hero, and finding the body costs
+// more than they do.
 bool ai_base::heroThreat(const obj& o) const {
+    if (o.type() != obj::en_type::hero || o.isDead) return false;
     const unit* me = body();
-    if (!me || &o == me || o.type() != obj::en_type::hero || o.isDead) return false;
+    if (!me || &o == me) return false;
     const hero* h = o.type_hero();
     return h && h->canAffect(static_cast<const obj*>(me));
 }
 
 bool ai_base::heroEnemy(const obj& o) const {
+    if (o.type() != obj::en_type::hero || o.isDead) return false;
     const unit* me = body();
-    return me && &o != me && o.type() == obj::en_type::hero && !o.isDead && me->canAffect(&o);
+    return me && &o != me && me->canAffect(&o);
 }
 
 obj* ai_base::bestItem(const std::vector<obj*>& seen, bool xpOnly) const {

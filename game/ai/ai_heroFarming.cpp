@@ -28,15 +28,17 @@ void ai_heroFarming::on_create() {
 }
 
 bool ai_heroFarming::isThreat(const obj& o) const {
+    if (o.type() != obj::en_type::unit || o.isDead) return false; // before the dearer look-up of the body
     const kolva::unit* me = body();
-    if (!me || &o == me || o.type() != obj::en_type::unit || o.isDead) return false;
+    if (!me || &o == me) return false;
     const kolva::unit* u = o.type_unit();
     return u && u->canAffect(static_cast<const obj*>(me));
 }
 
 bool ai_heroFarming::isEnemy(const obj& o) const {
+    if (o.type() != obj::en_type::unit || o.isDead) return false;
     const kolva::unit* me = body();
-    return me && &o != me && o.type() == obj::en_type::unit && !o.isDead && me->canAffect(&o);
+    return me && &o != me && me->canAffect(&o);
 }
 
 void ai_heroFarming::steerKill(obj& /*t*/) {

@@ -407,6 +407,26 @@ std::vector<fixture_id> box2d_overlap(const physics_world& w, vec2 c, float r, s
     return cb.out;
 }
 
+// Whether a fixture of the mask contains the point, by Box2D's tree.
+bool box2d_point_on(const physics_world& w, vec2 p, std::uint16_t mask) {
+    struct callback final : b2QueryCallback {
+        b2Vec2 p;
+        std::uint16_t mask = 0;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((f->GetFilterData().categoryBits & mask) != 0 && f->TestPoint(p)) found = true;
+            return true;
+        }
+    } cb;
+    cb.p = b2Vec2(p.x, p.y);
+    cb.mask = mask;
+    b2AABB box;
+    box.lowerBound = b2Vec2(p.x - 0.5f, p.y - 0.5f);
+    box.upperBound = b2Vec2(p.x + 0.5f, p.y + 0.5f);
+    w.box2d().QueryAABB(&cb, box);
+    return cb.found;
+}
+
 std::vector<fixture_id> grid_overlap(const physics_world& w, vec2 c, float r, std::uint16_t mask, bool sensors) {
     std::vector<fixture_id> out;
     for (const query_hit& h : w.overlap_circle(c, r, mask, sensors)) out.push_back(h.fixture);
@@ -436,6 +456,13 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     }
     body_id floor = w.create_body({.kind = body_kind::static_body, .position = {0, 0}});
     w.add_box(floor, box({25, 25}, 0, 16, true));
+    // Units at rest (their boxes are kept while they do not move), one of them pushed later.
+    std::vector<body_id> resting;
+    for (int i = 0; i < 4; ++i) {
+        resting.push_back(
+            w.create_body({.kind = body_kind::dynamic, .position = {-15.0f + 9.0f * static_cast<float>(i), 15}}));
+        w.add_circle(resting.back(), circle(0.6f, 2, false));
+    }
 
     auto agree = [&](const char* after) {
         std::uniform_real_distribution<float> radius(0, 10);
@@ -462,6 +489,11 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
                 if (w.fixture_contains(f, c, mask)) {
                     ASSERT_TRUE(w.point_on(c, mask)) << "after " << after;
                 }
+            // The floor test, at the query's centre and on the rim of a unit (where a circle barely holds it).
+            const vec2 rim = w.position(units[static_cast<std::size_t>(q) % units.size()]) + vec2{0.4999f, 0};
+            for (vec2 p : {c, rim})
+                ASSERT_EQ(w.point_on(p, mask), box2d_point_on(w, p, mask))
+                    << "after " << after << ", point " << p.x << ", " << p.y;
         }
         // Each unit's centre lies in its own body circle unless that went or left the query.
         for (std::size_t i = 0; i < units.size(); ++i)
@@ -502,11 +534,57 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
     agree("a filter changed and a body disabled");
     w.set_circle(unit_fixtures[5], 3, {1, 0});
     w.set_circle(unit_fixtures[6], 4, {0, 0});
+    w.set_circle(still_fixtures[5], 2.5f, {0.5f, 0}); // a still body that never moved
     agree("reshapes");
     w.set_body_enabled(units[4], true);
     w.set_kind(still[3], body_kind::dynamic);
     w.step(dt);
     agree("a body enabled again and a static body made dynamic");
+    w.set_velocity(resting[1], {0, -5});
+    for (int i = 0; i < 10; ++i) w.step(dt);
+    agree("a unit at rest pushed");
+
+    // A built grid follows fixtures coming, going and changing layers without a build; many such changes in a
+    // row build it again. Each row: between two queries, on units, still bodies or both.
+    struct churn {
+        const char* what;
+        int added, removed, refiltered, toggled;
+        bool on_still, step;
+    };
+    const churn rows[] = {
+        {"a weapon's hit box added and removed on the same unit", 1, 1, 0, 0, false, false},
+        {"a few triggers added", 3, 0, 0, 0, false, true},
+        {"layers changed", 0, 0, 6, 0, false, false},
+        {"bodies disabled and enabled", 0, 0, 0, 4, false, true},
+        {"items dropped on the floor and picked up", 4, 4, 0, 0, true, false},
+        {"a wave: far more added than a grid keeps aside", 60, 0, 2, 0, false, true},
+        {"a wave dying", 0, 50, 0, 0, false, true},
+        {"everything at once", 10, 10, 10, 6, true, true},
+    };
+    std::vector<fixture_id> added_units, added_still;
+    for (const churn& row : rows) {
+        std::vector<fixture_id>& added = row.on_still ? added_still : added_units;
+        const std::vector<body_id>& on = row.on_still ? still : units;
+        for (int k = 0; k < row.added; ++k) {
+            const body_id b = on[1 + static_cast<std::size_t>(k) % (on.size() - 1)];
+            added.push_back(w.add_circle(b, circle(0.2f + 0.1f * static_cast<float>(k % 5),
+                                                   static_cast<std::uint16_t>(2u << (k % 3)), k % 2 == 0)));
+        }
+        for (int k = 0; k < row.removed && !added.empty(); ++k) {
+            w.remove_fixture(added.back());
+            added.pop_back();
+        }
+        for (int k = 0; k < row.refiltered; ++k)
+            w.set_filter(unit_fixtures[5 + static_cast<std::size_t>(k) % 20],
+                         static_cast<std::uint16_t>(1u << (k % 4)), 0xffff);
+        for (int k = 0; k < row.toggled; ++k) {
+            const body_id b = units[10 + static_cast<std::size_t>(k)];
+            w.set_body_enabled(b, false);
+            if (k % 2 == 0) w.set_body_enabled(b, true);
+        }
+        if (row.step) w.step(dt);
+        agree(row.what);
+    }
 }
 
 } // namespace

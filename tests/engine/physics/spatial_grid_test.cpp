@@ -83,6 +83,71 @@ TEST(spatial_grid, finds_what_a_scan_of_every_box_finds) {
     EXPECT_GT(refused, 0) << "the moves should have taken many boxes out of their cells";
 }
 
+// Boxes added after the build, boxes given other layers or none (dropped), and both moved after: every query
+// finds exactly what a scan finds, until appending is refused for too many boxes out of their cells.
+TEST(spatial_grid, appended_and_relayered_boxes_are_found_as_a_scan_finds_them) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> at(-30, 30), size(0.2f, 1.2f), r(0, 10);
+    std::vector<test_box> boxes;
+    auto random_box = [&](std::uint16_t bits) {
+        const vec2 c{at(rng), at(rng)}, h{size(rng), size(rng)};
+        return test_box{c - h, c + h, bits};
+    };
+    for (int i = 0; i < 200; ++i) boxes.push_back(random_box(static_cast<std::uint16_t>(1u << (i % 3))));
+    spatial_grid g;
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) g.add(i, boxes[i].lo, boxes[i].hi, boxes[i].bits);
+    g.build();
+    auto check = [&](const char* after) {
+        for (int q = 0; q < 200; ++q) {
+            const vec2 c{at(rng), at(rng)};
+            const float radius = r(rng);
+            const std::uint16_t mask = q % 4 == 0 ? 0xffff : static_cast<std::uint16_t>(1u << (q % 3));
+            const vec2 lo{c.x - radius, c.y - radius}, hi{c.x + radius, c.y + radius};
+            ASSERT_EQ(asked(g, lo, hi, mask), expected(boxes, lo, hi, mask)) << after << ", query " << q;
+        }
+    };
+    struct change {
+        const char* what;
+        int appended, relayered, dropped;
+        bool move_all;
+    };
+    const change changes[] = {
+        {"a few appended", 5, 0, 0, false},
+        {"layers changed to ones their cells did not have", 0, 20, 0, false},
+        {"dropped", 0, 0, 15, false},
+        {"appended, dropped and moved", 3, 5, 5, true},
+    };
+    for (const change& c : changes) {
+        for (int k = 0; k < c.appended; ++k) {
+            boxes.push_back(random_box(static_cast<std::uint16_t>(1u << (k % 4))));
+            const auto i = static_cast<std::uint32_t>(boxes.size() - 1);
+            EXPECT_TRUE(g.append(i, boxes[i].lo, boxes[i].hi, boxes[i].bits)) << c.what;
+        }
+        for (int k = 0; k < c.relayered + c.dropped; ++k) {
+            const auto i = static_cast<std::uint32_t>(rng() % boxes.size());
+            boxes[i].bits = k < c.relayered ? static_cast<std::uint16_t>(8u << (k % 2)) : 0;
+            g.set_bits(i, boxes[i].bits);
+        }
+        if (c.move_all)
+            for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+                const vec2 lo = boxes[i].lo + vec2{0.3f, -0.2f}, hi = boxes[i].hi + vec2{0.3f, -0.2f};
+                if (!g.update(i, lo, hi)) break; // refused: left where it was
+                boxes[i].lo = lo;
+                boxes[i].hi = hi;
+            }
+        check(c.what);
+    }
+    // Out of room for boxes outside their cells: refused, but the box is asked all the same.
+    bool refused = false;
+    for (int k = 0; k < 40 && !refused; ++k) {
+        boxes.push_back(random_box(1));
+        const auto i = static_cast<std::uint32_t>(boxes.size() - 1);
+        refused = !g.append(i, boxes[i].lo, boxes[i].hi, 1);
+    }
+    EXPECT_TRUE(refused);
+    check("appending refused");
+}
+
 TEST(spatial_grid, boxes_that_are_not_numbers_are_offered_to_every_query) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     spatial_grid g;

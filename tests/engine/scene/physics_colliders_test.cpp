@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -380,6 +381,67 @@ TEST_F(physics_scene, queries_answer_with_colliders_and_objects) {
     EXPECT_EQ(around[1].object, &near_wall);
     EXPECT_EQ(around[2].object, &far_wall);
     EXPECT_EQ(overlap_circle(s, {4.5f, 0}, 2, 0xffff, false).size(), 2u);
+}
+
+// Queries name each hit's collider from what its fixture was tagged with the first time; through every change
+// that takes a collider away or out of its body's tree they answer as the search through the tree does.
+TEST_F(physics_scene, query_hits_name_the_colliders_a_search_of_the_tree_finds) {
+    game_object& a = unit("a", {0, 0}, {0, 0});
+    game_object& b = unit("b", {2, 0}, {0, 0});
+    game_object& c = unit("c", {-2, 1}, {0, 0});
+    game_object& pickup = s.create("pickup"); // a child trigger on b's body
+    pickup.set_parent(&b, false);
+    pickup.set_layer(layer_item);
+    auto& reach = pickup.add_component<circle_collider>();
+    reach.radius = 1.5f;
+    reach.is_trigger = true;
+    item("coin", {1, 2});
+    frame();
+
+    auto searched = [&] {
+        std::vector<collider*> out;
+        for (const query_hit& h : s.physics().overlap_circle({0, 0}, 6, 0xffff, true))
+            if (collider* found = collider_of(s, h.body_user, h.user)) out.push_back(found);
+        return out;
+    };
+    auto answered = [&] {
+        std::vector<collider*> out;
+        for (const collider_hit& h : overlap_circle(s, {0, 0}, 6, 0xffff, true)) {
+            EXPECT_EQ(h.object, &h.coll->object());
+            out.push_back(h.coll);
+        }
+        return out;
+    };
+    struct change {
+        const char* what;
+        std::function<void()> apply;
+        std::size_t expected_hits;
+    };
+    const change changes[] = {
+        {"first asked", [] {}, 5},
+        {"asked again", [] {}, 5},
+        {"a unit destroyed, in its frame", [&] { c.destroy(); }, 5},
+        {"the frame over", [&] { frame(); }, 4},
+        {"a collider disabled", [&] { a.get_component<circle_collider>()->set_enabled(false); }, 3},
+        {"enabled again", [&] { a.get_component<circle_collider>()->set_enabled(true); }, 4},
+        {"a child trigger moved out of its body's tree", [&] { pickup.set_parent(nullptr, true); }, 3},
+        {"and fitted again", [&] { frame(); }, 4},
+        {"a collider removed", [&] { b.remove_component(*b.get_component<circle_collider>()); }, 4},
+        {"its frame over", [&] { frame(); }, 3},
+        {"a collider grown and moved",
+         [&] {
+             reach.radius = 3;
+             pickup.local_position = {-1, -1, 0};
+             frame();
+         },
+         3},
+    };
+    for (const change& ch : changes) {
+        ch.apply();
+        const std::vector<collider*> expected = searched();
+        EXPECT_EQ(answered(), expected) << ch.what;
+        EXPECT_EQ(expected.size(), ch.expected_hits) << ch.what;
+    }
 }
 
 // Templates configure the components; masks may name layers from the content's layer table.
