@@ -69,13 +69,24 @@ vec2 rect_layout::size() const {
     return {r.w, r.h};
 }
 
-void rect_layout::set_size(vec2 size) {
-    const rect p = parent_rect();
-    size_delta = {size.x - (anchor_max.x - anchor_min.x) * p.w, size.y - (anchor_max.y - anchor_min.y) * p.h};
+namespace {
+// The size_delta that gives a rect of that size inside the parent's rect p.
+vec2 delta_for(const rect_layout& l, rect p, vec2 size) {
+    return {size.x - (l.anchor_max.x - l.anchor_min.x) * p.w, size.y - (l.anchor_max.y - l.anchor_min.y) * p.h};
 }
+} // namespace
 
-void rect_layout::set_width(float width) { set_size({width, size().y}); }
-void rect_layout::set_height(float height) { set_size({size().x, height}); }
+void rect_layout::set_size(vec2 size) { size_delta = delta_for(*this, parent_rect(), size); }
+
+// One walk to the parent's rect serves both the kept axis and the new one.
+void rect_layout::set_width(float width) {
+    const rect p = parent_rect();
+    size_delta = delta_for(*this, p, {width, place_in(p).h});
+}
+void rect_layout::set_height(float height) {
+    const rect p = parent_rect();
+    size_delta = delta_for(*this, p, {place_in(p).w, height});
+}
 
 vec2 rect_layout::offset_min() const {
     return {anchored_position.x - size_delta.x * pivot.x, anchored_position.y - size_delta.y * pivot.y};

@@ -77,6 +77,11 @@ float text_element::preferred_height() { return preferred_height(metrics()); }
 float text_element::preferred_width() {
     return lay_out(metrics(), measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).width;
 }
+vec2 text_element::preferred_size() {
+    const text_block& b =
+        lay_out(metrics(), measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0);
+    return {b.width, b.height};
+}
 
 const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {
     if (scale <= 0) scale = 1;

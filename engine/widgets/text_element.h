@@ -48,6 +48,8 @@ public:
     // canvas's renderer (or the latest live screen renderer; an estimate headless). 0 for an empty text.
     float preferred_height();
     float preferred_width(); // the widest line, unwrapped lines included
+    // Both at once (x the width, y the height), finding the metrics and the wrap width once.
+    vec2 preferred_size();
     // The same with given metrics.
     float preferred_height(renderer& metrics);
 

@@ -31,6 +31,17 @@ public:
 
 private:
     std::string shown_;
+    // What the label shows: the map's kind, dungeon, floor, arena step and the language.
+    struct label_key {
+        int type = -1;
+        int dungeonNum = 0;
+        int floor = 0;
+        int language = -1;
+        int arenaStep = 0;
+        bool operator==(const label_key&) const = default;
+    };
+    label_key key_;
+    bool hasKey_ = false;
 };
 
 } // namespace kolva
