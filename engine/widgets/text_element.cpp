@@ -33,7 +33,8 @@ const class_desc& text_element::static_desc() {
 }
 
 renderer& text_element::metrics() {
-    if (const auto* canvas = object().get_component_in_parent<screen_canvas>())
+    const auto* layout = object().get_component<rect_layout>();
+    if (const auto* canvas = layout ? layout->canvas() : object().get_component_in_parent<screen_canvas>())
         if (renderer* r = canvas->measurer()) return *r;
     if (renderer* r = screen_canvas::fallback_measurer()) return *r;
     // Headless, with no renderer at all: an estimate that needs no font.
