@@ -38,8 +38,7 @@ void screen_canvas::set_fallback_measurer(std::weak_ptr<renderer*> slot) { fallb
 
 void screen_canvas::on_update() {
     // One pointer pass a frame for all screens, run by the canvas drawn first.
-    const auto canvases = active_canvases(world());
-    if (!canvases.empty() && canvases.front() == this) process_screen_input(world());
+    if (first_active_canvas(world()) == this) process_screen_input(world());
 }
 
 } // namespace engine
