@@ -42,7 +42,7 @@ void ui_floorLabel::on_update() {
         key.type = static_cast<int>(d->type);
         key.dungeonNum = d->dungeonNum;
         key.floor = d->floor;
-        key.language = localStr::languageNum;
+        key.texts = localStr::revision;
         key.arenaStep = d->type == dungeon::en_type::pk ? DataBase::arenaStep() : 0;
     }
     // The label is built only when something it shows changed.

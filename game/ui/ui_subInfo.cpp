@@ -55,7 +55,7 @@ void ui_subInfo::on_update() {
     // Compared in place: most frames nothing shown changed, and then nothing is copied or built.
     const bool same =
         hasShown_ && (d ? shown_.map.get() == &d->object() && shown_.type == static_cast<int>(d->type) &&
-                              shown_.killCount == game::killCount && shown_.language == localStr::languageNum &&
+                              shown_.killCount == game::killCount && shown_.texts == localStr::revision &&
                               shown_.monster == d->current_pre_mon() && shown_.dropPer == d->ar_equipDropPerForDesc
                         : shown_ == shown_key{});
     if (!same) {
@@ -64,7 +64,7 @@ void ui_subInfo::on_update() {
             key.map = &d->object();
             key.type = static_cast<int>(d->type);
             key.killCount = game::killCount;
-            key.language = localStr::languageNum;
+            key.texts = localStr::revision;
             key.monster = d->current_pre_mon();
             key.dropPer = d->ar_equipDropPerForDesc;
         }
