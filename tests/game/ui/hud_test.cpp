@@ -302,6 +302,34 @@ TEST_F(hud_on_maps, TheInformationBoxFollowsTheMapAndFitsItsText) {
     EXPECT_FLOAT_EQ(bgLayout.size().x, tx.preferred_width() + 24);
     EXPECT_FLOAT_EQ(bgLayout.size().y, tx.preferred_height() + 14);
     EXPECT_GT(tx.preferred_height(), 0);
+    // The player's text size, the language's texts and the box's parent: the box fits the text again.
+    const float usual = bgLayout.size().y;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a larger text size", [] { text_element::text_scale = 1.5f; }},
+        {"the language's texts",
+         [] {
+             kolva::localStr::setTable({{"enemyInfo", "Gegner"}, {"killCount", "K"}});
+         }},
+        {"the parent's scale",
+         [&] {
+             info.local_scale = {2, 2, 1};
+         }},
+        {"the usual size again", [] { text_element::text_scale = 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        frame(s);
+        EXPECT_FLOAT_EQ(bgLayout.size().x, tx.preferred_width() + 24);
+        EXPECT_FLOAT_EQ(bgLayout.size().y, tx.preferred_height() + 14);
+        if (text_element::text_scale > 1) EXPECT_GT(bgLayout.size().y, usual);
+    }
+    EXPECT_EQ(tx.text.rfind("Gegner", 0), 0u) << tx.text;
+    SetUp();
+    info.local_scale = {1, 1, 1};
 
     enterMap(kolva::dungeon::en_type::pk);
     EXPECT_TRUE(bg.active_self());
