@@ -159,6 +159,12 @@ vec2 delta_for(const rect_layout& l, rect p, vec2 size) {
 }
 } // namespace
 
+std::pair<vec2, const screen_canvas*> rect_layout::size_and_canvas() const {
+    const frame_memo& m = memo();
+    const rect r = place_in(m.parent.local);
+    return {{r.w, r.h}, m.canvas};
+}
+
 void rect_layout::set_size(vec2 size) { size_delta = delta_for(*this, parent_rect(), size); }
 
 // One walk to the parent's rect serves both the kept axis and the new one.

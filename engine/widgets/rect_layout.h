@@ -12,6 +12,7 @@
 // moved by anchored_position. An object's local_scale (x, y) scales the element and everything under it about
 // its pivot (pop-ups swell that way). An object without a rect_layout takes its parent's rect.
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -72,6 +73,8 @@ public:
     // under none).
     const layout_frame& frame() const { return memo().frame; }
     const screen_canvas* canvas() const { return memo().canvas; }
+    // size() and canvas() at one look at the kept frame (what a text measures with).
+    std::pair<vec2, const screen_canvas*> size_and_canvas() const;
 
     // Layouts and canvases made or gone in this process: a frame worked out before any of them came or went
     // is worked out again (the memo below holds pointers to them).
