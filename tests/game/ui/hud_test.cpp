@@ -325,7 +325,9 @@ TEST_F(hud_on_maps, TheInformationBoxFollowsTheMapAndFitsItsText) {
         frame(s);
         EXPECT_FLOAT_EQ(bgLayout.size().x, tx.preferred_width() + 24);
         EXPECT_FLOAT_EQ(bgLayout.size().y, tx.preferred_height() + 14);
-        if (text_element::text_scale > 1) EXPECT_GT(bgLayout.size().y, usual);
+        if (text_element::text_scale > 1) {
+            EXPECT_GT(bgLayout.size().y, usual);
+        }
     }
     EXPECT_EQ(tx.text.rfind("Gegner", 0), 0u) << tx.text;
     SetUp();
