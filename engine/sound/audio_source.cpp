@@ -43,6 +43,11 @@ std::string audio_source::clip_name() const {
     return slash == std::string::npos ? clip : clip.substr(slash + 1);
 }
 
+bool audio_source::clip_named(std::string_view name) const {
+    const auto slash = clip.find_last_of('/');
+    return std::string_view(clip).substr(slash == std::string::npos ? 0 : slash + 1) == name;
+}
+
 void audio_source::set_clip(std::string path) {
     if (path == clip) return;
     audio_system::current().stop(voice_);

@@ -31,6 +31,8 @@ public:
 
     // The clip's name: the last part of its path ("click" for "sound/click").
     std::string clip_name() const;
+    // Whether clip_name() is `name`, asked without making the name.
+    bool clip_named(std::string_view name) const;
     // A new clip stops the one playing.
     void set_clip(std::string path);
     // The clip from its beginning (a playing one restarts); one-shots go on.

@@ -17,8 +17,20 @@ clip_id null_audio::load(const std::filesystem::path& file, std::string& why) {
         why = "cannot open the file";
         return no_clip;
     }
-    // Clips are small: the whole file is read, so a data chunk cut short is measured as it really is.
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The whole file is read, so a data chunk cut short is measured as it really is; in one block, since a
+    // track is megabytes and a character at a time costs more than the rest of a minute's sound.
+    std::vector<char> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.gcount())));
+    } else if (size < 0) { // not seekable: read it as it comes
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const auto data = std::as_bytes(std::span(bytes));
     double seconds = 0;
     if (bytes.size() >= 4 && std::string_view(bytes.data(), 4) == "OggS") {

@@ -137,8 +137,8 @@ focus_ring::nav focus_ring::read(const input_state& in, bool keys) {
 }
 
 game_object* focus_ring::find_scope(scene& s) {
-    const auto canvases = active_canvases(s);
-    return canvases.empty() ? nullptr : &canvases.back()->object();
+    screen_canvas* top = top_active_canvas(s);
+    return top ? &top->object() : nullptr;
 }
 
 void focus_ring::focus(selectable* w) {
@@ -250,9 +250,11 @@ void focus_ring::on_disable() {
 }
 
 focus_ring* scene_focus_ring(scene& s) {
-    for (screen_canvas* c : active_canvases(s))
-        if (auto* ring = c->object().get_component<focus_ring>(); ring && ring->enabled()) return ring;
-    return nullptr;
+    screen_canvas* c = first_active_canvas(s, [](const screen_canvas& canvas) {
+        const auto* ring = canvas.object().get_component<focus_ring>();
+        return ring && ring->enabled();
+    });
+    return c ? c->object().get_component<focus_ring>() : nullptr;
 }
 
 bool menu_holds_input(scene& s) {

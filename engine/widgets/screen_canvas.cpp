@@ -2,6 +2,7 @@
 
 #include "engine/input/reference_frame.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/rect_layout.h"
 #include "engine/widgets/widget_input.h"
 
 namespace engine {
@@ -13,6 +14,9 @@ const class_desc& screen_canvas::static_desc() {
                                     .done();
     return d;
 }
+
+screen_canvas::screen_canvas() { rect_layout::note_structure_change(); }
+screen_canvas::~screen_canvas() { rect_layout::note_structure_change(); }
 
 rect screen_canvas::reference_rect() {
     return {0, 0, reference_frame::reference_size.x, reference_frame::reference_size.y};
@@ -34,8 +38,7 @@ void screen_canvas::set_fallback_measurer(std::weak_ptr<renderer*> slot) { fallb
 
 void screen_canvas::on_update() {
     // One pointer pass a frame for all screens, run by the canvas drawn first.
-    const auto canvases = active_canvases(world());
-    if (!canvases.empty() && canvases.front() == this) process_screen_input(world());
+    if (first_active_canvas(world()) == this) process_screen_input(world());
 }
 
 } // namespace engine

@@ -17,6 +17,10 @@ class screen_canvas : public component {
     KOLVA_COMPONENT(screen_canvas)
 
 public:
+    // Made or gone, a canvas changes where the elements under it are laid out (rect_layout's memo).
+    screen_canvas();
+    ~screen_canvas() override;
+
     int sort_order = 0; // higher draws later and takes touches first
 
     // The reference box, the canvas's rect: {0, 0, 720, 1280}.

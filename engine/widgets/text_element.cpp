@@ -32,8 +32,8 @@ const class_desc& text_element::static_desc() {
     return d;
 }
 
-renderer& text_element::metrics() {
-    if (const auto* canvas = object().get_component_in_parent<screen_canvas>())
+renderer& text_element::measurer_of(const screen_canvas* canvas) {
+    if (canvas)
         if (renderer* r = canvas->measurer()) return *r;
     if (renderer* r = screen_canvas::fallback_measurer()) return *r;
     // Headless, with no renderer at all: an estimate that needs no font.
@@ -62,20 +62,27 @@ const text_block& text_element::lay_out(renderer& m, cached& slot, float font_px
     return slot.block;
 }
 
-namespace {
-// The width texts wrap at: their element's width, or no limit without a rect.
-float wrap_width(const game_object& o) {
-    const auto* layout = o.get_component<rect_layout>();
-    return layout ? std::max(0.0f, layout->size().x) : 0;
+const text_block& text_element::measured() {
+    // The metrics and the wrap width (the element's width; no limit without a rect) at one look at the layout.
+    const auto* layout = object().get_component<rect_layout>();
+    if (!layout)
+        return lay_out(measurer_of(object().get_component_in_parent<screen_canvas>()), measure_cache_,
+                       font_size * text_scale, 0);
+    const auto [size, canvas] = layout->size_and_canvas();
+    return lay_out(measurer_of(canvas), measure_cache_, font_size * text_scale, wrap ? std::max(0.0f, size.x) : 0);
 }
-} // namespace
 
 float text_element::preferred_height(renderer& m) {
-    return lay_out(m, measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).height;
+    const auto* layout = object().get_component<rect_layout>();
+    return lay_out(m, measure_cache_, font_size * text_scale,
+                   wrap && layout ? std::max(0.0f, layout->size().x) : 0)
+        .height;
 }
-float text_element::preferred_height() { return preferred_height(metrics()); }
-float text_element::preferred_width() {
-    return lay_out(metrics(), measure_cache_, font_size * text_scale, wrap ? wrap_width(object()) : 0).width;
+float text_element::preferred_height() { return measured().height; }
+float text_element::preferred_width() { return measured().width; }
+vec2 text_element::preferred_size() {
+    const text_block& b = measured();
+    return {b.width, b.height};
 }
 
 const text_block& text_element::layout_for(renderer& m, vec2 rect_size, float scale) {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class screen_canvas;
+
 KOLVA_NAMESPACE_ENUM_NAMES(text_align, {"top_left", text_align::top_left}, {"top", text_align::top},
                            {"top_right", text_align::top_right}, {"left", text_align::left},
                            {"center", text_align::center}, {"right", text_align::right},
@@ -48,6 +50,8 @@ public:
     // canvas's renderer (or the latest live screen renderer; an estimate headless). 0 for an empty text.
     float preferred_height();
     float preferred_width(); // the widest line, unwrapped lines included
+    // Both at once (x the width, y the height), finding the metrics and the wrap width once.
+    vec2 preferred_size();
     // The same with given metrics.
     float preferred_height(renderer& metrics);
 
@@ -71,7 +75,8 @@ private:
         bool valid = false;
     };
     const text_block& lay_out(renderer& metrics, cached& slot, float font_px, float width);
-    renderer& metrics();
+    static renderer& measurer_of(const screen_canvas* canvas);
+    const text_block& measured(); // at font_size, wrapped at the rect's width
 
     cached measure_cache_;
     cached draw_cache_;

@@ -24,6 +24,28 @@ std::vector<screen_canvas*> active_canvases(scene& s) {
     return out;
 }
 
+screen_canvas* first_active_canvas(scene& s, bool (*take)(const screen_canvas&)) {
+    screen_canvas* best = nullptr;
+    // The earliest in scene order among the lowest sort_order: what the stable sort puts first.
+    for (component* c : s.components_of(screen_canvas::static_desc())) {
+        auto* canvas = static_cast<screen_canvas*>(c);
+        if ((!best || canvas->sort_order < best->sort_order) && canvas->is_active_and_enabled() &&
+            (!take || take(*canvas)))
+            best = canvas;
+    }
+    return best;
+}
+
+screen_canvas* top_active_canvas(scene& s) {
+    screen_canvas* best = nullptr;
+    // The latest in scene order among the highest sort_order.
+    for (component* c : s.components_of(screen_canvas::static_desc())) {
+        auto* canvas = static_cast<screen_canvas*>(c);
+        if ((!best || canvas->sort_order >= best->sort_order) && canvas->is_active_and_enabled()) best = canvas;
+    }
+    return best;
+}
+
 namespace {
 
 template <class T> bool has_enabled(const game_object& o) {

@@ -13,6 +13,11 @@ class text_input;
 
 // Active canvases of the scene in draw order (sort_order, then scene order).
 std::vector<screen_canvas*> active_canvases(scene& s);
+// The first of them in that order for which take(canvas) holds (any when take is nullptr), or nullptr: one
+// pass, nothing allocated, for the questions asked every frame.
+screen_canvas* first_active_canvas(scene& s, bool (*take)(const screen_canvas&) = nullptr);
+// The last of them in that order (drawn on top of the others), or nullptr.
+screen_canvas* top_active_canvas(scene& s);
 // The top-most element under a point of the reference frame: the last drawn active element whose rect holds
 // the point and that takes touches (an image or text that is a raycast target, or a widget); clipped scroll
 // views hide what lies outside them. nullptr over nothing.

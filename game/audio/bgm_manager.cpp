@@ -1,10 +1,10 @@
 #include "game/audio/bgm_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
-#include "engine/text/format.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/dungeon.h"
 #include "game/flow/game.h"
@@ -64,9 +64,13 @@ void bgm_manager::checkBgm() {
         playFrom(ar_lobbyBgm, true);
         farmName.clear();
     } else if (d && d->type == dungeon::en_type::farm) {
-        const std::string key = engine::compose("{0}_{1}", {d->object().name(), d->floor});
-        playFrom(ar_farmBgm, key == farmName);
-        farmName = key;
+        // "name_floor", compared before it is made: most checks find the same floor.
+        const std::string& name = d->object().name();
+        const std::string floor = std::to_string(d->floor);
+        const bool same = farmName.size() == name.size() + 1 + floor.size() && farmName.starts_with(name) &&
+                          farmName[name.size()] == '_' && farmName.ends_with(floor);
+        playFrom(ar_farmBgm, same);
+        if (!same) farmName = name + "_" + floor;
     } else if (d && d->type == dungeon::en_type::pk) {
         playFrom(ar_pkBgm, true);
         farmName.clear();

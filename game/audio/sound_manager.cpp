@@ -225,7 +225,7 @@ void sound_manager::playBgm() {
 void sound_manager::playBgm(const std::string& soundName, bool loop) {
     engine::audio_source* s = bgm_speaker.get();
     if (!s) return;
-    if (s->is_playing() && s->clip_name() == soundName) return;
+    if (s->is_playing() && s->clip_named(soundName)) return;
     s->loop = loop;
     if (!soundName.empty() && s->is_playing()) {
         // One track hands over to the next: no cut.

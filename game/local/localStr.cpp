@@ -147,6 +147,7 @@ int localStr::languageOfDevice(std::string_view tag) {
 }
 
 void localStr::selectLanguage(int langNum) {
+    ++revision;
     languageNum = langNum;
     localFont = fontOf(langNum);
     localFontIsGlobal = localFont == fontOf(0);

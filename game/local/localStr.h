@@ -4,6 +4,7 @@
 // picks the language: the saved choice ("lang" in the preferences), else the device's language.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,14 @@ public:
     static constexpr std::string_view default_font_global = "global";
     static constexpr std::string_view pref_lang = "lang"; // the saved choice, a whole number
 
-    static engine::current<localStr> instance;    // the live table, cleared when it goes
-    static std::vector<row> ar_str;               // one row per language, in language-number order
-    static std::string systemLanguage;            // the device language read at start-up when no choice was saved
-    static int languageNum;                       // the current language, the row index into ar_str
-    std::string font_eng{default_font_eng};       // font role for English
-    std::string font_global{default_font_global}; // font role for every other language
+    static engine::current<localStr> instance; // the live table, cleared when it goes
+    static std::vector<row> ar_str;            // one row per language, in language-number order
+    static std::string systemLanguage;         // the device language read at start-up when no choice was saved
+    static int languageNum;                    // the current language, the row index into ar_str
+    // Moves on with every choice of a language or a table: a text built from getStr is stale once it moved.
+    static inline std::uint64_t revision = 0;
+    std::string font_eng{default_font_eng};            // font role for English
+    std::string font_global{default_font_global};      // font role for every other language
     static constexpr float lineSpacing_global = 0.64f; // line-spacing factor of texts in the global font
     static std::string localFont;                      // font_eng when languageNum is 1, else font_global
     std::string filePath = "local/localStr";           // content path of the table

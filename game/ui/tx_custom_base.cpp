@@ -97,7 +97,12 @@ void tx_custom_base::check() {
         break;
     }
     if (!value) return;
+    // Composed again only when the value or the format changed, or something else rewrote the text.
+    if (shown_ && shown_->value() == value->value() && shownFormat_ == format && text->text == shownText_) return;
     text->text = format.empty() ? engine::to_text(*value) : engine::compose(format, {*value});
+    shown_ = std::move(value);
+    shownFormat_ = format;
+    shownText_ = text->text;
 }
 
 } // namespace kolva

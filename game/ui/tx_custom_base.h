@@ -7,10 +7,12 @@
 // Content names the supplying component by the path of its object in the same template ("cp") and, when
 // that object has several, by its class ("cpType"; empty takes its first component), and the member's kind by
 // "memberType" ("type" names the component's own class there).
+#include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/text/format.h"
 
 namespace engine {
 class text_element;
@@ -44,6 +46,12 @@ public:
     // Each "<translate=code>" tag replaced, all copies of a tag at once, by the localised text of its code;
     // at most maxTranslateTags tags. A tag without its ">" stays as it is.
     static std::string translateTags(std::string format);
+
+private:
+    // The value, format and text of the last composition.
+    std::optional<engine::format_arg> shown_;
+    std::string shownFormat_;
+    std::string shownText_;
 };
 
 } // namespace kolva

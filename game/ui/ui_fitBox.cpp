@@ -19,11 +19,11 @@ void ui_fitBox::on_update() {
     engine::text_element* t = tx.get();
     auto* layout = get_component<engine::rect_layout>();
     if (!t || !layout) return;
-    const float h = t->text.empty() ? 0 : t->preferred_height() + margin.y;
-    if (fitWidth)
-        layout->set_size({t->text.empty() ? 0 : t->preferred_width() + margin.x, h});
-    else
-        layout->set_height(h);
+    if (fitWidth) {
+        layout->set_size(t->text.empty() ? engine::vec2{0, 0} : t->preferred_size() + margin);
+    } else {
+        layout->set_height(t->text.empty() ? 0 : t->preferred_height() + margin.y);
+    }
 }
 
 } // namespace kolva

@@ -36,7 +36,20 @@ std::string ui_floorLabel::labelOf(const dungeon& d) {
 void ui_floorLabel::on_update() {
     engine::text_element* t = tx.get();
     if (!t) return;
-    std::string label = dungeon::instance ? labelOf(*dungeon::instance) : std::string();
+    const dungeon* d = dungeon::instance;
+    label_key key;
+    if (d) {
+        key.type = static_cast<int>(d->type);
+        key.dungeonNum = d->dungeonNum;
+        key.floor = d->floor;
+        key.texts = localStr::revision;
+        key.arenaStep = d->type == dungeon::en_type::pk ? DataBase::arenaStep() : 0;
+    }
+    // The label is built only when something it shows changed.
+    if (hasKey_ && key == key_) return;
+    key_ = key;
+    hasKey_ = true;
+    std::string label = d ? labelOf(*d) : std::string();
     if (label == shown_) return;
     shown_ = std::move(label);
     t->text = shown_;

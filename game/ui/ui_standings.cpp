@@ -66,6 +66,18 @@ std::string ui_standings::textOf(const std::vector<entry>& ranked) {
     return out;
 }
 
+const hero* ui_standings::heroOf(std::size_t slot, engine::game_object* o) {
+    if (!o) return nullptr;
+    if (slot >= heroes_.size()) heroes_.resize(slot + 1);
+    engine::ref<hero>& kept = heroes_[slot];
+    // A hero component stays as long as its object (the game removes none alone): the kept one serves while
+    // it is this object's; another object in the place, or none kept, is looked up.
+    if (hero* h = kept.get(); h && &h->object() == o) return h;
+    hero* h = o->get_component<hero>();
+    kept = h;
+    return h;
+}
+
 void ui_standings::on_update() {
     const dungeon* d = dungeon::instance;
     const bool arena = d && d->type == dungeon::en_type::pk;
@@ -76,8 +88,9 @@ void ui_standings::on_update() {
     // Ranked as rank() ranks, with no copy of a name: most frames the lines are those already shown, and then
     // nothing is built.
     picks_.clear();
+    std::size_t slot = 0;
     const auto add = [&](engine::game_object* o, bool player) {
-        const hero* h = o ? o->get_component<hero>() : nullptr;
+        const hero* h = heroOf(slot++, o);
         if (!h || h->isDead) return;
         insertRanked(picks_, pick{h, h->scaleLv(), h->maxXp > 0 ? h->xp / h->maxXp : 0, player},
                      [](const pick& p) {

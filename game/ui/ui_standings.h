@@ -46,7 +46,11 @@ private:
         float xpPer;
         bool player;
     };
-    std::vector<pick> picks_;       // this frame's ranking, kept for its room
+    std::vector<pick> picks_; // this frame's ranking, kept for its room
+    // The hero component of each place (the player's, then each rival's in map order), so a frame does not
+    // look it up among the object's components again.
+    std::vector<engine::ref<hero>> heroes_;
+    const hero* heroOf(std::size_t slot, engine::game_object* o);
     std::vector<entry> shownLines_; // the lines of shown_
     std::string shown_;
 };

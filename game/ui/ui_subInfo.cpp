@@ -52,16 +52,22 @@ void ui_subInfo::hide() {
 
 void ui_subInfo::on_update() {
     const dungeon* d = dungeon::instance;
-    shown_key key;
-    if (d) {
-        key.map = &d->object();
-        key.type = static_cast<int>(d->type);
-        key.killCount = game::killCount;
-        key.language = localStr::languageNum;
-        key.monster = d->current_pre_mon();
-        key.dropPer = d->ar_equipDropPerForDesc;
-    }
-    if (!hasShown_ || !(key == shown_)) {
+    // Compared in place: most frames nothing shown changed, and then nothing is copied or built.
+    const bool same =
+        hasShown_ && (d ? shown_.map.get() == &d->object() && shown_.type == static_cast<int>(d->type) &&
+                              shown_.killCount == game::killCount && shown_.texts == localStr::revision &&
+                              shown_.monster == d->current_pre_mon() && shown_.dropPer == d->ar_equipDropPerForDesc
+                        : shown_ == shown_key{});
+    if (!same) {
+        shown_key key;
+        if (d) {
+            key.map = &d->object();
+            key.type = static_cast<int>(d->type);
+            key.killCount = game::killCount;
+            key.texts = localStr::revision;
+            key.monster = d->current_pre_mon();
+            key.dropPer = d->ar_equipDropPerForDesc;
+        }
         shown_ = std::move(key);
         hasShown_ = true;
         const std::string text = d ? textFor(*d) : std::string();
@@ -75,7 +81,7 @@ void ui_subInfo::on_update() {
     if (!t || !box || !box->active_self()) return;
     // Measured every frame: the first frames measure before a renderer has drawn the screens.
     if (auto* layout = box->get_component<engine::rect_layout>())
-        layout->set_size({t->preferred_width() + bg_margin.x, t->preferred_height() + bg_margin.y});
+        layout->set_size(t->preferred_size() + bg_margin);
 }
 
 std::string ui_subInfo::dropChanceEntries(const std::vector<float>& ar_per) {

@@ -3,6 +3,7 @@
 // each equipment grade, the current monster's attack types and immunities and the kill count; on an arena
 // map: the kill count; hidden in the lobby and without a map. The background is sized to the text plus
 // bg_margin.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ private:
         engine::object_ref map;
         int type = -1;
         int killCount = 0;
-        int language = -1;
+        std::uint64_t texts = 0; // the language and table, by localStr::revision
         std::string monster;
         std::vector<float> dropPer;
         bool operator==(const shown_key&) const = default;

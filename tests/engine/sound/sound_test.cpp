@@ -143,6 +143,8 @@ TEST_F(sound_test, looping_and_a_new_clip) {
     a.set_clip("sound/boom"); // a new clip silences the old one until played
     EXPECT_FALSE(a.is_playing());
     EXPECT_EQ(a.clip_name(), "boom");
+    for (const char* name : {"boom", "boo", "sound/boom", "", "oom"})
+        EXPECT_EQ(a.clip_named(name), a.clip_name() == name) << name;
     a.loop = false;
     a.play();
     device->advance(1.99);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/content_error.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/screen_canvas.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/text_element.h"
 #include "engine/widgets/text_input.h"
@@ -302,6 +304,49 @@ TEST(WidgetInput, TextInputEditsTypedText) {
     frame(s, {down({20, 20}), up({20, 20})});
     EXPECT_FALSE(field->is_focused());
     EXPECT_EQ(replies.size(), 2u);
+}
+
+// The first and the top canvas found in one pass are those at the ends of the sorted list, ties by scene order
+// included, as canvases are shown, hidden and reordered.
+TEST(active_canvas_ends, MatchTheDrawOrderAsCanvasesChange) {
+    engine::scene s;
+    engine::register_widget_classes();
+    std::vector<engine::screen_canvas*> c;
+    for (const int order : {2, 0, 2, 0, 5}) {
+        auto& canvas = s.create("canvas" + std::to_string(c.size())).add_component<engine::screen_canvas>();
+        canvas.sort_order = order;
+        c.push_back(&canvas);
+    }
+    const auto with_odd_order = [](const engine::screen_canvas& k) { return k.sort_order % 2 == 1; };
+    const auto check = [&] {
+        const auto all = engine::active_canvases(s);
+        EXPECT_EQ(engine::first_active_canvas(s), all.empty() ? nullptr : all.front());
+        EXPECT_EQ(engine::top_active_canvas(s), all.empty() ? nullptr : all.back());
+        engine::screen_canvas* odd = nullptr;
+        for (engine::screen_canvas* k : all)
+            if (!odd && with_odd_order(*k)) odd = k;
+        EXPECT_EQ(engine::first_active_canvas(s, with_odd_order), odd);
+    };
+    struct step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const step steps[] = {
+        {"as made", [] {}},
+        {"the top one hidden", [&] { c[4]->object().set_active(false); }},
+        {"the first one switched off", [&] { c[1]->set_enabled(false); }},
+        {"a tie moved below the rest", [&] { c[2]->sort_order = -1; }},
+        {"odd orders", [&] { c[0]->sort_order = 3, c[3]->sort_order = 3; }},
+        {"all hidden",
+         [&] {
+             for (engine::screen_canvas* k : c) k->object().set_active(false);
+         }},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        check();
+    }
 }
 
 } // namespace

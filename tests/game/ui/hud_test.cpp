@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/tween/tween_runner.h"
@@ -22,7 +23,9 @@
 #include "game/ui/tx_custom_update.h"
 #include "game/ui/tx_dmg.h"
 #include "game/ui/tx_indicator.h"
+#include "game/ui/ui_floorLabel.h"
 #include "game/ui/ui_log.h"
+#include "game/ui/ui_standings.h"
 #include "game/ui/ui_status.h"
 #include "game/ui/ui_subInfo.h"
 #include "ui_probe.h"
@@ -299,6 +302,36 @@ TEST_F(hud_on_maps, TheInformationBoxFollowsTheMapAndFitsItsText) {
     EXPECT_FLOAT_EQ(bgLayout.size().x, tx.preferred_width() + 24);
     EXPECT_FLOAT_EQ(bgLayout.size().y, tx.preferred_height() + 14);
     EXPECT_GT(tx.preferred_height(), 0);
+    // The player's text size, the language's texts and the box's parent: the box fits the text again.
+    const float usual = bgLayout.size().y;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a larger text size", [] { text_element::text_scale = 1.5f; }},
+        {"the language's texts",
+         [] {
+             kolva::localStr::setTable({{"enemyInfo", "Gegner"}, {"killCount", "K"}});
+         }},
+        {"the parent's scale",
+         [&] {
+             info.local_scale = {2, 2, 1};
+         }},
+        {"the usual size again", [] { text_element::text_scale = 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        frame(s);
+        EXPECT_FLOAT_EQ(bgLayout.size().x, tx.preferred_width() + 24);
+        EXPECT_FLOAT_EQ(bgLayout.size().y, tx.preferred_height() + 14);
+        if (text_element::text_scale > 1) {
+            EXPECT_GT(bgLayout.size().y, usual);
+        }
+    }
+    EXPECT_EQ(tx.text.rfind("Gegner", 0), 0u) << tx.text;
+    SetUp();
+    info.local_scale = {1, 1, 1};
 
     enterMap(kolva::dungeon::en_type::pk);
     EXPECT_TRUE(bg.active_self());
@@ -351,6 +384,98 @@ TEST_F(hud_on_maps, TheStatusShowsTheHerosLevelAndStats) {
     h.finalStats.hp = 130;
     o.get_component<kolva::ui_status>()->on_update();
     EXPECT_EQ(text.text, "LV.3\n\nDamage +16\nMax HP +130");
+}
+
+// The floor label, built only when what it shows changed, against the label made afresh after each change.
+TEST_F(hud_on_maps, TheFloorLabelFollowsTheFloorTheDungeonAndTheLanguage) {
+    engine::game_object& o = node(s, nullptr, "floor");
+    auto& text = o.add_component<text_element>();
+    o.add_component<kolva::ui_floorLabel>();
+    kolva::localStr::setTable({{"dungeon", "Dungeon"}, {"town", "Town"}});
+    kolva::dungeon& farm = enterMap(kolva::dungeon::en_type::farm);
+    struct step {
+        const char* name;
+        std::function<void()> change;
+        const char* text;
+    };
+    const step steps[] = {
+        {"entered", [] {}, "Dungeon 1 · 1/3"},
+        {"the next floor", [&] { farm.floor = 2; }, "Dungeon 1 · 2/3"},
+        {"another dungeon", [&] { farm.dungeonNum = 4; }, "Dungeon 4 · 2/3"},
+        {"another table",
+         [] {
+             kolva::localStr::setTable({{"dungeon", "Mazmorra"}});
+         },
+         "Mazmorra 4 · 2/3"},
+        {"the town", [&] { farm.type = kolva::dungeon::en_type::lobby; }, "#none"},
+        {"the language's table again",
+         [] {
+             kolva::localStr::setTable({{"town", "Town"}});
+         },
+         "Town"},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        frame(s);
+        EXPECT_EQ(text.text, st.text);
+        EXPECT_EQ(text.text, kolva::ui_floorLabel::labelOf(farm));
+    }
+}
+
+// The standings box against a ranking of the heroes on the map made afresh, as the heroes in its places change:
+// a level, a rival in place of another, one gone, the places reordered.
+TEST_F(hud_on_maps, TheStandingsFollowTheHeroesInEachPlace) {
+    engine::game_object& holder = node(s, nullptr, "standings");
+    engine::game_object& box = node(s, &holder, "box");
+    auto& text = box.add_component<text_element>();
+    auto& standings = holder.add_component<kolva::ui_standings>();
+    standings.box = &box;
+    standings.tx = &text;
+    kolva::dungeon& arena = enterMap(kolva::dungeon::en_type::pk);
+    // Inactive, so they need no body: the box only reads them.
+    const auto makeHero = [&](const std::string& name, int lv, bool player) -> kolva::hero& {
+        engine::game_object& o = s.create(name);
+        o.set_active(false);
+        auto& h = o.add_component<kolva::hero>();
+        h.name = name;
+        h.setLv(lv);
+        if (player) kolva::game::playerHero = &o;
+        return h;
+    };
+    kolva::hero& me = makeHero("me", 3, true);
+    kolva::hero& ace = makeHero("Ace", 4, false);
+    kolva::hero& bee = makeHero("Bee", 2, false);
+    arena.ar_hero = {&ace.object(), &bee.object()};
+    const auto expected = [&] {
+        std::vector<kolva::ui_standings::entry> all;
+        const auto add = [&](engine::game_object* o, bool player) {
+            if (const auto* h = o ? o->get_component<kolva::hero>() : nullptr; h && !h->isDead)
+                all.push_back({h->name, h->scaleLv(), h->maxXp > 0 ? h->xp / h->maxXp : 0, player});
+        };
+        add(kolva::game::playerHero.get(), true);
+        for (const engine::object_ref& r : arena.ar_hero) add(r.get(), false);
+        return kolva::ui_standings::textOf(kolva::ui_standings::rank(all));
+    };
+    struct step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const step steps[] = {
+        {"as placed", [] {}},
+        {"a level", [&] { bee.setLv(6); }},
+        {"a new rival in a place", [&] { arena.ar_hero[0] = &makeHero("Cat", 5, false).object(); }},
+        {"a rival gone", [&] { bee.object().destroy(); }},
+        {"the places reordered", [&] { std::swap(arena.ar_hero[0], arena.ar_hero[1]); }},
+        {"the player's level", [&] { me.setLv(9); }},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        frame(s, 2); // an object destroyed goes at the end of the first
+        EXPECT_EQ(text.text, expected());
+    }
+    EXPECT_NE(text.text.find("LV.9"), std::string::npos);
 }
 
 // ---- bound texts ----
@@ -449,6 +574,31 @@ TEST_F(bound_texts, ShownTextsRefreshOnceAFrameAfterTheyAreShown) {
     t.object().set_active(true);
     frame(s);
     EXPECT_EQ(t.tx->text, "7");
+}
+
+// A text composed only when needed reads as one composed every frame after each change that should show.
+TEST_F(bound_texts, ATextRefreshedEveryFrameShowsEachChangeOfItsInputs) {
+    auto& t = bound<kolva::tx_custom_update>("{0:0.0}", kolva::tx_custom_base::en_type::field, "ratio");
+    struct step {
+        const char* name;
+        std::function<void()> change;
+        const char* text;
+    };
+    const step steps[] = {
+        {"first", [] {}, "0.3"},
+        {"the value", [&] { source->ratio = 0.75f; }, "0.8"},
+        {"the same value", [] {}, "0.8"},
+        {"the text written by someone else", [&] { t.tx->text = "other"; }, "0.8"},
+        {"the format", [&] { t.format = "{0:0.00}"; }, "0.75"},
+        {"the value back", [&] { source->ratio = 0.25f; }, "0.25"},
+        {"a value of another kind", [&] { t.targetName = "value"; }, "120.00"},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        frame(s);
+        EXPECT_EQ(t.tx->text, st.text);
+    }
 }
 
 TEST(translate_tags, ReplaceEveryCopyAndStopAtTheLimit) {
