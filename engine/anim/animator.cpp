@@ -79,7 +79,9 @@ void animator::load_controller(const std::string& path) {
     const game_object* o = owner_of(this);
     const content_library* content = o ? o->owner().content() : nullptr;
     if (!content) throw content_error(path + ".json", 0, "there is no content to load animation controllers from");
-    set_controller(std::make_shared<const anim_controller>(anim_controller::load(*content, path)), path);
+    // Read once per content and shared: a controller is never changed once read.
+    set_controller(content->shared<anim_controller>(path, [&] { return anim_controller::load(*content, path); }),
+                   path);
 }
 
 // ---- parameters ----
