@@ -42,7 +42,6 @@ public:
 
 private:
     compiled_template();
-    friend struct template_compiler;
     std::unique_ptr<scope> root_;
     std::size_t object_count_ = 0;
 };

@@ -248,15 +248,15 @@ template <class V> std::string json_text(const V& v) {
 struct field_desc {
     std::string name;
     std::string type_name;
-    std::function<void(json& out)> default_value;           // writes the default of a new object
-    std::function<void(void* self, const json& value)> set; // throws value_error
+    std::function<void(json& out)> default_value;                    // writes the default of a new object
+    std::function<void(void* self, const json& value)> set;          // throws value_error
+    std::function<void(void* self, std::string_view text)> set_text; // throws value_error
+    std::function<void(const void* self, json& out)> get;
     // Reads a content value once into an assignment that any number of objects can take (a template built
     // again and again): the same value, checks and lenient note as set, without the JSON each time. Empty
     // for fields described by hand, whose set may depend on the object; those are set from the JSON. The
-    // returned assignment is empty when there is nothing to assign (a reference's path).
-    std::function<std::function<void(void* self)>(const json& value)> convert; // throws value_error
-    std::function<void(void* self, std::string_view text)> set_text;           // throws value_error
-    std::function<void(const void* self, json& out)> get;
+    // returned assignment is empty when there is nothing to assign (a reference's path). Throws value_error.
+    std::function<std::function<void(void* self)>(const json& value)> convert;
     // Fields that name another object of the same template by its path from the template's root
     // ("weapon/hitbox", "" for the root itself); set once the whole tree exists.
     std::function<void(void* self, game_object* target)> set_reference;
@@ -312,7 +312,7 @@ namespace detail {
 // Whether a copy of a value is a value of its own: a field of a shared pointer must get an object of its own
 // each time it is read, so such fields are not converted once for many objects.
 template <class V>
-constexpr bool copies_as_value = std::is_default_constructible_v<V>&& std::is_copy_assignable_v<V>;
+constexpr bool copies_as_value = (std::is_default_constructible_v<V> && std::is_copy_assignable_v<V>);
 template <class V> constexpr bool copies_as_value<std::shared_ptr<V>> = false;
 template <class V> constexpr bool copies_as_value<std::vector<V>> = copies_as_value<V>;
 template <class T> void* from_component_cast(component* c) { return static_cast<T*>(c); }
