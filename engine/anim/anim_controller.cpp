@@ -255,6 +255,7 @@ anim_layer read_layer(const json& node, const std::string& ptr, const anim_contr
             layer.transitions.push_back(
                 read_transition(list[i], ptr + "/transitions/" + std::to_string(i), c, layer));
     }
+    layer.index_transitions();
     return layer;
 }
 
@@ -281,6 +282,18 @@ int anim_layer::find_state(std::string_view state) const {
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].name == state) return static_cast<int>(i);
     return -1;
+}
+
+void anim_layer::index_transitions() {
+    candidates_.assign(states.size(), {});
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        const int state = static_cast<int>(s);
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].from == anim_transition::any_state && transitions[i].to != state)
+                candidates_[s].push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].from == state) candidates_[s].push_back(static_cast<int>(i));
+    }
 }
 
 int anim_controller::find_parameter(std::string_view name) const {

@@ -96,6 +96,14 @@ struct anim_layer {
 
     // The index of the state, or -1.
     int find_state(std::string_view state) const;
+    // The transitions that may leave the state, as indices into `transitions`: the any-state ones that lead
+    // elsewhere first, then the state's own, each group in file order (the order they are tried in).
+    const std::vector<int>& candidates(int state) const { return candidates_[static_cast<std::size_t>(state)]; }
+    // Builds the candidate lists from the states and transitions; the readers call it once a layer is read.
+    void index_transitions();
+
+private:
+    std::vector<std::vector<int>> candidates_; // per state
 };
 
 class anim_controller {

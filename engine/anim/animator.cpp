@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/content_error.h"
@@ -18,6 +19,34 @@ namespace {
 // A content cycle of transitions that all hold (a → b → a) switches this often in one frame and then waits
 // for the next, so it cannot hang the frame.
 constexpr int max_switches_per_frame = 8;
+
+std::uint64_t next_controller_serial = 1;
+
+// The controller of a content document, read once and shared by every animator that plays it, so that a
+// spawn reads none anew. An entry holds its controller weakly (it goes with the last animator playing it)
+// and a copy of the document's value, compared on each use: a document made anew at the same address (by
+// another content library) never hands back a controller read from other text. One cache per thread, since
+// balance runs play scenes side by side.
+std::shared_ptr<const anim_controller> shared_controller(const json_doc& doc) {
+    struct entry {
+        const json_doc* doc;
+        nlohmann::json root;
+        std::weak_ptr<const anim_controller> controller;
+    };
+    thread_local std::vector<entry> cache;
+    for (entry& e : cache) {
+        if (e.doc != &doc) continue;
+        if (auto c = e.controller.lock(); c && c->source == doc.file && e.root == doc.root) return c;
+        auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
+        e.root = doc.root;
+        e.controller = c;
+        return c;
+    }
+    std::erase_if(cache, [](const entry& e) { return e.controller.expired(); });
+    auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
+    cache.push_back({&doc, doc.root, c});
+    return c;
+}
 
 field_desc controller_field() {
     field_desc f;
@@ -69,6 +98,8 @@ void animator::set_controller(std::shared_ptr<const anim_controller> c, std::str
     values_.clear();
     layers_.clear();
     warned_.clear();
+    controller_serial_ = next_controller_serial++;
+    ++values_version_;
     if (!controller_) return;
     for (const anim_parameter& p : controller_->parameters) values_.push_back(p.initial);
     for (const anim_layer& l : controller_->layers) layers_.push_back({l.default_state, 0, true});
@@ -79,9 +110,7 @@ void animator::load_controller(const std::string& path) {
     const game_object* o = owner_of(this);
     const content_library* content = o ? o->owner().content() : nullptr;
     if (!content) throw content_error(path + ".json", 0, "there is no content to load animation controllers from");
-    // Read once per content and shared: a controller is never changed once read.
-    set_controller(content->shared<anim_controller>(path, [&] { return anim_controller::load(*content, path); }),
-                   path);
+    set_controller(shared_controller(content->json(path)), path);
 }
 
 // ---- parameters ----
@@ -113,32 +142,42 @@ anim_value* animator::value_of(std::string_view name, anim_parameter_type type, 
     return const_cast<anim_value*>(std::as_const(*this).value_of(name, type, op));
 }
 
-void animator::set_float(std::string_view name, float value) {
-    if (anim_value* v = value_of(name, anim_parameter_type::number, "set_float")) v->number = value;
+void animator::find(const anim_parameter_ref& p, anim_parameter_type type, const char* op) {
+    const anim_value* v = std::as_const(*this).value_of(p.name_, type, op);
+    p.index_ = v ? static_cast<int>(v - values_.data()) : -1;
+    p.found_for_ = controller_serial_;
 }
+
+void animator::set_float(std::string_view name, float value) {
+    if (anim_value* v = value_of(name, anim_parameter_type::number, "set_float")) store(*v, value);
+}
+
 float animator::get_float(std::string_view name) const {
     const anim_value* v = value_of(name, anim_parameter_type::number, "get_float");
     return v ? v->number : 0.0f;
 }
 void animator::set_bool(std::string_view name, bool value) {
-    if (anim_value* v = value_of(name, anim_parameter_type::boolean, "set_bool")) v->flag = value;
+    if (anim_value* v = value_of(name, anim_parameter_type::boolean, "set_bool")) store_flag(*v, value);
 }
 bool animator::get_bool(std::string_view name) const {
     const anim_value* v = value_of(name, anim_parameter_type::boolean, "get_bool");
     return v && v->flag;
 }
 void animator::set_integer(std::string_view name, int value) {
-    if (anim_value* v = value_of(name, anim_parameter_type::whole, "set_integer")) v->whole = value;
+    if (anim_value* v = value_of(name, anim_parameter_type::whole, "set_integer")) {
+        if (v->whole != value) ++values_version_;
+        v->whole = value;
+    }
 }
 int animator::get_integer(std::string_view name) const {
     const anim_value* v = value_of(name, anim_parameter_type::whole, "get_integer");
     return v ? v->whole : 0;
 }
 void animator::set_trigger(std::string_view name) {
-    if (anim_value* v = value_of(name, anim_parameter_type::trigger, "set_trigger")) v->flag = true;
+    if (anim_value* v = value_of(name, anim_parameter_type::trigger, "set_trigger")) store_flag(*v, true);
 }
 void animator::reset_trigger(std::string_view name) {
-    if (anim_value* v = value_of(name, anim_parameter_type::trigger, "reset_trigger")) v->flag = false;
+    if (anim_value* v = value_of(name, anim_parameter_type::trigger, "reset_trigger")) store_flag(*v, false);
 }
 bool animator::is_trigger_set(std::string_view name) const {
     const anim_value* v = value_of(name, anim_parameter_type::trigger, "is_trigger_set");
@@ -180,10 +219,6 @@ bool animator::is_in_state(std::string_view state, int layer) const {
     return layer >= 0 && layer < layer_count() && current_state(layer) == state;
 }
 
-double animator::normalized_time(int layer) const {
-    return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].time : 0.0;
-}
-
 // ---- playing ----
 
 void animator::on_update() {
@@ -192,10 +227,10 @@ void animator::on_update() {
 
 void animator::update(double seconds) {
     if (!controller_ || seconds < 0) return;
-    const auto keep = controller_; // the fired names belong to it, whatever a receiver does
     fired_.clear();
-    for (std::size_t i = 0; i < layers_.size(); ++i) advance_layer(i, seconds);
+    for (std::size_t i = 0; i < layers_.size(); ++i) advance_layer(i, seconds); // calls nothing outside
     if (fired_.empty()) return;
+    const auto keep = controller_; // the fired names belong to it, whatever a receiver does
     std::vector<const std::string*> names;
     names.swap(fired_);
     for (const std::string* name : names) {
@@ -246,27 +281,21 @@ bool animator::holds(const anim_transition& t) const {
 
 void animator::take(layer_run& run, const anim_transition& t) {
     for (const anim_condition& c : t.conditions)
-        if (c.test == anim_test::is_set) values_[static_cast<std::size_t>(c.parameter)].flag = false;
+        if (c.test == anim_test::is_set) store_flag(values_[static_cast<std::size_t>(c.parameter)], false);
     run = {t.to, 0, true};
 }
 
-namespace {
-// Any-state transitions first, then the current state's own, each group in file order.
-template <class F> void for_each_candidate(const anim_layer& layer, int state, F&& f) {
-    for (const anim_transition& t : layer.transitions)
-        if (t.from == anim_transition::any_state && t.to != state && f(t)) return;
-    for (const anim_transition& t : layer.transitions)
-        if (t.from == state && f(t)) return;
-}
-} // namespace
-
-const anim_transition* animator::ready(const anim_layer& layer, const layer_run& run) const {
-    const anim_transition* found = nullptr;
-    for_each_candidate(layer, run.state, [&](const anim_transition& t) {
-        if ((!t.has_exit_time() || run.time >= t.exit_time) && holds(t)) found = &t;
-        return found != nullptr;
-    });
-    return found;
+const anim_transition* animator::ready(const anim_layer& layer, const layer_run& run, double& next_exit) const {
+    next_exit = std::numeric_limits<double>::infinity();
+    for (const int i : layer.candidates(run.state)) {
+        const anim_transition& t = layer.transitions[static_cast<std::size_t>(i)];
+        if (t.has_exit_time() && run.time < t.exit_time) {
+            next_exit = std::min(next_exit, static_cast<double>(t.exit_time));
+            continue;
+        }
+        if (holds(t)) return &t;
+    }
+    return nullptr;
 }
 
 void animator::collect_events(const anim_state& s, double from, bool inclusive, double to) {
@@ -286,12 +315,16 @@ void animator::advance_layer(std::size_t index, double seconds) {
     double left = seconds;
     for (int switches = 0;;) {
         const bool may_switch = switches < max_switches_per_frame;
-        if (may_switch)
-            if (const anim_transition* t = ready(layer, run)) {
+        if (may_switch && !(run.quiet_version == values_version_ && run.time < run.next_exit)) {
+            double next_exit = 0;
+            if (const anim_transition* t = ready(layer, run, next_exit)) {
                 take(run, *t);
                 ++switches;
                 continue;
             }
+            run.quiet_version = values_version_;
+            run.next_exit = next_exit;
+        }
         const anim_state& s = layer.states[static_cast<std::size_t>(run.state)];
         const double rate = rate_of(s); // passes per second
         double target = run.time + left * rate;
@@ -299,13 +332,14 @@ void animator::advance_layer(std::size_t index, double seconds) {
 
         // The earliest exit time this frame's play crosses, of a transition whose conditions hold.
         const anim_transition* crossing = nullptr;
-        if (may_switch && target > run.time)
-            for_each_candidate(layer, run.state, [&](const anim_transition& t) {
+        // None lies before next_exit, the earliest one ahead when the look above was made.
+        if (may_switch && target > run.time && target >= run.next_exit)
+            for (const int i : layer.candidates(run.state)) {
+                const anim_transition& t = layer.transitions[static_cast<std::size_t>(i)];
                 if (t.has_exit_time() && t.exit_time > run.time && t.exit_time <= target &&
                     (!crossing || t.exit_time < crossing->exit_time) && holds(t))
                     crossing = &t;
-                return false;
-            });
+            }
         if (crossing) {
             collect_events(s, run.time, run.fresh, crossing->exit_time);
             left = std::max(0.0, left - (crossing->exit_time - run.time) / rate);

@@ -12,6 +12,7 @@
 // state just entered fires the events at its very start. Events are delivered after the frame's playing, by
 // layer, then in the order of their moments. Parameters that other components set in their own frame
 // callbacks take effect this frame or the next, by the order the components were added.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,20 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+
+// A parameter named once by a caller that sets it every frame: the animator finds it by name the first time
+// and again only after its controller changes, not on every call. The name must outlive it (a literal).
+class anim_parameter_ref {
+public:
+    constexpr explicit anim_parameter_ref(const char* name) : name_(name) {}
+    const char* name() const { return name_; }
+
+private:
+    friend class animator;
+    const char* name_;
+    mutable std::uint64_t found_for_ = 0; // the controller serial the index belongs to; 0: not looked up
+    mutable int index_ = -1;              // -1: no such parameter of the expected type (warned once)
+};
 
 class animator : public component {
     KOLVA_COMPONENT(animator)
@@ -50,6 +65,13 @@ public:
     void set_trigger(std::string_view name);
     void reset_trigger(std::string_view name);
     bool is_trigger_set(std::string_view name) const;
+    // The same by a parameter named once (see anim_parameter_ref).
+    void set_float(const anim_parameter_ref& p, float value) {
+        if (anim_value* v = value_of(p, anim_parameter_type::number, "set_float")) store(*v, value);
+    }
+    void set_bool(const anim_parameter_ref& p, bool value) {
+        if (anim_value* v = value_of(p, anim_parameter_type::boolean, "set_bool")) store_flag(*v, value);
+    }
 
     // ---- states ----
     // Switches the layer to the state. Without a time it keeps playing when the layer is already in that
@@ -57,10 +79,19 @@ public:
     void play(std::string_view state, int layer = 0, std::optional<float> normalized_time = {});
     // The layer's current state ("" without a controller or for a layer it lacks).
     const std::string& current_state(int layer = 0) const;
+    // The index of the layer's current state in the controller's layer (-1 as for current_state "").
+    int current_state_index(int layer = 0) const {
+        return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].state : -1;
+    }
+    // Counts up each time the controller is set, across all animators: state and parameter indices found
+    // for one serial hold until it changes (0 is never a serial).
+    std::uint64_t controller_serial() const { return controller_serial_; }
     bool is_in_state(std::string_view state, int layer = 0) const;
     // How far the current state has played: 0 at its start, 1 after one pass, 2.5 halfway through the third
     // pass of a looping state; a state that does not loop stays at 1 once done.
-    double normalized_time(int layer = 0) const;
+    double normalized_time(int layer = 0) const {
+        return layer >= 0 && layer < layer_count() ? layers_[static_cast<std::size_t>(layer)].time : 0.0;
+    }
     int layer_count() const { return static_cast<int>(layers_.size()); }
 
     // Plays every layer on by scaled seconds and delivers the events passed (the frame callback's work).
@@ -73,6 +104,12 @@ private:
         int state = 0;
         double time = 0;   // normalised, counting passes
         bool fresh = true; // just entered: an event at the entry moment itself fires
+        // The last look for a transition to take found none with the parameters at quiet_version (0: no
+        // look yet); next_exit is the earliest exit time of the state's transitions still ahead then. Until
+        // a parameter changes or play reaches next_exit no transition can become ready, so the look is
+        // skipped. Any switch of state or time (take, play) assigns a fresh run and so forgets it.
+        std::uint64_t quiet_version = 0;
+        double next_exit = 0;
     };
     // Calls by name: "play" (a state of layer 0), "set_trigger".
     void play_by_name(const std::string& state) { play(state); }
@@ -82,8 +119,25 @@ private:
     double rate_of(const anim_state& s) const;
     bool holds(const anim_transition& t) const;
     void take(layer_run& run, const anim_transition& t);
-    // The transition to take now, before the layer plays on, or nullptr.
-    const anim_transition* ready(const anim_layer& layer, const layer_run& run) const;
+    // The transition to take now, before the layer plays on, or nullptr; sets next_exit to the earliest exit
+    // time of the candidates still ahead of the run's time (infinity for none).
+    const anim_transition* ready(const anim_layer& layer, const layer_run& run, double& next_exit) const;
+    // Sets a parameter's value; a real change counts up values_version_. A value equal to the one held (+0
+    // for -0 included) cannot change what a condition finds; the value is stored either way.
+    void store(anim_value& v, float number) {
+        if (!(v.number == number)) ++values_version_;
+        v.number = number;
+    }
+    void store_flag(anim_value& v, bool flag) {
+        if (v.flag != flag) ++values_version_;
+        v.flag = flag;
+    }
+    // The value of a parameter named once, or nullptr when there is none of that type.
+    anim_value* value_of(const anim_parameter_ref& p, anim_parameter_type type, const char* op) {
+        if (p.found_for_ != controller_serial_) find(p, type, op);
+        return p.index_ >= 0 ? &values_[static_cast<std::size_t>(p.index_)] : nullptr;
+    }
+    void find(const anim_parameter_ref& p, anim_parameter_type type, const char* op);
     void collect_events(const anim_state& s, double from, bool inclusive, double to);
     anim_value* value_of(std::string_view name, anim_parameter_type type, const char* op);
     const anim_value* value_of(std::string_view name, anim_parameter_type type, const char* op) const;
@@ -92,6 +146,8 @@ private:
     std::shared_ptr<const anim_controller> controller_;
     std::string controller_path_;
     std::vector<anim_value> values_;
+    std::uint64_t values_version_ = 1;                    // counts up on every change of a parameter's value
+    std::uint64_t controller_serial_ = ~std::uint64_t{0}; // before any controller: no ref has looked it up
     std::vector<layer_run> layers_;
     std::vector<const std::string*> fired_; // names of the events passed this frame, in order
     mutable std::vector<std::string> warned_;

@@ -18,7 +18,7 @@ protected:
     fixture_id create_fixture(physics_world& w, body_id body, const shape_fit& shape, bool sensor,
                               std::uint16_t category, std::uint16_t mask) const override;
     void reshape(physics_world& w, fixture_id fixture, const shape_fit& shape) const override;
-    vec3 shape_fields() const override { return {radius, 0, 0}; }
+    shape_field_refs shape_fields() const override { return {{&radius}, 1}; }
 };
 
 } // namespace engine

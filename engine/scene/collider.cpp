@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +24,19 @@ rigidbody* nearest_body(const game_object& o) {
     for (const game_object* at = &o; at; at = at->parent())
         if (rigidbody* rb = at->get_component<rigidbody>(); rb && rb->body() != 0) return rb;
     return nullptr;
+}
+
+// The bits of the x and y of a vector, or of a number: what a collider remembers of its fields.
+std::uint64_t bits_of(vec2 v) {
+    std::uint64_t b;
+    static_assert(sizeof(v) == sizeof(b));
+    std::memcpy(&b, &v, sizeof(b));
+    return b;
+}
+std::uint32_t bits_of(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof(b));
+    return b;
 }
 
 } // namespace
@@ -139,32 +153,53 @@ void collider::refit() {
 
 void collider::remember_inputs(const rigidbody* rb) {
     on_own_object_body_ = rb && &rb->object() == &object();
-    fitted_offset_ = offset;
-    fitted_fields_ = shape_fields();
+    fitted_offset_ = bits_of(offset);
+    if (fields_.count == 0) fields_ = shape_fields();
+    for (int i = 0; i < fields_.count; ++i) fitted_fields_[i] = bits_of(*fields_.at[i]);
     fitted_layer_ = object().layer();
-    link_count_ = 0;
-    for (const game_object* o = &object(); o; o = o->parent()) {
-        if (link_count_ == max_links) {
-            link_count_ = 0; // too deep to remember: refit each time
-            return;
-        }
-        links_[link_count_++] = {o, o->local_position.xy(), o->local_scale.xy(), o->local_euler.z};
+    watch_.record(object());
+}
+
+transform_watch::change collider::what_changed() const {
+    using change = transform_watch::change;
+    if (!watch_.remembered()) return change::shape; // never fitted, or too deep to remember
+    const game_object& o = object();
+    if (fitted_layer_ != o.layer() || fitted_sensor_ != is_trigger || fitted_mask_ != mask ||
+        fitted_offset_ != bits_of(offset))
+        return change::shape;
+    for (int i = 0; i < fields_.count; ++i)
+        if (bits_of(*fields_.at[i]) != fitted_fields_[i]) return change::shape;
+    // A body's own object moves with it and carries the shape along: its place and turn do not count.
+    return watch_.compare(o, on_own_object_body_);
+}
+
+void collider::follow_own_body() {
+    game_object& self = object();
+    const vec2 position = self.position().xy();
+    const float angle = self.world_angle();
+    if (own_position_ != position || own_angle_ != angle) {
+        world().physics().set_transform(body_, position, angle);
+        own_position_ = position;
+        own_angle_ = angle;
     }
+    watch_.record_place(self);
 }
 
 void collider::refit_if_changed() {
     if (!attached_) return;
-    bool same = link_count_ > 0 && fitted_offset_ == offset && fitted_sensor_ == is_trigger &&
-                fitted_mask_ == mask && fitted_layer_ == object().layer() && fitted_fields_ == shape_fields();
-    const game_object* o = &object();
-    for (int i = 0; same && i < link_count_; ++i, o = o->parent()) {
-        const link& l = links_[i];
-        // A body's own object moves with it and carries the shape along: its place and turn do not count.
-        const bool placed = i == 0 && on_own_object_body_;
-        same = o == l.object && o->local_scale.xy() == l.scale &&
-               (placed || (o->local_position.xy() == l.position && o->local_euler.z == l.angle));
+    switch (what_changed()) {
+    case transform_watch::change::none:
+        return;
+    case transform_watch::change::place:
+        // Its shape sits at the body's origin with the same scale: only the body moves.
+        if (own_body_ && fixture_ != 0) {
+            follow_own_body();
+            return;
+        }
+        break;
+    case transform_watch::change::shape:
+        break;
     }
-    if (same && o == nullptr) return;
     refit();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform_watch.h"
 
 namespace engine {
 
@@ -59,8 +60,13 @@ protected:
     virtual fixture_id create_fixture(physics_world& w, body_id body, const shape_fit& shape, bool sensor,
                                       std::uint16_t category, std::uint16_t mask) const = 0;
     virtual void reshape(physics_world& w, fixture_id fixture, const shape_fit& shape) const = 0;
-    // The class's own shape fields (a radius, a size and angle), for telling whether they changed.
-    virtual vec3 shape_fields() const = 0;
+    // The class's own shape fields (a radius; a size and an angle), for telling whether they changed: where
+    // they sit in the object (read each step) and how many there are.
+    struct shape_field_refs {
+        const float* at[3] = {};
+        int count = 0;
+    };
+    virtual shape_field_refs shape_fields() const = 0;
 
 private:
     void detach();
@@ -77,21 +83,19 @@ private:
     std::uint16_t fitted_category_ = 0, fitted_mask_ = 0;
     bool warned_layer_ = false;
 
-    // What the last fit was made from: the fields, and the objects from this one up to the root. Heights do
-    // not count: a shape's place and size on the ground follow only the x and y of places and scales.
-    struct link {
-        const game_object* object = nullptr;
-        vec2 position, scale;
-        float angle = 0;
-    };
-    static constexpr int max_links = 4; // deeper trees refit every step
-    link links_[max_links];
-    int link_count_ = 0;              // 0: nothing remembered
+    // What the last fit was made from: the fields, and the objects from this one up to the root.
+    transform_watch watch_;
     bool on_own_object_body_ = false; // sits on a rigidbody of its own object
-    vec2 fitted_offset_;
-    vec3 fitted_fields_;
+    std::uint64_t fitted_offset_ = 0;
+    shape_field_refs fields_; // this collider's own, kept from the first fit
+    std::uint32_t fitted_fields_[3] = {};
     int fitted_layer_ = 0;
     void remember_inputs(const rigidbody* rb);
+    // What changed since the last fit, judged from the remembered inputs alone.
+    transform_watch::change what_changed() const;
+    // A collider on a static body of its own whose objects only moved or turned: the body follows, the shape
+    // in the body's frame stays.
+    void follow_own_body();
 };
 
 } // namespace engine

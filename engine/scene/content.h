@@ -8,9 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -85,14 +83,6 @@ public:
     // A compiled template holds what it read of this library's documents and layers, so it goes with them:
     // whatever would ever reload a document must drop compiled_ with it.
     const compiled_template* compiled(const json_doc& doc, std::string_view pointer) const;
-    // A value made from a content file once, by make() on the first ask, and shared by every later caller
-    // while the library lives (its documents never change): an animation controller that every animator
-    // naming it runs. When make throws, nothing is kept and the next ask makes it again.
-    template <class T, class Make> std::shared_ptr<const T> shared(std::string_view path, Make&& make) const {
-        std::shared_ptr<const void>& slot = shared_[{std::type_index(typeid(T)), std::string(path)}];
-        if (!slot) slot = std::make_shared<const T>(make());
-        return std::static_pointer_cast<const T>(slot);
-    }
     const layer_table& layers() const;
     // Every content path below a folder with that extension, sorted ("map" → "map/arena1", ...).
     std::vector<std::string> list(std::string_view folder, std::string_view extension) const;
@@ -109,7 +99,6 @@ private:
     mutable std::unordered_map<std::string, std::unique_ptr<json_doc>, path_hash, std::equal_to<>> docs_;
     // Per document of docs_ (an entry for each, so a document of another library or of none is told apart).
     mutable std::unordered_map<const json_doc*, compiled_by_pointer> compiled_;
-    mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> shared_;
     mutable std::unique_ptr<layer_table> layers_;
 };
 

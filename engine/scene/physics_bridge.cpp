@@ -24,8 +24,9 @@ void after_step(scene& s) {
 namespace {
 
 // Calls the trigger callback on every live component of the collider's object, with the other collider.
-void deliver(collider& receiver, collider& other, bool enter) {
-    std::vector<ref<component>> targets;
+// `targets` is room for the components, kept from call to call.
+void deliver(collider& receiver, collider& other, bool enter, std::vector<ref<component>>& targets) {
+    targets.clear();
     for (const auto& c : receiver.object().components()) targets.emplace_back(c.get());
     const ref<component> other_ref(&other);
     for (const auto& r : targets) {
@@ -42,6 +43,7 @@ void deliver(collider& receiver, collider& other, bool enter) {
 } // namespace
 
 void dispatch_contacts(scene& s) {
+    std::vector<ref<component>> targets;
     for (const contact_event& e : s.physics().drain_events()) {
         if (!e.trigger) continue;
         // Looked up afresh for each event: an earlier callback may have removed a collider.
@@ -49,9 +51,9 @@ void dispatch_contacts(scene& s) {
         collider* b = collider_of(s, e.body_user_b, e.user_b);
         if (!a || !b) continue;
         const ref<component> b_ref(b);
-        deliver(*a, *b, e.begin);
+        deliver(*a, *b, e.begin, targets);
         if (!b_ref) continue;
-        if (collider* a_now = collider_of(s, e.body_user_a, e.user_a)) deliver(*b, *a_now, e.begin);
+        if (collider* a_now = collider_of(s, e.body_user_a, e.user_a)) deliver(*b, *a_now, e.begin, targets);
     }
 }
 

@@ -13,7 +13,16 @@
 
 namespace engine {
 
-namespace {} // namespace
+namespace {
+
+// An object's height in the world exactly as position() gives it, without turning through the parents: a
+// height follows only the parents' heights and height scales.
+float world_height(const game_object& o) {
+    const game_object* p = o.parent();
+    return p ? world_height(*p) + o.local_position.z * p->lossy_scale().z : o.local_position.z;
+}
+
+} // namespace
 
 const class_desc& rigidbody::static_desc() {
     static const class_desc d = describe<rigidbody>("rigidbody")
@@ -64,6 +73,7 @@ void rigidbody::on_enable() {
     body_ = w.create_body(def);
     synced_position_ = def.position;
     synced_angle_ = def.angle_deg;
+    synced_from_.record(o);
     if (kind == body_kind::dynamic) w.set_mass(body_, mass);
     w.set_velocity(body_, velocity_);
     world().live_rigidbodies().push_back(this);
@@ -109,8 +119,11 @@ vec2 rigidbody::free_place_near(vec2 at) const {
 void rigidbody::push_transform() {
     if (!body_) return;
     const game_object& o = object();
+    // Nothing on the ground plane changed since they agreed: the object's place is still synced_position_.
+    if (synced_from_.compare(o) == transform_watch::change::none) return;
     const vec2 p = o.position().xy();
     const float a = o.world_angle();
+    synced_from_.record(o);
     if (p == synced_position_ && a == synced_angle_) return;
     world().physics().set_transform(body_, p, a);
     synced_position_ = p;
@@ -136,13 +149,15 @@ void rigidbody::pull_transform() {
         w.clear_motion(body_);
         if (to != synced_position_) o.set_position({to.x, to.y, o.position().z});
         synced_position_ = to;
+        synced_from_.clear(); // the object may sit a rounding away from `to`: compared afresh next time
         return;
     }
-    o.set_position({p.x, p.y, o.position().z});
+    o.set_position({p.x, p.y, world_height(o)});
     if (!fixed_rotation) o.set_world_angle(w.angle_deg(body_));
     // Read back: a parent's scale may round the stored local position, and that must not count as a move.
     synced_position_ = o.position().xy();
     synced_angle_ = o.world_angle();
+    synced_from_.record(o);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform_watch.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ private:
     vec2 velocity_;
     vec2 synced_position_; // the object's position and angle when body and object last agreed
     float synced_angle_ = 0;
+    transform_watch synced_from_;     // the objects as they were then: unchanged, the body needs no push
     std::size_t recoveries_told_ = 0; // times this body left the solver
     // The nearest place around `at` where the body's solid circles overlap nothing solid of anything else.
     vec2 free_place_near(vec2 at) const;

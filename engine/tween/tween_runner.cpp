@@ -65,13 +65,18 @@ void tween_runner::on_update() {
     for (std::size_t i = 0; i < n; ++i) {
         tween_track& t = *tracks_[i];
         if (t.finished() || t.born_frame >= c.frame) continue;
-        if (t.lost()) {
+        game_object* target = t.target().get(); // looked up once for the frame's step
+        if (t.bound() && !target) {             // lost
             t.finish(false);
             continue;
         }
         const double dt = t.options().real_time ? c.real_delta : c.delta;
-        if (t.begins_within(dt)) replace_shakes_like(t);
-        t.advance(dt);
+        if (t.begins_within(dt)) {
+            replace_shakes_like(t); // completes other tweens, whose callbacks may do anything
+            t.advance(dt);
+        } else {
+            t.advance(dt, target);
+        }
     }
     --stepping_;
     compact();

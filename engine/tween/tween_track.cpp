@@ -40,19 +40,20 @@ float tween_track::end_fraction() const {
     return options_.loop == loop_mode::yoyo && options_.loops > 0 && options_.loops % 2 == 0 ? 0.0f : 1.0f;
 }
 
-void tween_track::advance(double dt) {
-    if (finished_ || lost()) return;
+void tween_track::advance(double dt, game_object* target) {
+    if (finished_ || (bound_ && !target)) return;
     elapsed_ += dt;
     if (!begun_) {
         if (elapsed_ + slack < options_.delay) return;
         begin();
+        target = target_.get(); // a value tween's setter, run by begin, may have ended it
     }
     const double played = elapsed_ - options_.delay;
     if (options_.loops > 0 && played + slack >= duration_ * options_.loops) {
         finish(true);
         return;
     }
-    write(target_.get(), fraction_at(played));
+    write(target, fraction_at(played));
     if (options_.on_update) options_.on_update();
 }
 

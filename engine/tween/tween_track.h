@@ -54,7 +54,10 @@ public:
     void begin();
     // Counts dt seconds of its clock, begins once the delay is over, and writes the value; completes at its
     // end (on_complete runs last, so it may start or kill tweens).
-    void advance(double dt);
+    void advance(double dt) { advance(dt, target_.get()); }
+    // The same with the target already looked up this moment (nullptr for an unbound track or a lost one):
+    // the runner finds it once per frame.
+    void advance(double dt, game_object* target);
     // Ends it: with `complete`, writes the end value and calls on_complete; silently otherwise.
     void finish(bool complete);
 

@@ -66,11 +66,12 @@ void heroSkin::on_start() {
 }
 
 void heroSkin::on_update() {
-    unitSkin::on_update();
+    engine::animator* a = updateUnitSkin();
     kolva::hero* h = hero.get();
     if (!h) return;
     const bool spinning = h->isSpin();
-    if (engine::animator* a = ani()) a->set_bool("spin", spinning);
+    if (!a) a = ani();
+    if (a) a->set_bool(spinParam_, spinning);
     if (engine::game_object* weapon = tr_weaponSkin.get()) {
         engine::game_object* slot = spinning ? slot_spinWeapon.get() : slot_handWeapon_.get();
         if (slot) {
@@ -80,9 +81,10 @@ void heroSkin::on_update() {
             weapon->local_scale = {1, 1, 1};
         }
     }
+    // A live animator is on box_skin.
     if (spinning)
-        if (engine::game_object* box = box_skin()) box->local_position = {0, -0.3f, 0};
-    check();
+        if (engine::game_object* box = a ? &a->object() : box_skin()) box->local_position = {0, -0.3f, 0};
+    check(*h);
 }
 
 void heroSkin::soundDeath(bool /*isLoudly*/) {
@@ -107,8 +109,11 @@ void heroSkin::setup(int skinNum) {
 }
 
 void heroSkin::check() {
-    kolva::hero* h = hero.get();
-    if (!h) return;
+    if (kolva::hero* h = hero.get()) check(*h);
+}
+
+void heroSkin::check(kolva::hero& hr) {
+    kolva::hero* h = &hr;
     if (engine::game_object* orbs = tr_weaponSkin_orb.get()) {
         if (accessibility::revision() != orbsRevision_) {
             // The option lives in the preferences store: read it once per change, not every frame.

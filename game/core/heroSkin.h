@@ -67,6 +67,7 @@ private:
     engine::ref<kolva::hero> hero;       // among the parents
     engine::object_ref slot_handWeapon_; // the descendant named "Hand_R"
     engine::ref<skinSpeaker> speaker;    // on the same object
+    engine::anim_parameter_ref spinParam_{"spin"};
     int skinN_ = 0;
     std::vector<engine::object_ref> weaponEf_; // ar_weaponEf found when created
     // The orbs' looks as content drew them, kept while the colour-blind marks replace them.
@@ -80,6 +81,7 @@ private:
     void markOrbs(engine::game_object& orbs, bool marked);
 
     bool isPlayerHero() const;
+    void check(kolva::hero& h);
 };
 
 } // namespace kolva

@@ -13,6 +13,15 @@ namespace {
 constexpr int body_layer = 0;
 constexpr int action_layer = 1;
 
+bool plays(const engine::animator& a, int layer, int state) {
+    return state >= 0 && a.current_state_index(layer) == state;
+}
+int stateIndex(const engine::animator& a, int layer, const char* name) {
+    const engine::anim_controller* c = a.controller();
+    if (!c || layer >= static_cast<int>(c->layers.size())) return -1;
+    return c->layers[static_cast<std::size_t>(layer)].find_state(name);
+}
+
 float lerp(float a, float b, float k) { return a + (b - a) * k; }
 // Where t lies between from and to, 0 … 1.
 float along(double t, float from, float to) {
@@ -61,28 +70,45 @@ float skinPose::lungeAt(double t) const {
     return lerp(lunge, 0, smooth(along(t, swingStrikeAt, 1)));
 }
 
-engine::vec3 skinPose::modelScale(const engine::animator& a) const {
-    const std::string& body = a.current_state(body_layer);
-    if (body == "death") {
+const skinPose::poseStates& skinPose::statesOf(const engine::animator& a) const {
+    if (states_.serial != a.controller_serial()) {
+        states_.serial = a.controller_serial();
+        states_.death = stateIndex(a, body_layer, "death");
+        states_.move = stateIndex(a, body_layer, "move");
+        states_.attack = stateIndex(a, action_layer, "attack");
+    }
+    return states_;
+}
+
+float skinPose::walkSine(const engine::animator& a, const poseStates& s) {
+    if (!plays(a, body_layer, s.move)) return 0;
+    return static_cast<float>(std::sin(2 * std::numbers::pi * a.normalized_time(body_layer)));
+}
+
+engine::vec3 skinPose::modelScale(const engine::animator& a, const poseStates& s, float sine) const {
+    if (plays(a, body_layer, s.death)) {
         const float k = smooth(along(a.normalized_time(body_layer), 0, 0.5f));
         return {1 + deathSquash * 0.6f * k, 1 - deathSquash * k, 1};
     }
     float grow = 1;
-    if (body == "move") {
-        const double phase = a.normalized_time(body_layer);
-        // One bob per step, two steps a stride.
-        grow += walkBob * static_cast<float>(std::abs(std::sin(2 * std::numbers::pi * phase)));
-    }
-    if (a.current_state(action_layer) == "attack") {
+    // One bob per step, two steps a stride.
+    if (plays(a, body_layer, s.move)) grow += walkBob * std::abs(sine);
+    if (plays(a, action_layer, s.attack)) {
         const float l = lungeAt(a.normalized_time(action_layer));
         return {grow * (1 + l * 0.35f), grow * (1 + l), grow};
     }
     return {grow, grow, grow};
 }
 
+engine::vec3 skinPose::modelScale(const engine::animator& a) const {
+    const poseStates& s = statesOf(a);
+    return modelScale(a, s, walkSine(a, s));
+}
+
 float skinPose::modelTurn(const engine::animator& a) const {
-    if (a.current_state(body_layer) != "move") return 0;
-    return walkSway * static_cast<float>(std::sin(2 * std::numbers::pi * a.normalized_time(body_layer)));
+    const poseStates& s = statesOf(a);
+    if (!plays(a, body_layer, s.move)) return 0;
+    return walkSway * walkSine(a, s);
 }
 
 void skinPose::on_create() {
@@ -94,10 +120,12 @@ void skinPose::on_late_update() {
     const engine::animator* a = ani.get();
     if (!a) return;
     engine::game_object& model = object();
-    model.local_scale = modelScale(*a);
-    model.local_euler.z = modelTurn(*a);
+    const poseStates& s = statesOf(*a);
+    const float sine = walkSine(*a, s);
+    model.local_scale = modelScale(*a, s, sine);
+    model.local_euler.z = plays(*a, body_layer, s.move) ? walkSway * sine : 0.0f;
     if (engine::game_object* arm = tr_arm.get()) {
-        const bool swinging = a->current_state(action_layer) == "attack";
+        const bool swinging = plays(*a, action_layer, s.attack);
         arm->local_euler.z = armRest + (swinging ? armTurn(a->normalized_time(action_layer)) : 0.0f);
     }
 }

@@ -10,6 +10,8 @@
 //
 // Angles are degrees about z, counter-clockwise positive, added to the arm's own angle at creation. The
 // spin itself is the hero's: it turns the skin's anchor. Outside these states every part is at rest.
+#include <cstdint>
+
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -51,8 +53,21 @@ public:
     void on_late_update() override;
 
 private:
+    // The states the pose tells apart, as indices in their layers (-1: the controller lacks it), found once
+    // per controller: a new controller (a new serial) finds them again.
+    struct poseStates {
+        std::uint64_t serial = 0;
+        int death = -1, move = -1; // body layer
+        int attack = -1;           // action layer
+    };
+    const poseStates& statesOf(const engine::animator& a) const;
+    // The walk's phase turned into its sine, which both the bob and the sway read.
+    engine::vec3 modelScale(const engine::animator& a, const poseStates& s, float walkSine) const;
+    static float walkSine(const engine::animator& a, const poseStates& s);
+
     engine::ref<engine::animator> ani;
     float armRest = 0;
+    mutable poseStates states_;
 };
 
 } // namespace kolva

@@ -1,6 +1,8 @@
 #include "game/core/unitSkin.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/random.h"
@@ -60,20 +62,40 @@ void unitSkin::findParts() const {
     anchor = object().find_child("skin");
 }
 
-void unitSkin::on_create() { findParts(); }
+void unitSkin::on_create() {
+    findParts();
+    self_ = this;
+}
 
-void unitSkin::on_update() {
-    kolva::unit* u = unit.get();
-    if (!u) return;
-    if (engine::animator* a = ani_.get()) {
-        a->set_float("attack", attackParam(u->attackCool));
-        const engine::rigidbody* body = u->rigid.get();
-        a->set_float("move", moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
-        a->set_bool("death", u->isDead);
+bool unitSkin::playsAttack(const engine::animator& a) {
+    constexpr int actionLayer = 1;
+    if (attackStateFor_ != a.controller_serial()) {
+        attackStateFor_ = a.controller_serial();
+        const engine::anim_controller* c = a.controller();
+        attackState_ = c && c->layers.size() > actionLayer ? c->layers[actionLayer].find_state("attack") : -1;
     }
-    if (u->nowAttackAni())
+    return attackState_ >= 0 && a.current_state_index(actionLayer) == attackState_;
+}
+
+void unitSkin::on_update() { updateUnitSkin(); }
+
+engine::animator* unitSkin::updateUnitSkin() {
+    kolva::unit* u = unit.get();
+    if (!u) return nullptr;
+    engine::animator* a = ani_.get();
+    if (a) {
+        a->set_float(attackParam_, attackParam(u->attackCool));
+        const engine::rigidbody* body = u->rigid.get();
+        a->set_float(moveParam_, moveParam(body ? body->velocity() : engine::vec2{}, u->scale));
+        a->set_bool(deathParam_, u->isDead);
+    }
+    // The unit asks the skin it found whether the swing plays; when that is this skin, the animator is at hand.
+    const bool attacking = self_.object().id() && u->skin == self_ ? a && playsAttack(*a) : u->nowAttackAni();
+    if (attacking)
         if (kolva::unit* target = u->attackTarget.get()) headTo(target->object().position().xy());
-    if (engine::game_object* box = box_skin_.get()) box->local_position = {};
+    // A live animator is on box_skin (a component never changes objects).
+    if (engine::game_object* box = a ? &a->object() : box_skin_.get()) box->local_position = {};
+    return a;
 }
 
 void unitSkin::soundDeath(bool /*isLoudly*/) {
@@ -81,7 +103,13 @@ void unitSkin::soundDeath(bool /*isLoudly*/) {
     if (skinSpeaker* s = speaker.get()) s->maxDistance = 100;
 }
 
-void unitSkin::setDir(engine::vec2 dir) { setDir(dirAngle(dir)); }
+void unitSkin::setDir(engine::vec2 dir) {
+    if (std::bit_cast<std::uint64_t>(dir) != std::bit_cast<std::uint64_t>(lastDir_)) {
+        lastDir_ = dir;
+        lastDirAngle_ = dirAngle(dir);
+    }
+    setDir(lastDirAngle_);
+}
 
 void unitSkin::setDir(float angle) {
     findParts();
@@ -95,7 +123,7 @@ void unitSkin::playAniDirect(const std::string& str, int layer) {
     if (engine::animator* a = ani_.get()) a->play(str, layer);
 }
 
-bool unitSkin::isCurrentAni(const std::string& name, int layer) const {
+bool unitSkin::isCurrentAni(std::string_view name, int layer) const {
     findParts();
     const engine::animator* a = ani_.get();
     return a && a->is_in_state(name, layer);

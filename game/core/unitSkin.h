@@ -9,7 +9,9 @@
 //
 // Presentation only: no rule reads it except the attack's hit moment, which the model's animation-event
 // listener forwards to the unit.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -71,7 +73,7 @@ public:
     // Switches the layer to the state (kept playing when it already plays it).
     void playAniDirect(const std::string& str, int layer);
     // Whether the layer's current state has that name.
-    bool isCurrentAni(const std::string& name, int layer) const;
+    bool isCurrentAni(std::string_view name, int layer) const;
     // Starts the hit shake co_getHit.
     void getHitEffect();
     // The hit shake: for n = 8 down to 1, box_skin sits at a random point of the unit ball × n × 0.1 for 0.03 s.
@@ -88,6 +90,8 @@ public:
     void playSound(const std::string& name);
 
 protected:
+    // The frame's work of on_update; returns the animator it found alive (nullptr without a unit or one).
+    engine::animator* updateUnitSkin();
     // Finds the parts once: on creation, or earlier when the unit (created first, as the parent) turns or
     // plays its skin before the skin's own creation step.
     void findParts() const;
@@ -100,6 +104,19 @@ private:
     mutable engine::ref<engine::animator> ani_; // the first animator among the children
     mutable engine::object_ref box_skin_;       // the animator's object
     mutable engine::ref<skinSpeaker> speaker;   // on the same object, may be absent
+    engine::ref<unitSkin> self_;                // this skin once created (else empty), to compare with the unit's
+    // The parameters set each frame, found by name once per controller.
+    engine::anim_parameter_ref attackParam_{"attack"};
+    engine::anim_parameter_ref moveParam_{"move"};
+    engine::anim_parameter_ref deathParam_{"death"};
+    // The swing, state "attack" of layer 1, as an index found once per controller (-1: none).
+    std::uint64_t attackStateFor_ = 0;
+    int attackState_ = -1;
+    bool playsAttack(const engine::animator& a);
+    // The last direction setDir turned into an angle, bit for bit, and that angle: a unit walking straight
+    // or standing gives the same one frame after frame.
+    engine::vec2 lastDir_{};
+    float lastDirAngle_ = 0; // dirAngle of the zero vector
 
     // The hit flash: the looks under box_skin with their own colours (fill and outline per shape), kept
     // while at least one hit's flash runs.

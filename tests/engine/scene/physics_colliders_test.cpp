@@ -309,6 +309,44 @@ TEST_F(physics_scene, a_unit_driven_at_a_wall_or_a_house_never_passes_through) {
                 }
 }
 
+// A still trigger that game code grows, shrinks or carries (an item flying to the hero lies on a static body of
+// its own) begins and ends its contacts in the step right after the change, at its new size and place.
+TEST_F(physics_scene, a_trigger_that_game_code_reshapes_or_carries_meets_units_in_the_next_step) {
+    game_object& hero = unit("hero", {0, 0}, {});
+    game_object& orb = item("orb", {3, 0}, 0.5f);
+    auto& c = *orb.get_component<circle_collider>();
+    frame();
+    EXPECT_TRUE(log_of(hero).empty());
+    const auto step = [&] { return "@" + std::to_string(clock_steps()); };
+
+    c.radius = 2.6f; // reaches the hero's rim (0.5) at 3
+    frame();
+    EXPECT_EQ(log_of(hero), (std::vector<std::string>{"enter:orb" + step()}));
+    c.radius = 2.4f;
+    frame();
+    EXPECT_EQ(log_of(hero).back(), "exit:orb" + step());
+    orb.local_scale = {1.1f, 1, 1}; // 2.64 in the world
+    frame();
+    EXPECT_EQ(log_of(hero).back(), "enter:orb" + step());
+    c.radius = 0.5f;
+    orb.local_scale = {1, 1, 1};
+    frame();
+    EXPECT_EQ(log_of(hero).back(), "exit:orb" + step());
+
+    // Carried through the hero, 0.4 a frame from x = 3.1 to x = -2.9: inside while |x| < 1.
+    std::vector<std::string> want = log_of(hero);
+    for (int i = 1; i <= 15; ++i) {
+        const float x = 3.1f - 0.4f * static_cast<float>(i);
+        const bool was_inside = std::abs(x + 0.4f) < 1, inside = std::abs(x) < 1;
+        orb.local_position.x = x;
+        frame();
+        if (inside != was_inside) want.push_back((inside ? "enter:orb" : "exit:orb") + step());
+    }
+    EXPECT_EQ(want.size(), 6u);
+    EXPECT_EQ(log_of(hero), want);
+    EXPECT_EQ(log_of(orb).size(), want.size());
+}
+
 TEST_F(physics_scene, queries_answer_with_colliders_and_objects) {
     game_object& floor = s.create("floor");
     floor.set_layer(8);
@@ -404,3 +442,114 @@ TEST(physics_templates, layer_names_need_a_layer_table) {
 }
 
 } // namespace
+
+// A collider is fitted again before the step after any change it depends on, wherever in its tree the change
+// is made, on a static body of its own and riding on a parent's body, in a tree deeper than a fit remembers
+// in one piece: after the frame it is found at the place and size its objects now give it, and nowhere else.
+TEST(physics_refit, every_change_a_collider_depends_on_reaches_the_physics_by_the_next_step) {
+    struct rig {
+        game_object *map, *holder, *middle, *thing, *elsewhere;
+        circle_collider* coll;
+    };
+    struct change {
+        const char* name;
+        void (*apply)(rig&);
+    };
+    const change changes[] = {
+        {"nothing", [](rig&) {}},
+        {"its object moved",
+         [](rig& r) {
+             r.thing->local_position += vec3{1.5f, -0.5f, 0};
+         }},
+        {"its object turned", [](rig& r) { r.thing->local_euler.z += 90; }},
+        {"its object scaled",
+         [](rig& r) {
+             r.thing->local_scale = {2, 1.5f, 1};
+         }},
+        {"a middle parent moved",
+         [](rig& r) {
+             r.middle->local_position += vec3{0, 2, 0};
+         }},
+        {"a middle parent turned", [](rig& r) { r.middle->local_euler.z -= 45; }},
+        {"a middle parent scaled",
+         [](rig& r) {
+             r.middle->local_scale = {0.5f, 0.5f, 1};
+         }},
+        {"the holder moved",
+         [](rig& r) {
+             r.holder->local_position += vec3{-3, 1, 0};
+         }},
+        {"the root moved and scaled",
+         [](rig& r) {
+             r.map->local_position = {2, 2, 0};
+             r.map->local_scale = {1.5f, 1.5f, 1};
+         }},
+        {"its radius", [](rig& r) { r.coll->radius = 0.4f; }},
+        {"its offset",
+         [](rig& r) {
+             r.coll->offset = {-0.5f, 0.25f};
+         }},
+        {"put under another parent", [](rig& r) { r.thing->set_parent(r.elsewhere, false); }},
+        {"moved while switched off, then on",
+         [](rig& r) {
+             r.coll->set_enabled(false);
+             r.thing->local_position += vec3{2, 0, 0};
+             r.coll->set_enabled(true);
+         }},
+        {"its object moved back and forth in one frame",
+         [](rig& r) {
+             r.thing->local_position += vec3{5, 0, 0};
+             r.thing->local_position -= vec3{4, 0, 0};
+         }},
+    };
+    const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    for (const int depth : {2, 12}) // objects between the holder and the collider's object
+        for (const bool on_body : {false, true})
+            for (const change& c : changes) {
+                SCOPED_TRACE(std::string(c.name) + (on_body ? " (on the holder's body)" : " (a body of its own)") +
+                             ", " + std::to_string(depth) + " deep");
+                scene s;
+                rig r{};
+                r.map = &s.create("map");
+                r.holder = &s.create("holder", r.map);
+                r.holder->local_position = {1, 0, 0};
+                if (on_body) r.holder->add_component<rigidbody>();
+                game_object* at = r.holder;
+                for (int i = 0; i < depth; ++i) {
+                    at = &s.create(names[i], at);
+                    at->local_position = {0.25f, 0, 0};
+                    if (i == 1) r.middle = at;
+                }
+                r.thing = &s.create("thing", at);
+                r.thing->local_position = {0.5f, 0.5f, 0};
+                r.elsewhere = &s.create("elsewhere", r.map);
+                r.elsewhere->local_position = {-6, 4, 0};
+                r.elsewhere->local_euler.z = 30;
+                r.coll = &r.thing->add_component<circle_collider>();
+                r.coll->radius = 0.3f;
+                r.coll->offset = {0.5f, 0};
+                s.run_frame({0.02, 1});
+                const vec2 old_centre = r.thing->position().xy() + rotate_deg({0.5f, 0}, r.thing->world_angle());
+
+                c.apply(r);
+                s.run_frame({0.02, 1});
+                const vec3 scale = r.thing->lossy_scale();
+                const vec2 centre =
+                    r.thing->position().xy() +
+                    rotate_deg({r.coll->offset.x * scale.x, r.coll->offset.y * scale.y}, r.thing->world_angle());
+                const float radius = r.coll->world_radius();
+                auto found = [&](vec2 p) {
+                    for (const collider_hit& h : overlap_circle(s, p, 0.01f, 0xffff))
+                        if (h.coll == r.coll) return true;
+                    return false;
+                };
+                EXPECT_TRUE(found(centre));
+                EXPECT_TRUE(found(centre + vec2{radius - 0.03f, 0}));
+                EXPECT_TRUE(found(centre - vec2{0, radius - 0.03f}));
+                EXPECT_FALSE(found(centre + vec2{radius + 0.03f, 0}));
+                EXPECT_FALSE(found(centre - vec2{0, radius + 0.03f}));
+                if ((old_centre - centre).length() > 2 * radius + 0.05f) {
+                    EXPECT_FALSE(found(old_centre));
+                }
+            }
+}

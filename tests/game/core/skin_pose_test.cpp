@@ -120,6 +120,51 @@ TEST(SkinPose, WalkSwaysAndDeathSquashes) {
     EXPECT_FLOAT_EQ(w.model->local_euler.z, 0);
 }
 
+TEST(SkinPose, FindsItsStatesAgainInEachNewController) {
+    // The pose knows its states by their places in the controller, found once per controller. Controllers
+    // with the states at other places, or without some, take turns on one animator: each pose is what the
+    // state names say (walk at a quarter stride, fallen, at the hit moment of the swing).
+    constexpr const char* first = R"({"layers": [
+      {"states": [{"name": "idle", "loop": true}, {"name": "move", "loop": true}, {"name": "death"}]},
+      {"states": [{"name": "none", "loop": true}, {"name": "attack"}]}]})";
+    constexpr const char* turned = R"({"layers": [
+      {"states": [{"name": "death"}, {"name": "idle", "loop": true}, {"name": "move", "loop": true}]},
+      {"states": [{"name": "attack"}, {"name": "none", "loop": true}]}]})";
+    constexpr const char* bare =
+        R"({"layers": [{"states": [{"name": "move", "loop": true}, {"name": "idle", "loop": true}]}]})";
+    skinPose p; // the defaults: sway 6, bob 0.05, squash 0.45, lunge 0.12
+    const vec3 walking{1.05f, 1.05f, 1.05f}, fallen{1.27f, 0.55f, 1}, striking{1.042f, 1.12f, 1}, rest{1, 1, 1};
+    struct row {
+        const char* controller;
+        const char* body;
+        double bodyTime;
+        const char* action; // nullptr: leave the layer (if any) where it is
+        vec3 scale;
+        float turn;
+    };
+    const row rows[] = {
+        {first, "move", 0.25, "none", walking, 6},  {turned, "move", 0.25, "none", walking, 6},
+        {turned, "death", 1, "none", fallen, 0},    {first, "death", 1, "none", fallen, 0},
+        {turned, "idle", 0, "attack", striking, 0}, {first, "idle", 0, "attack", striking, 0},
+        {bare, "idle", 0, nullptr, rest, 0},        {bare, "move", 0.25, nullptr, walking, 6},
+        {turned, "idle", 0.25, "none", rest, 0},
+    };
+    engine::scene s;
+    engine::animator& a = s.create("model").add_component<engine::animator>();
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.body) + (r.action ? std::string(" + ") + r.action : ""));
+        a.set_controller(std::make_shared<const engine::anim_controller>(
+            engine::anim_controller::parse(engine::parse_json_doc(r.controller, "anim/rig.json"))));
+        a.play(r.body, 0, static_cast<float>(r.bodyTime));
+        if (r.action) a.play(r.action, 1, static_cast<float>(p.swingStrikeAt));
+        const vec3 scale = p.modelScale(a);
+        EXPECT_NEAR(scale.x, r.scale.x, 1e-5);
+        EXPECT_NEAR(scale.y, r.scale.y, 1e-5);
+        EXPECT_NEAR(scale.z, r.scale.z, 1e-5);
+        EXPECT_NEAR(p.modelTurn(a), r.turn, 1e-4);
+    }
+}
+
 // Every shipped model is posed and drawn: one shadow under the body, a swinging arm wherever one is named, and
 // no two monster kinds with the same outline.
 TEST(SkinPose, ShippedModelsArePosedAndDrawn) {

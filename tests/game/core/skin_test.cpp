@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -177,6 +179,51 @@ TEST(UnitSkin, SwingLandsAtItsHitMomentAndFacesTheTarget) {
         EXPECT_NEAR(a.skin->angle(), -90, 1e-3) << "the swing faces its target";
         w.run(r.after - r.before);
         EXPECT_LT(b.hp(), full) << "after the hit moment";
+    }
+}
+
+TEST(UnitSkin, TurnsToEachNewDirectionBitForBit) {
+    // setDir keeps the last direction's angle; every direction that differs in any bit, a zero's sign
+    // included, is turned anew.
+    skin_world w;
+    unitSkin& skin = *w.monster("slime", {0, 0}).skin;
+    const vec2 dirs[] = {{1, 0}, {1, 0}, {0, 1}, {-0.0f, 1}, {0, 1}, {0, 0}, {3, 4}, {3, 4}, {-3, -4}, {1, 0}};
+    for (const vec2 d : dirs) {
+        SCOPED_TRACE(testing::Message() << d.x << ", " << d.y);
+        skin.setDir(d);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(skin.angle()), std::bit_cast<std::uint32_t>(unitSkin::dirAngle(d)));
+    }
+}
+
+TEST(UnitSkin, FacesItsTargetOnlyWhileTheSwingPlaysWhateverTheController) {
+    // The skin knows the swing by its place in the model's controller, found once per controller: with the
+    // action layer's states the other way round, only the swing still turns it to its target.
+    constexpr const char* reordered = R"({
+      "parameters": [ { "name": "attack", "type": "float", "default": 1 }, { "name": "move", "type": "float" },
+                      { "name": "death", "type": "bool" } ],
+      "layers": [
+        { "name": "body", "default": "idle",
+          "states": [ { "name": "idle", "loop": true }, { "name": "move", "loop": true }, { "name": "death" } ] },
+        { "name": "action", "default": "none",
+          "states": [ { "name": "attack", "length": 0.5 }, { "name": "none", "loop": true } ],
+          "transitions": [ { "from": "attack", "to": "none", "exit_time": 1 } ] } ] })";
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "reordered controller" : "shipped controller");
+        skin_world w;
+        unit& a = w.monster("slime", {0, 0});
+        unit& b = w.monster("slime", {1.2f, 0});
+        w.run(0.025);
+        if (swapped)
+            a.skin->ani()->set_controller(std::make_shared<const engine::anim_controller>(
+                engine::anim_controller::from_json(nlohmann::json::parse(reordered))));
+        a.skin->setDir(0.0f);
+        w.run(0.025);
+        EXPECT_FALSE(a.nowAttackAni());
+        EXPECT_NEAR(a.skin->angle(), 0, 1e-3) << "no swing, no turn";
+        a.attack(&b);
+        w.run(0.025);
+        EXPECT_TRUE(a.nowAttackAni());
+        EXPECT_NEAR(a.skin->angle(), -90, 1e-3) << "the swing faces its target";
     }
 }
 
