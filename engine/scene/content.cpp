@@ -7,6 +7,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_limits.h"
+#include "engine/scene/compiled_template.h"
 
 namespace engine {
 
@@ -227,6 +228,7 @@ std::vector<std::string> layer_table::names() const {
 // ---- content library ----
 
 content_library::content_library(std::filesystem::path root) : root_(std::move(root)) {}
+content_library::~content_library() = default;
 
 std::filesystem::path content_library::file_of(std::string_view path, std::string_view extension) const {
     std::filesystem::path rel{std::string(path) + std::string(extension)};
@@ -264,11 +266,22 @@ std::string content_library::read_text(std::string_view path, std::string_view e
 }
 
 const json_doc& content_library::json(std::string_view path) const {
-    auto key = std::string(path);
-    auto it = docs_.find(key);
+    auto it = docs_.find(path);
     if (it != docs_.end()) return *it->second;
+    auto key = std::string(path);
     auto doc = std::make_unique<json_doc>(parse_json_doc(read_text(path, ".json"), key + ".json"));
-    return *docs_.emplace(key, std::move(doc)).first->second;
+    const json_doc& kept = *docs_.emplace(key, std::move(doc)).first->second;
+    compiled_[&kept];
+    return kept;
+}
+
+const compiled_template* content_library::compiled(const json_doc& doc, std::string_view pointer) const {
+    auto of_doc = compiled_.find(&doc);
+    if (of_doc == compiled_.end()) return nullptr;
+    compiled_by_pointer& kept = of_doc->second;
+    if (auto it = kept.find(pointer); it != kept.end()) return it->second.get();
+    auto t = compiled_template::compile(doc, std::string(pointer), this);
+    return kept.emplace(std::string(pointer), std::move(t)).first->second.get();
 }
 
 const layer_table& content_library::layers() const {

@@ -61,9 +61,12 @@ private:
     std::string names_[32];
 };
 
+class compiled_template;
+
 class content_library {
 public:
     explicit content_library(std::filesystem::path root);
+    ~content_library();
 
     const std::filesystem::path& root() const { return root_; }
     // The file of a content path with the given extension (".json"); throws content_error for a path that
@@ -72,15 +75,30 @@ public:
     bool exists(std::string_view path, std::string_view extension) const;
     // The text of a content file; a missing or unreadable file is a content_error.
     std::string read_text(std::string_view path, std::string_view extension) const;
-    // A JSON document by content path, parsed once and kept.
+    // A JSON document by content path, parsed once and kept (never parsed again nor replaced while the
+    // library lives: the compiled templates below rely on that).
     const json_doc& json(std::string_view path) const;
+    // The template at pointer of doc compiled, on its first use, and kept: null when doc is not one of this
+    // library's documents. A template that fails to compile is a content_error each time and is not kept.
+    // A compiled template holds what it read of this library's documents and layers, so it goes with them:
+    // whatever would ever reload a document must drop compiled_ with it.
+    const compiled_template* compiled(const json_doc& doc, std::string_view pointer) const;
     const layer_table& layers() const;
     // Every content path below a folder with that extension, sorted ("map" → "map/arena1", ...).
     std::vector<std::string> list(std::string_view folder, std::string_view extension) const;
 
 private:
+    // Looks a path up without making a string of it.
+    struct path_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using compiled_by_pointer = std::map<std::string, std::unique_ptr<compiled_template>, std::less<>>;
+
     std::filesystem::path root_;
-    mutable std::unordered_map<std::string, std::unique_ptr<json_doc>> docs_;
+    mutable std::unordered_map<std::string, std::unique_ptr<json_doc>, path_hash, std::equal_to<>> docs_;
+    // Per document of docs_ (an entry for each, so a document of another library or of none is told apart).
+    mutable std::unordered_map<const json_doc*, compiled_by_pointer> compiled_;
     mutable std::unique_ptr<layer_table> layers_;
 };
 

@@ -252,6 +252,11 @@ struct field_desc {
     std::function<void(void* self, const json& value)> set;          // throws value_error
     std::function<void(void* self, std::string_view text)> set_text; // throws value_error
     std::function<void(const void* self, json& out)> get;
+    // Reads a content value once into an assignment that any number of objects can take (a template built
+    // again and again): the same value, checks and lenient note as set, without the JSON each time. Empty
+    // for fields described by hand, whose set may depend on the object; those are set from the JSON. The
+    // returned assignment is empty when there is nothing to assign (a reference's path). Throws value_error.
+    std::function<std::function<void(void* self)>(const json& value)> convert;
     // Fields that name another object of the same template by its path from the template's root
     // ("weapon/hitbox", "" for the root itself); set once the whole tree exists.
     std::function<void(void* self, game_object* target)> set_reference;
@@ -308,6 +313,12 @@ public:
 };
 
 namespace detail {
+// Whether a copy of a value is a value of its own: a field of a shared pointer must get an object of its own
+// each time it is read, so such fields are not converted once for many objects.
+template <class V>
+constexpr bool copies_as_value = (std::is_default_constructible_v<V> && std::is_copy_assignable_v<V>);
+template <class V> constexpr bool copies_as_value<std::shared_ptr<V>> = false;
+template <class V> constexpr bool copies_as_value<std::vector<V>> = copies_as_value<V>;
 template <class T> void* from_component_cast(component* c) { return static_cast<T*>(c); }
 template <class T> std::unique_ptr<component> make_component() { return std::make_unique<T>(); }
 template <class T, class B> void* upcast(void* p) { return static_cast<B*>(static_cast<T*>(p)); }
@@ -344,6 +355,13 @@ public:
         f.name = std::move(name);
         f.type_name = codec<V>::type_name();
         f.set = [member](void* self, const json& j) { json_read(j, static_cast<T*>(self)->*member); };
+        if constexpr (detail::copies_as_value<V>) {
+            f.convert = [member](const json& j) -> std::function<void(void*)> {
+                V value{};
+                json_read(j, value);
+                return [member, value = std::move(value)](void* self) { static_cast<T*>(self)->*member = value; };
+            };
+        }
         f.set_text = [member](void* self, std::string_view t) {
             codec<V>::from_text(t, static_cast<T*>(self)->*member);
         };
@@ -362,6 +380,10 @@ public:
         f.name = std::move(name);
         f.type_name = "path of an object in this template";
         f.set = [](void*, const json& j) { detail::check_path_value(j); };
+        f.convert = [](const json& j) -> std::function<void(void*)> {
+            detail::check_path_value(j);
+            return {};
+        };
         f.set_reference = [member](void* self, game_object* target) {
             assign_reference(static_cast<T*>(self)->*member, target);
         };

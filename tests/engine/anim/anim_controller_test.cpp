@@ -130,6 +130,11 @@ TEST(anim_controller, templates_name_a_controller_by_path_or_embed_it) {
     run(s, 0.05);
     EXPECT_EQ(log.count("Step"), 1);
 
+    // Another walker runs the same controller, read once, with a state of its own.
+    const animator* other = s.instantiate("tpl/walker").get_component<animator>();
+    EXPECT_EQ(other->controller(), a->controller());
+    EXPECT_NE(other->current_state(), "walk");
+
     game_object& smith = s.instantiate("tpl/embedded");
     EXPECT_EQ(smith.get_component<animator>()->current_state(), "hammer");
 
@@ -143,12 +148,13 @@ TEST(anim_controller, templates_name_a_controller_by_path_or_embed_it) {
         {"tpl/broken", "anim/broken.json:6:", "length: expected seconds above 0"},
         {"tpl/embedded_bad", "tpl/embedded_bad.json:6:", "layers/0/states/0/loops: unknown key \"loops\""},
     };
-    for (const bad_case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::string e = error_of([&] { s.instantiate(c.path); });
-        EXPECT_EQ(e.rfind(c.where, 0), 0u) << e;
-        EXPECT_NE(e.find(c.says), std::string::npos) << e;
-    }
+    for (const bad_case& c : cases)
+        for (int use = 0; use < 2; ++use) { // a bad controller is read again, and fails again, each time
+            SCOPED_TRACE(c.path);
+            const std::string e = error_of([&] { s.instantiate(c.path); });
+            EXPECT_EQ(e.rfind(c.where, 0), 0u) << e;
+            EXPECT_NE(e.find(c.says), std::string::npos) << e;
+        }
 }
 
 namespace {
