@@ -62,7 +62,7 @@ TEST(command_faults, a_signal_stops_a_sim_and_its_scratch_folder_goes) {
         ASSERT_EQ(::read(started[0], &byte, 1), 1);
         ::close(started[0]);
         // Wait for the scratch folder, then a little more so the run is under way.
-        for (int i = 0; i < 600 && files_in(tmp.path()) == 0; ++i) ::usleep(10'000);
+        for (int i = 0; i < 3000 && files_in(tmp.path()) == 0; ++i) ::usleep(10'000); // 30 s: a loaded machine
         ASSERT_EQ(files_in(tmp.path()), 1) << "no scratch folder appeared";
         ::usleep(300'000);
         ::kill(child, signal);
