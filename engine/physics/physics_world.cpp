@@ -101,6 +101,8 @@ struct physics_world::impl final : b2ContactListener {
     int busy = 0; // inside a Box2D call that may report contacts (step, destroy, disable, retype)
     bool flushing = false;
     fixture_grid fixed_grid, placed_grid, moving_grid;
+    // A reshaped fixture's box moved in the broad phase: its new pairs are searched for before the next step.
+    bool pair_search_due = false;
 
     static grid_kind kind_of(b2BodyType type, bool moved) {
         return type != b2_staticBody ? grid_kind::moving : moved ? grid_kind::placed : grid_kind::fixed;
@@ -352,12 +354,31 @@ struct physics_world::impl final : b2ContactListener {
     }
 
     // After a shape changed in place. Changing it in place keeps its contacts (a growing hero does not leave
-    // and re-enter triggers); setting the body's transform to itself moves the fixture's broad-phase box.
+    // and re-enter triggers). Only this fixture's broad-phase box is moved to where the new shape is, as the
+    // body's own synchronising does for each fixture: setting the body's transform to itself would refit the
+    // boxes of all its fixtures and take from a running unit's body and pick-up trigger the room Box2D gives a
+    // box ahead of its motion, so they left their boxes again in the next step (the hero's weapon head changes
+    // every step of a swing). The new pairs are searched for before the next step, as that call would have had
+    // Box2D do.
     void reshaped(fixture_id id) {
         fixture_rec& r = fixtures[id];
-        b2Body* b = r.fixture->GetBody();
+        b2Fixture* f = r.fixture;
+        b2Body* b = f->GetBody();
         reshaped_in_grid(b);
-        b->SetTransform(b->GetPosition(), b->GetAngle());
+        if (b->IsEnabled()) {
+            // Box2D hands out only the fixture's proxy records' boxes, each the first member of its record (a
+            // standard-layout struct), so their addresses are the records'. The broad phase is the world's own,
+            // reached through the contact manager it exposes.
+            auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+            const b2Transform& xf = b->GetTransform();
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                auto& proxy = *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&f->GetAABB(child)));
+                if (proxy.proxyId == b2BroadPhase::e_nullProxy) continue;
+                f->GetShape()->ComputeAABB(&proxy.aabb, xf, child);
+                bp.MoveProxy(proxy.proxyId, proxy.aabb, b2Vec2(0, 0));
+            }
+            pair_search_due = true;
+        }
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
     }
@@ -621,6 +642,8 @@ void physics_world::step(float dt, int velocity_iterations, int position_iterati
     if (!KOLVA_ASSERT(!impl_->locked(), "the world steps only outside its own step and callbacks")) return;
     // Static bodies stay where they are; the rest may have moved.
     impl_->moving_grid.shifted = true;
+    if (std::exchange(impl_->pair_search_due, false))
+        const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
     impl_->guarded([&] { impl_->world.Step(dt, velocity_iterations, position_iterations); });
 }
 
