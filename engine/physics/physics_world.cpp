@@ -366,13 +366,11 @@ struct physics_world::impl final : b2ContactListener {
         b2Body* b = f->GetBody();
         reshaped_in_grid(b);
         if (b->IsEnabled()) {
-            // Box2D hands out only the fixture's proxy records' boxes, each the first member of its record (a
-            // standard-layout struct), so their addresses are the records'. The broad phase is the world's own,
-            // reached through the contact manager it exposes.
+            // The broad phase is the world's own, reached through the contact manager it exposes.
             auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
             const b2Transform& xf = b->GetTransform();
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                auto& proxy = *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&f->GetAABB(child)));
+                auto& proxy = proxy_of(*f, child);
                 if (proxy.proxyId == b2BroadPhase::e_nullProxy) continue;
                 f->GetShape()->ComputeAABB(&proxy.aabb, xf, child);
                 bp.MoveProxy(proxy.proxyId, proxy.aabb, b2Vec2(0, 0));
@@ -381,6 +379,32 @@ struct physics_world::impl final : b2ContactListener {
         }
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
+    }
+
+    // Before a static body is put a short way off (an item flying to the hero, a little each step): its boxes
+    // in the broad phase are moved there first with the move as their motion, so that a box left behind is
+    // made again with room ahead, as Box2D makes it for the bodies it moves itself; setting the transform then
+    // finds every box holding its fixture. A jump, or a move too long for the room (it would be taken back at
+    // once as too large), is left to the transform alone.
+    void lead_boxes(b2Body& b, const b2Transform& to) {
+        if (b.GetType() != b2_staticBody || !b.IsEnabled()) return;
+        const b2Vec2 d = to.p - b.GetPosition();
+        constexpr float longest = 0.09f; // under the room Box2D keeps a box within (5 margins of 0.1, 4 moves)
+        if ((d.x == 0 && d.y == 0) || std::abs(d.x) > longest || std::abs(d.y) > longest) return;
+        auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                auto& proxy = proxy_of(*f, child);
+                if (proxy.proxyId == b2BroadPhase::e_nullProxy) continue;
+                f->GetShape()->ComputeAABB(&proxy.aabb, to, child);
+                bp.MoveProxy(proxy.proxyId, proxy.aabb, d);
+            }
+    }
+
+    // Box2D hands out only a fixture's proxy records' boxes, each the first member of its record (a
+    // standard-layout struct), so their addresses are the records'.
+    static b2FixtureProxy& proxy_of(b2Fixture& f, int32 child) {
+        return *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&f.GetAABB(child)));
     }
 
     fixture_id add_fixture(body_id body, const b2Shape& shape, const b2FixtureDef& proto, std::uint64_t user);
@@ -583,6 +607,9 @@ void physics_world::set_transform(body_id body, vec2 position, float angle_deg) 
     r->placed = position;
     r->placed_angle_deg = angle_deg;
     if (b2Body* b = r->body) {
+        b2Transform to;
+        to.Set(to_b2(position), angle_deg * deg_to_rad);
+        impl_->lead_boxes(*b, to);
         b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
         if (b->GetType() == b2_staticBody && !r->moved) {
             // From now on with the bodies that move: a static body moved once is often moved again (an item

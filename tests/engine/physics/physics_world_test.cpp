@@ -581,3 +581,54 @@ TEST(physics_world, reshapes_begin_and_end_the_same_contacts_as_refitting_the_wh
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// A static body game code moves a little each step (an item flying to the hero) has its boxes made with room
+// ahead. Against a world that puts it without (each move made through a far jump, which gives no room), the
+// same contacts begin and end in the same steps while it flies through walking units, speeds up past the
+// room, jumps, and lands among them.
+TEST(physics_world, a_static_body_moved_step_by_step_begins_and_ends_the_same_contacts) {
+    struct scene {
+        physics_world w;
+        std::vector<body_id> items;
+    };
+    auto build = [](scene& s) {
+        for (int i = 0; i < 10; ++i) {
+            body_id u = add_unit(s.w, {float(i % 5) * 1.1f - 2, float(i / 5) * 1.3f - 0.6f}, 0.45f, 10u + i);
+            s.w.set_velocity(u, {0.3f * float(i % 3) - 0.3f, 0.4f - 0.2f * float(i % 4)});
+        }
+        for (int i = 0; i < 3; ++i)
+            s.items.push_back(add_static_circle(s.w, {-4, float(i) - 1}, 0.3f, 4, true, 1u + i));
+    };
+    scene led, plain;
+    build(led);
+    build(plain);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<vec2> at{{-4, -1}, {-4, 0}, {-4, 1}};
+    std::size_t events = 0;
+    for (int step = 0; step < 300; ++step) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const float r = unit(rng);
+            // Mostly short moves, some too long for the room, a few jumps, and now and then resting (landed).
+            const float len = r < 0.1f ? 0 : r < 0.8f ? 0.02f + 0.07f * unit(rng) : r < 0.95f ? 0.15f : 2.0f;
+            const vec2 dir = rotate_deg({1, 0}, 30.0f * std::sin(0.05f * float(step) + float(i)));
+            at[i] = at[i] + vec2{dir.x * len, dir.y * len};
+            if (at[i].x > 4) at[i].x = -4;
+            led.w.set_transform(led.items[i], at[i], 0);
+            plain.w.set_transform(plain.items[i], {at[i].x + 50, at[i].y + 50}, 0);
+            plain.w.set_transform(plain.items[i], at[i], 0);
+        }
+        led.w.step(dt);
+        plain.w.step(dt);
+        const auto want = plain.w.drain_events();
+        events += want.size();
+        EXPECT_EQ(contact_set(led.w.drain_events()), contact_set(want)) << "step " << step;
+    }
+    EXPECT_GT(events, 50u);
+}
+
+} // namespace
+} // namespace engine
