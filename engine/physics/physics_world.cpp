@@ -109,6 +109,8 @@ struct physics_world::impl final : b2ContactListener {
     int busy = 0; // inside a Box2D call that may report contacts (step, destroy, disable, retype)
     bool flushing = false;
     fixture_grid fixed_grid, placed_grid, moving_grid;
+    // A reshaped fixture's box moved in the broad phase: its new pairs are searched for before the next step.
+    bool pair_search_due = false;
 
     static grid_kind kind_of(b2BodyType type, bool moved) {
         return type != b2_staticBody ? grid_kind::moving : moved ? grid_kind::placed : grid_kind::fixed;
@@ -460,14 +462,57 @@ struct physics_world::impl final : b2ContactListener {
     }
 
     // After a shape changed in place. Changing it in place keeps its contacts (a growing hero does not leave
-    // and re-enter triggers); setting the body's transform to itself moves the fixture's broad-phase box.
+    // and re-enter triggers). Only this fixture's broad-phase box is moved to where the new shape is, as the
+    // body's own synchronising does for each fixture: setting the body's transform to itself would refit the
+    // boxes of all its fixtures and take from a running unit's body and pick-up trigger the room Box2D gives a
+    // box ahead of its motion, so they left their boxes again in the next step (the hero's weapon head changes
+    // every step of a swing). The new pairs are searched for before the next step, as that call would have had
+    // Box2D do.
     void reshaped(fixture_id id) {
         fixture_rec& r = fixtures[id];
-        b2Body* b = r.fixture->GetBody();
+        b2Fixture* f = r.fixture;
+        b2Body* b = f->GetBody();
         reshaped_in_grid(b, true);
-        b->SetTransform(b->GetPosition(), b->GetAngle());
+        if (b->IsEnabled()) {
+            // The broad phase is the world's own, reached through the contact manager it exposes.
+            auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+            const b2Transform& xf = b->GetTransform();
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                auto& proxy = proxy_of(*f, child);
+                if (proxy.proxyId == b2BroadPhase::e_nullProxy) continue;
+                f->GetShape()->ComputeAABB(&proxy.aabb, xf, child);
+                bp.MoveProxy(proxy.proxyId, proxy.aabb, b2Vec2(0, 0));
+            }
+            pair_search_due = true;
+        }
         b->ResetMassData();
         if (body_rec* owner = find_body(r.body)) refit_mass(*owner);
+    }
+
+    // Before a static body is put a short way off (an item flying to the hero, a little each step): its boxes
+    // in the broad phase are moved there first with the move as their motion, so that a box left behind is
+    // made again with room ahead, as Box2D makes it for the bodies it moves itself; setting the transform then
+    // finds every box holding its fixture. A jump, or a move too long for the room (it would be taken back at
+    // once as too large), is left to the transform alone.
+    void lead_boxes(b2Body& b, const b2Transform& to) {
+        if (b.GetType() != b2_staticBody || !b.IsEnabled()) return;
+        const b2Vec2 d = to.p - b.GetPosition();
+        constexpr float longest = 0.09f; // under the room Box2D keeps a box within (5 margins of 0.1, 4 moves)
+        if ((d.x == 0 && d.y == 0) || std::abs(d.x) > longest || std::abs(d.y) > longest) return;
+        auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                auto& proxy = proxy_of(*f, child);
+                if (proxy.proxyId == b2BroadPhase::e_nullProxy) continue;
+                f->GetShape()->ComputeAABB(&proxy.aabb, to, child);
+                bp.MoveProxy(proxy.proxyId, proxy.aabb, d);
+            }
+    }
+
+    // Box2D hands out only a fixture's proxy records' boxes, each the first member of its record (a
+    // standard-layout struct), so their addresses are the records'.
+    static b2FixtureProxy& proxy_of(b2Fixture& f, int32 child) {
+        return *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&f.GetAABB(child)));
     }
 
     fixture_id add_fixture(body_id body, const b2Shape& shape, const b2FixtureDef& proto, std::uint64_t user);
@@ -686,6 +731,9 @@ void physics_world::set_transform(body_id body, vec2 position, float angle_deg) 
         // Out of the grid of still bodies while it still counts as one, into that of bodies game code moves.
         if (first_move)
             for (fixture_id f : r->fixtures) impl_->dropped(f);
+        b2Transform to;
+        to.Set(to_b2(position), angle_deg * deg_to_rad);
+        impl_->lead_boxes(*b, to);
         b->SetTransform(to_b2(position), angle_deg * deg_to_rad);
         if (first_move) {
             // From now on with the bodies game code moves: a static body moved once is often moved again (an
@@ -747,6 +795,8 @@ void physics_world::step(float dt, int velocity_iterations, int position_iterati
     if (!KOLVA_ASSERT(!impl_->locked(), "the world steps only outside its own step and callbacks")) return;
     // Static bodies stay where they are; the rest may have moved.
     impl_->moving_grid.shifted = true;
+    if (std::exchange(impl_->pair_search_due, false))
+        const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
     impl_->guarded([&] { impl_->world.Step(dt, velocity_iterations, position_iterations); });
 }
 

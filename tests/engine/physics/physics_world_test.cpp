@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -585,6 +586,150 @@ TEST(physics_world, circle_queries_agree_with_box2d_through_every_kind_of_change
         if (row.step) w.step(dt);
         agree(row.what);
     }
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// The contacts a step begins and ends, as a set: which fixture pairs, begun or ended.
+std::vector<std::tuple<bool, fixture_id, fixture_id>> contact_set(const std::vector<contact_event>& events) {
+    std::vector<std::tuple<bool, fixture_id, fixture_id>> out;
+    for (const contact_event& e : events) out.emplace_back(e.begin, std::min(e.a, e.b), std::max(e.a, e.b));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A reshape moves only its own fixture's box in the broad phase. Against a world that refits every box of the
+// body after each reshape (the body set to where it is), the same contacts begin and end in the same steps: a
+// weapon's head wiggling and swinging around a walking hero among units, a house pulsing (growing past its
+// margin, shrinking far inside it), and filters changed in the same frame.
+TEST(physics_world, reshapes_begin_and_end_the_same_contacts_as_refitting_the_whole_body) {
+    struct scene {
+        physics_world w;
+        body_id hero = 0, house_body = 0;
+        fixture_id head = 0, house = 0;
+        std::vector<body_id> units;
+        std::vector<fixture_id> unit_fixtures;
+    };
+    auto build = [](scene& s) {
+        s.hero = s.w.create_body({.kind = body_kind::dynamic, .position = {0, 0}, .user = 1});
+        s.w.add_circle(s.hero, circle(0.5f, 1, false, 1));
+        circle_def head = circle(0.45f, 8, true, 2);
+        head.offset = {1.2f, 0};
+        head.density = 0;
+        head.mask = 2;
+        s.head = s.w.add_circle(s.hero, head);
+        s.house_body = s.w.create_body({.kind = body_kind::static_body, .position = {3, 1}, .user = 3});
+        s.house = s.w.add_circle(s.house_body, circle(0.9f, 4, false, 3));
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 0.52f;
+            body_id u = s.w.create_body({.kind = body_kind::dynamic,
+                                         .position = {2.5f * std::cos(a), 2.5f * std::sin(a)},
+                                         .user = 10u + i});
+            s.unit_fixtures.push_back(s.w.add_circle(u, circle(0.4f, 2, false, 10u + i)));
+            s.w.set_velocity(u, {-0.6f * std::cos(a), -0.6f * std::sin(a)});
+            s.units.push_back(u);
+        }
+    };
+    scene fast, full;
+    build(fast);
+    build(full);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    float angle = 0, house_r = 0.9f;
+    std::size_t events = 0;
+    for (int step = 0; step < 400; ++step) {
+        // Mostly small turns that stay in the head's margin, now and then a swing that leaves it.
+        angle += unit(rng) < 0.3f ? 40.0f * unit(rng) : 0.6f * unit(rng);
+        const float reach = 1.0f + 0.4f * unit(rng);
+        const float head_r = unit(rng) < 0.1f ? 0.2f + unit(rng) : 0.45f;
+        const vec2 offset = rotate_deg({reach, 0}, angle);
+        const float r = unit(rng);
+        house_r = r < 0.1f ? 1.6f : r < 0.2f ? 0.3f : house_r + 0.004f * (unit(rng) - 0.5f);
+        const bool refilter = step % 37 == 5;
+        const std::size_t who = static_cast<std::size_t>(step) % 12;
+        const int blind = step % 23; // the head touches nothing for a step, then the units again
+        for (scene* s : {&fast, &full}) {
+            s->w.set_velocity(s->hero, {std::sin(0.05f * static_cast<float>(step)), 0.5f});
+            if (step % 50 == 0)
+                for (body_id u : s->units) s->w.set_velocity(u, -s->w.velocity(u));
+            if (refilter) s->w.set_filter(s->unit_fixtures[who], 2, step % 2 ? 0xffff : 0xfffd);
+            if (blind == 5 || blind == 6) s->w.set_filter(s->head, 8, blind == 5 ? 0 : 2);
+            s->w.set_circle(s->head, head_r, offset);
+            s->w.set_circle(s->house, house_r, {});
+        }
+        // The reference refreshes the boxes of both bodies every time.
+        full.w.set_transform(full.hero, full.w.position(full.hero), full.w.angle_deg(full.hero));
+        full.w.set_transform(full.house_body, {3, 1}, 0);
+        fast.w.step(dt);
+        full.w.step(dt);
+        const auto got = fast.w.drain_events(), want = full.w.drain_events();
+        events += want.size();
+        EXPECT_EQ(contact_set(got), contact_set(want)) << "step " << step;
+    }
+    // The head met the units often; the bodies went the same way.
+    EXPECT_GT(events, 100u);
+    for (std::size_t i = 0; i < fast.units.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fast.w.position(fast.units[i])),
+                  std::bit_cast<std::uint64_t>(full.w.position(full.units[i])));
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fast.w.position(fast.hero)),
+              std::bit_cast<std::uint64_t>(full.w.position(full.hero)));
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// A static body game code moves a little each step (an item flying to the hero) has its boxes made with room
+// ahead. Against a world that puts it without (each move made through a far jump, which gives no room), the
+// same contacts begin and end in the same steps while it flies through walking units, speeds up past the
+// room, jumps, and lands among them.
+TEST(physics_world, a_static_body_moved_step_by_step_begins_and_ends_the_same_contacts) {
+    struct scene {
+        physics_world w;
+        std::vector<body_id> items;
+    };
+    auto build = [](scene& s) {
+        for (int i = 0; i < 10; ++i) {
+            body_id u = add_unit(s.w, {float(i % 5) * 1.1f - 2, float(i / 5) * 1.3f - 0.6f}, 0.45f, 10u + i);
+            s.w.set_velocity(u, {0.3f * float(i % 3) - 0.3f, 0.4f - 0.2f * float(i % 4)});
+        }
+        for (int i = 0; i < 3; ++i)
+            s.items.push_back(add_static_circle(s.w, {-4, float(i) - 1}, 0.3f, 4, true, 1u + i));
+    };
+    scene led, plain;
+    build(led);
+    build(plain);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<vec2> at{{-4, -1}, {-4, 0}, {-4, 1}};
+    std::size_t events = 0;
+    for (int step = 0; step < 300; ++step) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const float r = unit(rng);
+            // Mostly short moves, some too long for the room, a few jumps, and now and then resting (landed).
+            const float len = r < 0.1f ? 0 : r < 0.8f ? 0.02f + 0.07f * unit(rng) : r < 0.95f ? 0.15f : 2.0f;
+            const vec2 dir = rotate_deg({1, 0}, 30.0f * std::sin(0.05f * float(step) + float(i)));
+            at[i] = at[i] + vec2{dir.x * len, dir.y * len};
+            if (at[i].x > 4) at[i].x = -4;
+            led.w.set_transform(led.items[i], at[i], 0);
+            plain.w.set_transform(plain.items[i], {at[i].x + 50, at[i].y + 50}, 0);
+            plain.w.set_transform(plain.items[i], at[i], 0);
+        }
+        led.w.step(dt);
+        plain.w.step(dt);
+        const auto want = plain.w.drain_events();
+        events += want.size();
+        EXPECT_EQ(contact_set(led.w.drain_events()), contact_set(want)) << "step " << step;
+    }
+    EXPECT_GT(events, 50u);
 }
 
 } // namespace
