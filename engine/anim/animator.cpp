@@ -24,27 +24,27 @@ std::uint64_t next_controller_serial = 1;
 
 // The controller of a content document, read once and shared by every animator that plays it, so that a
 // spawn reads none anew. An entry holds its controller weakly (it goes with the last animator playing it)
-// and a copy of the document's value, compared on each use: a document made anew at the same address (by
-// another content library) never hands back a controller read from other text. One cache per thread, since
-// balance runs play scenes side by side.
+// and is keyed by the document's address and stamp: a document made anew at the same address (by another
+// content library) carries another stamp, so it never hands back a controller read from other text. One
+// cache per thread, since balance runs play scenes side by side.
 std::shared_ptr<const anim_controller> shared_controller(const json_doc& doc) {
     struct entry {
         const json_doc* doc;
-        nlohmann::json root;
+        std::uint64_t stamp;
         std::weak_ptr<const anim_controller> controller;
     };
     thread_local std::vector<entry> cache;
     for (entry& e : cache) {
         if (e.doc != &doc) continue;
-        if (auto c = e.controller.lock(); c && c->source == doc.file && e.root == doc.root) return c;
+        if (auto c = e.controller.lock(); c && e.stamp == doc.stamp.value()) return c;
         auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
-        e.root = doc.root;
+        e.stamp = doc.stamp.value();
         e.controller = c;
         return c;
     }
     std::erase_if(cache, [](const entry& e) { return e.controller.expired(); });
     auto c = std::make_shared<const anim_controller>(anim_controller::parse(doc));
-    cache.push_back({&doc, doc.root, c});
+    cache.push_back({&doc, doc.stamp.value(), c});
     return c;
 }
 

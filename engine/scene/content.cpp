@@ -1,6 +1,7 @@
 #include "engine/scene/content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -184,6 +185,11 @@ int json_lines::line_of(std::string_view pointer) const {
         at = end;
     }
     return line_[static_cast<std::size_t>(entry)];
+}
+
+std::uint64_t doc_stamp::next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 json_doc parse_json_doc(std::string text, std::string file_for_messages) {

@@ -2,6 +2,7 @@
 // The game's content, addressed by path without extension relative to the content folder ("unit/hero",
 // "data/equip_head"). JSON documents are parsed once and remember the line of every key, so errors can name
 // the file and the line.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,10 +35,28 @@ private:
     static std::string key(int parent, std::string_view step);
 };
 
+// A number no other document made in this run carries, so that a cache keyed by a document's address tells
+// a document made anew at that address from the one it read. A copy is another document: it takes its own.
+class doc_stamp {
+public:
+    doc_stamp() : value_(next()) {}
+    doc_stamp(const doc_stamp&) : value_(next()) {}
+    doc_stamp& operator=(const doc_stamp&) {
+        value_ = next();
+        return *this;
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    static std::uint64_t next();
+    std::uint64_t value_;
+};
+
 struct json_doc {
     std::string file; // as shown in messages: the path inside the content folder, with extension
     nlohmann::json root;
     json_lines lines;
+    doc_stamp stamp;
 
     // The line of the pointer, or of its nearest parent that has one (1 at worst).
     int line_of(const std::string& pointer) const { return lines.line_of(pointer); }

@@ -27,22 +27,26 @@ std::string_view unsigned_part(std::string_view t) {
     return !t.empty() && (t.front() == '+' || t.front() == '-') ? std::string_view{} : t;
 }
 
-// Header names, then one row per further line; cell(cleaned piece) makes the stored value.
+// Header names, then one row per further line; cell(raw piece) makes the stored value.
 template <class Row, class Cell> std::vector<Row> read_rows(std::string_view text, Cell&& cell) {
-    const std::vector<CSVReader::line> lines = CSVReader::splitTable(text);
     std::vector<Row> rows;
-    if (lines.size() < 2) return rows;
-    const std::vector<std::string> names(lines[0].pieces.begin(), lines[0].pieces.end());
-    rows.reserve(lines.size() - 1);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view>& pieces = lines[i].pieces;
-        Row r;
-        r.reserve(std::min(names.size(), pieces.size()));
-        for (std::size_t j = 0; j < names.size() && j < pieces.size(); ++j)
-            r.insert_or_assign(names[j], cell(CSVReader::clean(pieces[j])));
-        rows.push_back(std::move(r));
+    CSVReader::cutter lines(text);
+    if (!lines.next()) return rows;
+    const std::vector<std::string> names(lines.pieces().begin(), lines.pieces().end());
+    while (lines.next()) {
+        const std::vector<std::string_view>& pieces = lines.pieces();
+        Row& r = rows.emplace_back();
+        const std::size_t n = std::min(names.size(), pieces.size());
+        r.reserve(n);
+        for (std::size_t j = 0; j < n; ++j) r.insert_or_assign(names[j], cell(pieces[j]));
     }
     return rows;
+}
+
+bool may_be_number(std::string_view t) {
+    for (char c : t)
+        if (!is_white(c) && c != '+' && c != '-' && c != '.' && (c < '0' || c > '9')) return false;
+    return true;
 }
 
 } // namespace
@@ -54,12 +58,47 @@ std::string_view CSVReader::skipBom(std::string_view text) {
 }
 
 std::vector<CSVReader::line> CSVReader::splitTable(std::string_view text) {
-    const std::vector<std::string_view> texts = splitLines(skipBom(text));
     std::vector<line> lines;
-    lines.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        lines.push_back({static_cast<int>(i) + 1, splitCells(texts[i])});
+    cutter c(text);
+    while (c.next()) lines.push_back({c.number(), c.pieces()});
     return lines;
+}
+
+bool CSVReader::cutter::next() {
+    if (done_) return false;
+    pieces_.clear();
+    commas_.clear();
+    // One walk to the line's end, noting each comma with the parity of the quotes before it: a comma splits
+    // when the quotes after it are even in number, that is when its parity is the whole line's.
+    bool odd = false;
+    std::size_t end = 0;
+    for (; end < rest_.size(); ++end) {
+        const char c = rest_[end];
+        if (c == '\r' || c == '\n') break;
+        if (c == TRIM_CHARS)
+            odd = !odd;
+        else if (c == ',')
+            commas_.emplace_back(end, odd);
+    }
+    const std::string_view text = rest_.substr(0, end);
+    std::size_t start = 0;
+    for (const auto& [at, odd_before] : commas_) {
+        if (odd_before != odd) continue;
+        pieces_.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces_.push_back(text.substr(start));
+    ++number_;
+    if (end == rest_.size()) {
+        done_ = true;
+    } else {
+        // A CR LF or LF CR pair is one break; CR CR or LF LF are two.
+        const char c = rest_[end];
+        if (end + 1 < rest_.size() && (rest_[end + 1] == '\r' || rest_[end + 1] == '\n') && rest_[end + 1] != c)
+            ++end;
+        rest_.remove_prefix(end + 1);
+    }
+    return true;
 }
 
 std::vector<std::string_view> CSVReader::splitLines(std::string_view text) {
@@ -97,11 +136,18 @@ std::vector<std::string_view> CSVReader::splitCells(std::string_view line) {
 std::string CSVReader::clean(std::string_view piece) {
     while (!piece.empty() && piece.front() == TRIM_CHARS) piece.remove_prefix(1);
     while (!piece.empty() && piece.back() == TRIM_CHARS) piece.remove_suffix(1);
+    if (piece.find('\\') == std::string_view::npos) return std::string(piece);
     std::string out;
     out.reserve(piece.size());
     for (char c : piece)
         if (c != '\\') out.push_back(c);
     return out;
+}
+
+std::string CSVReader::cellText(std::string_view piece) {
+    std::string cleaned = clean(piece);
+    if (!may_be_number(cleaned)) return cleaned;
+    return toText(parse(std::move(cleaned)));
 }
 
 CSVReader::value CSVReader::parse(std::string cleaned) {
@@ -131,11 +177,11 @@ std::string CSVReader::toText(const value& v) {
 }
 
 std::vector<CSVReader::row> CSVReader::ReadText(std::string_view text) {
-    return read_rows<row>(text, [](std::string cleaned) { return parse(std::move(cleaned)); });
+    return read_rows<row>(text, [](std::string_view piece) { return parse(clean(piece)); });
 }
 
 std::vector<CSVReader::floatRow> CSVReader::ReadFloatText(std::string_view text) {
-    return read_rows<floatRow>(text, [](const std::string& cleaned) { return parseFloat(cleaned); });
+    return read_rows<floatRow>(text, [](std::string_view piece) { return parseFloat(clean(piece)); });
 }
 
 std::vector<CSVReader::row> CSVReader::Read(const engine::content_library& content, std::string_view file) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,6 +54,27 @@ public:
     // Every line of the text (a leading UTF-8 byte-order mark skipped) cut into pieces, the header first: the
     // one cut that the reader and the content check share, so both count lines and cells alike.
     static std::vector<line> splitTable(std::string_view text);
+    // Cuts a table's text line after line in a single pass over it, exactly as splitLines and splitCells cut
+    // it (a leading byte-order mark skipped), without building the list of every line first.
+    class cutter {
+    public:
+        explicit cutter(std::string_view text) : rest_(skipBom(text)) {}
+        // Cuts the next line; false once every line was given.
+        bool next();
+        // The line's number in the file (the header is 1) and its raw pieces, valid until the next cut.
+        int number() const { return number_; }
+        const std::vector<std::string_view>& pieces() const { return pieces_; }
+
+    private:
+        std::string_view rest_;
+        bool done_ = false;
+        int number_ = 0;
+        std::vector<std::string_view> pieces_;
+        std::vector<std::pair<std::size_t, bool>> commas_; // offset, odd number of quotes before it
+    };
+    // The text form a piece's value has, toText(parse(clean(piece))), built as one string: only a piece
+    // made of blanks, signs, digits and points can be a number, every other one is its cleaned text.
+    static std::string cellText(std::string_view piece);
     // The text without a leading UTF-8 byte-order mark.
     static std::string_view skipBom(std::string_view text);
     // The pieces between the matches of LINE_SPLIT_RE / SPLIT_RE, an empty first or last piece included, so

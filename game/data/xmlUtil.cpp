@@ -1,5 +1,6 @@
 #include "game/data/xmlUtil.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "engine/core/content_error.h"
@@ -17,10 +18,24 @@ constexpr int max_depth = 32;
 struct reader {
     std::string_view text;
     const std::string& file;
+    // The line at the offset last asked for: records are read in document order, so each line is counted on
+    // from the one before instead of from the top of the file. An offset before it counts from the top.
+    mutable std::size_t counted_to = 0;
+    mutable int counted_line = 1;
 
+    // 1-based, as engine::line_of_offset counts.
     int line(const pugi::xml_node& n) const {
-        const std::ptrdiff_t offset = n.offset_debug();
-        return offset < 0 ? 0 : engine::line_of_offset(text, static_cast<std::size_t>(offset));
+        const std::ptrdiff_t at = n.offset_debug();
+        if (at < 0) return 0;
+        const std::size_t offset = std::min(static_cast<std::size_t>(at), text.size());
+        if (offset < counted_to) {
+            counted_to = 0;
+            counted_line = 1;
+        }
+        counted_line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                                                    text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        counted_to = offset;
+        return counted_line;
     }
     [[noreturn]] void fail(const pugi::xml_node& n, const std::string& message) const {
         throw engine::content_error(file, line(n), message);

@@ -1,9 +1,11 @@
 #include "game/local/localStr.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/device/system_language.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/text_element.h"
 #include "game/data/CSVReader.h"
@@ -25,14 +27,20 @@ const std::array<std::string_view, localStr::languageCount> localStr::ar_langNam
 
 namespace {
 
-std::vector<localStr::row> rowsOf(const std::vector<CSVReader::row>& table) {
+// One row per line after the header, code → text, each text built once straight from the file's bytes.
+std::vector<localStr::row> rowsOf(std::string_view csv) {
     std::vector<localStr::row> rows;
-    rows.reserve(table.size());
-    for (const auto& r : table) {
-        localStr::row texts;
-        texts.reserve(r.size());
-        for (const auto& [code, value] : r) texts.emplace(code, CSVReader::toText(value));
-        rows.push_back(std::move(texts));
+    CSVReader::cutter lines(csv);
+    if (!lines.next()) return rows;
+    const std::vector<std::string> codes(lines.pieces().begin(), lines.pieces().end());
+    rows.reserve(localStr::languageCount);
+    while (lines.next()) {
+        const std::vector<std::string_view>& pieces = lines.pieces();
+        localStr::row& texts = rows.emplace_back();
+        const std::size_t n = std::min(codes.size(), pieces.size());
+        texts.reserve(n);
+        // Of two columns with the same code the later one wins.
+        for (std::size_t j = 0; j < n; ++j) texts.insert_or_assign(codes[j], CSVReader::cellText(pieces[j]));
     }
     return rows;
 }
@@ -64,7 +72,7 @@ void localStr::on_create() {
     object().set_survives_scene_load(true);
 
     if (!world().content()) throw std::logic_error("the localisation table needs the game's content");
-    ar_str = rowsOf(CSVReader::Read(*world().content(), filePath));
+    ar_str = rowsOf(world().content()->read_text(filePath, ".csv"));
     if (ar_str.size() < static_cast<std::size_t>(languageCount))
         engine::log_error(filePath + ".csv: " + std::to_string(ar_str.size()) + " language lines, expected " +
                           std::to_string(languageCount));
@@ -185,7 +193,7 @@ void localStr::setTable(row table) {
 }
 
 void localStr::setTableText(std::string_view csv) {
-    ar_str = rowsOf(CSVReader::ReadText(csv));
+    ar_str = rowsOf(csv);
     selectLanguage(0);
 }
 

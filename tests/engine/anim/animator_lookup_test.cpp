@@ -199,6 +199,21 @@ TEST(anim_parameter_ref, follows_the_controller_it_is_used_with) {
     }
 }
 
+// The controller cache tells documents apart by address and stamp: a document parsed again, or copied, never
+// carries the stamp of one that may have sat at its address.
+TEST(animator_controllers, every_document_made_carries_a_stamp_of_its_own) {
+    const char* text = R"({"layers": [{"states": [{"name": "idle"}]}]})";
+    const json_doc first = parse_json_doc(text, "anim/rig.json");
+    json_doc again = parse_json_doc(text, "anim/rig.json");
+    const json_doc copy = first;
+    EXPECT_NE(first.stamp.value(), again.stamp.value());
+    EXPECT_NE(first.stamp.value(), copy.stamp.value());
+    const std::uint64_t before = again.stamp.value();
+    again = first;
+    EXPECT_NE(again.stamp.value(), before) << "a document assigned anew is another document";
+    EXPECT_NE(again.stamp.value(), first.stamp.value());
+}
+
 TEST(animator_controllers, one_document_is_read_once_and_another_text_anew) {
     const kolva_test::temp_dir root;
     // The same path read by one library after another, the second with other text in the file. The first

@@ -153,6 +153,42 @@ TEST(CSVReader, SplitTableNumbersLinesAndKeepsRawPieces) {
     }
 }
 
+// The reader's one-pass cut gives the lines and pieces of splitLines and splitCells, line by line.
+TEST(CSVReader, CutterCutsAsLinesThenCells) {
+    std::mt19937 gen(11);
+    const std::string_view alphabet = "a,\"\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        std::string text(std::uniform_int_distribution<int>(0, 16)(gen), ' ');
+        for (char& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(gen)];
+        if (i % 5 == 0) text = "\xEF\xBB\xBF" + text;
+        std::vector<std::vector<std::string>> expected;
+        for (std::string_view line : CSVReader::splitLines(CSVReader::skipBom(text)))
+            expected.push_back(strings(CSVReader::splitCells(line)));
+        std::vector<std::vector<std::string>> got;
+        CSVReader::cutter cut(text);
+        while (cut.next()) {
+            got.push_back(strings(cut.pieces()));
+            ASSERT_EQ(cut.number(), static_cast<int>(got.size()));
+        }
+        ASSERT_EQ(got, expected) << "text of " << text.size();
+    }
+}
+
+// A cell's text straight from its piece is the text of the value the reader makes of it.
+TEST(CSVReader, CellTextIsTheTextOfTheValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"007", "7"},     {" 7 ", "7"},   {"+7", "7"},          {"-0", "0"},          {"-0.0", "0.0"},
+        {"1.50", "1.50"}, {".5", "0.5"},  {"\"12\"", "12"},     {"1\\2", "12"},       {"2147483648", "2147483648"},
+        {"1e3", "1e3"},   {"+-5", "+-5"}, {"-", "-"},           {".", "."},           {"", ""},
+        {"  ", "  "},     {"a\\b", "ab"}, {"\"x, y\"", "x, y"}, {"7 days", "7 days"}, {" 1.2.3", " 1.2.3"},
+    };
+    for (const auto& [piece, text] : cases) {
+        EXPECT_EQ(CSVReader::cellText(piece), text) << "[" << piece << "]";
+        EXPECT_EQ(CSVReader::cellText(piece), CSVReader::toText(CSVReader::parse(CSVReader::clean(piece))))
+            << "[" << piece << "]";
+    }
+}
+
 TEST(CSVReader, MissingTableIsAContentError) {
     const engine::content_library content(KOLVA_FIXTURES);
     try {

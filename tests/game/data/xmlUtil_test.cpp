@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <vector>
 
@@ -151,6 +153,36 @@ TEST_F(XmlUtil, BadTablesNameFileLineAndWhatWasExpected) {
             EXPECT_NE(e.message().find(c.says), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// Records are numbered with the lines of their elements, counted on from one record to the next: every
+// record of the shipped tables, and a table whose refused records ask for lines out of order.
+TEST_F(XmlUtil, RecordsCarryTheLinesOfTheirElements) {
+    const engine::content_library content(KOLVA_CONTENT);
+    for (const char* table :
+         {"common", "equip_hammer", "equip_head", "equip_body", "equip_hand", "equip_foot", "equip_acc", "food"}) {
+        const std::string text = content.read_text(std::string("data/") + table, ".xml");
+        std::vector<int> expected;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments));
+        for (pugi::xml_node n = doc.child("root").first_child(); n; n = n.next_sibling())
+            if (n.first_child().type() == pugi::node_element)
+                expected.push_back(engine::line_of_offset(text, static_cast<std::size_t>(n.offset_debug())));
+        std::vector<int> got;
+        for (const auto& r : xmlUtil::LoadXMLText(text, table)) got.push_back(r.line);
+        ASSERT_GE(got.size(), 2u) << table;
+        EXPECT_EQ(got, expected) << table;
+    }
+    const std::string text = "<root>\n<equip><grade>1</grade></equip>\n<equip>\n<grade>x</grade></equip>\n"
+                             "<equip><stats>\n<power>1</power></stats></equip>\n<food>\n<slot>1</slot></food>\n"
+                             "</root>";
+    std::vector<int> refused;
+    const auto kept = xmlUtil::LoadXMLEach(text, "data/t.xml",
+                                           [&](const engine::content_error& e) { refused.push_back(e.line()); });
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].line, 2);
+    EXPECT_EQ(kept[1].line, 7);
+    EXPECT_EQ(refused, (std::vector<int>{4, 6}));
 }
 
 TEST_F(XmlUtil, DeeplyNestedTextIsReadWithoutRecursion) {

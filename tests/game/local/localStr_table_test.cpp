@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
@@ -78,6 +79,32 @@ TEST_F(shipped_table, TranslationsKeepPlaceholdersAndTags) {
             EXPECT_EQ(marks(it->second, tag), marks(text, tag)) << code << " in language " << n;
         }
     }
+}
+
+// The table as the game read it before it cut the text in one pass: every line cut on its own, every cell
+// made a value and then its text again. The one-pass reading gives the same text for every code.
+TEST_F(shipped_table, OnePassReadingGivesEveryCellOfTheLineByLineReading) {
+    const std::string text = content.read_text("local/localStr", ".csv");
+    const std::vector<std::string_view> lines = CSVReader::splitLines(CSVReader::skipBom(text));
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<std::string_view> header = CSVReader::splitCells(lines[0]);
+    ASSERT_EQ(rows.size(), lines.size() - 1);
+    std::size_t compared = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::map<std::string, std::string> expected;
+        const std::vector<std::string_view> pieces = CSVReader::splitCells(lines[i]);
+        for (std::size_t j = 0; j < header.size() && j < pieces.size(); ++j)
+            expected[std::string(header[j])] = CSVReader::toText(CSVReader::parse(CSVReader::clean(pieces[j])));
+        const localStr::row& got = rows[i - 1];
+        EXPECT_EQ(got.size(), expected.size()) << "line " << i + 1;
+        for (const auto& [code, cell] : expected) {
+            const auto it = got.find(code);
+            ASSERT_NE(it, got.end()) << code << " on line " << i + 1;
+            EXPECT_EQ(it->second, cell) << code << " on line " << i + 1;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, codes.size() * static_cast<std::size_t>(localStr::languageCount));
 }
 
 } // namespace
