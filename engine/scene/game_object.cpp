@@ -189,6 +189,7 @@ void game_object::attach(std::unique_ptr<component> c) {
     component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    kept_for_ = nullptr;
     scene_->register_component(*raw);
     if (!building_ && active_in_hierarchy()) {
         raw->wake_create();
@@ -207,6 +208,7 @@ component* game_object::add_component(const class_desc& d) {
 void game_object::remove_component(component& c) {
     if (c.object_ != this || c.removing_) return;
     scene_->request_remove(c);
+    kept_for_ = nullptr;
 }
 
 void game_object::invoke(std::string_view op, const call_arg& arg, const caller& from) {

@@ -104,6 +104,17 @@ public:
             if (!c->removing_ && is_of(*c, want)) return static_cast<T*>(c.get());
         return nullptr;
     }
+    // As get_component, with the answer (a component or none) kept for one class per object: adding a component
+    // to the object or asking one to leave it drops what was kept, and the kept answer goes with the object.
+    // For the look-up the game makes many times a frame on the same class (its world-object base).
+    template <class T> T* get_component_kept() const {
+        const class_desc& want = desc_of<T>();
+        if (kept_for_ != &want) {
+            kept_ = get_component<T>();
+            kept_for_ = &want;
+        }
+        return static_cast<T*>(kept_);
+    }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
         const class_desc& want = desc_of<T>();
@@ -192,6 +203,9 @@ private:
     game_object* parent_ = nullptr;
     std::vector<game_object*> children_;
     std::vector<std::unique_ptr<component>> components_;
+    // get_component_kept's answer and the class it was for (nullptr: nothing kept).
+    mutable const class_desc* kept_for_ = nullptr;
+    mutable component* kept_ = nullptr;
 };
 
 template <class T> T* component::get_component() const { return object_->get_component<T>(); }

@@ -136,15 +136,11 @@ const std::vector<obj*>& ai_base::perceive() const {
     // One entry per object, where its first collider was reported: a hero's body and its pick-up trigger
     // would otherwise count it twice among the enemies.
     engine::overlap_circle(world(), u->position().xy(), sensRange, mask, true, hits_);
-    // The objects met so far, kept sorted to tell a second collider of one of them before asking it again for
-    // its obj (each object has one obj or none, so this is the same as telling the objs apart).
-    seenSorted_.clear();
+    // Each object has one obj or none, so telling the objs apart tells the objects apart; the obj look-up is a
+    // load, and a look holds a dozen or so of them.
     for (const engine::collider_hit& h : hits_) {
-        const engine::game_object* g = h.object;
-        const auto at = std::lower_bound(seenSorted_.begin(), seenSorted_.end(), g);
-        if (at != seenSorted_.end() && *at == g) continue;
-        seenSorted_.insert(at, g);
-        if (obj* o = obj::of(g)) out.push_back(o);
+        obj* o = obj::of(h.object);
+        if (o && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
     }
     return out;
 }

@@ -83,7 +83,6 @@ private:
     // perceive's answer and scratch, kept for their room: a think allocates nothing.
     mutable std::vector<obj*> seen_;
     mutable std::vector<engine::collider_hit> hits_;
-    mutable std::vector<const engine::game_object*> seenSorted_;
 
 protected:
     // ---- what the brains differ in ----

@@ -31,6 +31,6 @@ unit* obj::type_unit() const { return get_component<unit>(); }
 obstacle* obj::type_obstacle() const { return get_component<obstacle>(); }
 item* obj::type_item() const { return get_component<item>(); }
 
-obj* obj::of(const engine::game_object* o) { return o ? o->get_component<obj>() : nullptr; }
+obj* obj::of(const engine::game_object* o) { return o ? o->get_component_kept<obj>() : nullptr; }
 
 } // namespace kolva

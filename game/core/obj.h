@@ -55,7 +55,8 @@ public:
     kolva::unit* type_unit() const;
     kolva::obstacle* type_obstacle() const;
     kolva::item* type_item() const;
-    // The obj component of a scene object, or nullptr.
+    // The obj component of a scene object, or nullptr; the answer is kept on the object (see
+    // game_object::get_component_kept), as every brain asks it of everything it sees.
     static obj* of(const engine::game_object* o);
 };
 
