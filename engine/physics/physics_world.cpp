@@ -143,19 +143,28 @@ struct physics_world::impl final : b2ContactListener {
         if (!g.stale && !g.grid.append(rec.grid_slot, from_b2(box.lowerBound), from_b2(box.upperBound), category))
             g.stale = true;
     }
-    // Before the fixture goes, or its body is disabled (Box2D reports the contacts that end then).
-    void dropped(fixture_id id, fixture_rec& rec) {
+    // The grid that holds the fixture's entry, when it is complete and the entry is where the fixture's record
+    // says; otherwise null, and a grid whose entry is not there is built again from the world to be sure.
+    fixture_grid* grid_holding(fixture_id id, const fixture_rec& rec) {
         b2Fixture* f = rec.fixture;
-        if (!f) return;
+        if (!f) return nullptr;
         b2Body* b = f->GetBody();
         fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
-        if (!g.complete || !b->IsEnabled()) return;
+        if (!g.complete || !b->IsEnabled()) return nullptr;
         const std::uint32_t slot = rec.grid_slot;
         if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
-            g.stale = true; // not where the grid has it: build again from the world to be sure
+            g.stale = true;
             g.complete = false;
-            return;
+            return nullptr;
         }
+        return &g;
+    }
+    // Before the fixture goes, or its body is disabled (Box2D reports the contacts that end then).
+    void dropped(fixture_id id, fixture_rec& rec) {
+        fixture_grid* held = grid_holding(id, rec);
+        if (!held) return;
+        fixture_grid& g = *held;
+        const std::uint32_t slot = rec.grid_slot;
         g.entries[slot].fixture = nullptr;
         g.entries[slot].id = 0;
         if (!g.stale) g.grid.set_bits(slot, 0);
@@ -166,18 +175,11 @@ struct physics_world::impl final : b2ContactListener {
     }
     // After the fixture's filter changed.
     void filtered(fixture_id id, fixture_rec& rec) {
-        b2Fixture* f = rec.fixture;
-        if (!f) return;
-        b2Body* b = f->GetBody();
-        fixture_grid& g = grid_of(kind_of(b->GetType(), rec.moved));
-        if (!g.complete || !b->IsEnabled()) return;
+        fixture_grid* held = grid_holding(id, rec);
+        if (!held) return;
+        fixture_grid& g = *held;
         const std::uint32_t slot = rec.grid_slot;
-        if (slot >= g.entries.size() || g.entries[slot].id != id || !g.entries[slot].fixture) {
-            g.stale = true;
-            g.complete = false;
-            return;
-        }
-        g.entries[slot].category = f->GetFilterData().categoryBits;
+        g.entries[slot].category = rec.fixture->GetFilterData().categoryBits;
         if (!g.stale) g.grid.set_bits(slot, g.entries[slot].category);
     }
     // After a body's fixtures changed their place or shape only: their boxes just move (all of them, in the grid
